@@ -1,0 +1,6 @@
+spur_module(number_syntax
+  SOURCES src/textio/number_syntax.cpp)
+
+spur_test(number_syntax_test
+  SOURCES tests/unit/number_syntax_test.cpp
+  DEPS number_syntax)

@@ -1,0 +1,36 @@
+// The seam between the console and the user's terminal: the console renders into it and reads
+// key bytes from it. The real implementation is the tty (platform/tty.h); tests use a fake.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace platform {
+
+struct TerminalSize {
+    int rows = 0;
+    int columns = 0;
+};
+
+class TerminalIo {
+public:
+    virtual ~TerminalIo() = default;
+
+    // Sends all of the bytes, in one write request where the device takes them at once.
+    virtual void write(std::string_view bytes) = 0;
+
+    // Reads the key bytes waiting now into `buffer`; when none wait, waits up to `timeoutMs`
+    // (0: not at all, -1: until a byte or a signal arrives) for the first. Returns the count,
+    // 0 when the wait ended without input.
+    virtual std::size_t read(char* buffer, std::size_t capacity, int timeoutMs) = 0;
+
+    virtual TerminalSize size() = 0;
+
+    // True once after the terminal has changed size.
+    virtual bool takeResize() = 0;
+
+    // The terminal announced 24-bit colour.
+    virtual bool trueColour() const = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+// The program's screen and keyboard: the screen model, rendered to the terminal after every
+// operation in one write, and the keys decoded from the terminal's bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/terminal_io.h"
+#include "textio/key_decoder.h"
+#include "textio/screen_model.h"
+#include "textio/vt_renderer.h"
+
+namespace textio {
+
+// What pollKey returns: empty (no key waiting), one character code, or NUL and a scan code.
+using KeyText = std::string;
+
+class Console {
+public:
+    // `terminal` may be null: the console then keeps the model only, and selecting the display
+    // mode fails as on a terminal that cannot show it.
+    explicit Console(platform::TerminalIo* terminal);
+
+    // Mode 9 needs a terminal of at least 80x25; otherwise error 5 at Site::displayMode.
+    void setDisplayMode(int mode);
+    void setBackground(int colourValue);
+    void hideKeyLabels();
+    void clearScreen();
+    void printText(std::string_view text);
+    void newLine();
+    KeyText pollKey();
+
+    // The callers' wait for a key: pollKey again and again, sleeping in the terminal's wait
+    // between tries rather than spinning.
+    KeyText waitForKey();
+
+    // Line entry's cursor mark (see ScreenModel::invertCursorCell).
+    void invertCursorCell();
+
+    // Writes each character as a one-character text (which always fits the row), as the
+    // prompt and the echo of line entry are written; one render for the whole run.
+    void printCharacters(std::string_view text);
+
+    // Writes the error report at the cursor in white, ignoring the line-fit rule.
+    void printReport(std::string_view text);
+
+    // Within a batch the console renders once, when the outermost batch ends, so a composite
+    // step such as erasing a typed line reaches the terminal in one write.
+    class Batch {
+    public:
+        explicit Batch(Console& console) : console_(console) { ++console_.batchDepth_; }
+        ~Batch() {
+            if (--console_.batchDepth_ == 0) console_.render();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Console& console_;
+    };
+
+    // Gives the terminal back as it was at start: alternate screen left, colours and scroll
+    // region reset, cursor shown. Idempotent; the tty modes are the tty's own to restore.
+    void endProgram() noexcept;
+
+    const ScreenModel& screen() const { return model_; }
+    bool displayed() const { return displayed_; }
+
+private:
+    void render();
+    // Takes the bytes waiting at the terminal into the decoder, waiting at most `timeoutMs` for
+    // the first; a lone ESC is told from the start of a sequence by a short further wait.
+    void readKeys(int timeoutMs);
+
+    platform::TerminalIo* terminal_;
+    ScreenModel model_;
+    VtRenderer renderer_;
+    KeyDecoder decoder_;
+    bool displayed_ = false;
+    int batchDepth_ = 0;
+};
+
+}  // namespace textio
