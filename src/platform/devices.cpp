@@ -1,0 +1,283 @@
+#include "platform/devices.h"
+
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace platform {
+
+DevicePaths defaultDevicePaths() {
+    return {{"/dev/lp0", "/dev/lp1", "/dev/lp2"}, {"/dev/ttyS0", "/dev/ttyS1"}};
+}
+
+// ---- The settings text ----
+
+namespace {
+
+struct SpeedCode {
+    std::uint32_t speed;
+    speed_t code;
+};
+
+// The speeds termios offers on every Linux serial driver, from 50 to 115200 bit/s.
+constexpr SpeedCode speedCodes[] = {
+    {50, B50},       {75, B75},       {110, B110},     {134, B134},     {150, B150},
+    {200, B200},     {300, B300},     {600, B600},     {1200, B1200},   {1800, B1800},
+    {2400, B2400},   {4800, B4800},   {9600, B9600},   {19200, B19200}, {38400, B38400},
+    {57600, B57600}, {115200, B115200},
+};
+
+std::optional<speed_t> speedCode(std::uint32_t speed) {
+    for (const SpeedCode& entry : speedCodes) {
+        if (entry.speed == speed) return entry.code;
+    }
+    return std::nullopt;
+}
+
+char upperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameLetters(std::string_view field, std::string_view upperName) {
+    return field.size() == upperName.size() &&
+           std::equal(field.begin(), field.end(), upperName.begin(),
+                      [](char a, char b) { return upperCase(a) == b; });
+}
+
+// Applies the option the field names; false when the field is no option.
+bool applyOption(std::string_view field, SerialSettings& settings) {
+    struct Option {
+        std::string_view name;
+        bool SerialSettings::*flag;
+    };
+    static constexpr Option options[] = {
+        {"RS", &SerialSettings::suppressRts},  {"CS", &SerialSettings::ctsHandshake},
+        {"DS", &SerialSettings::requireDsr},   {"CD", &SerialSettings::requireCarrier},
+        {"LF", &SerialSettings::lineFeed},     {"PE", &SerialSettings::parityCheck},
+    };
+    for (const Option& option : options) {
+        if (sameLetters(field, option.name)) {
+            settings.*option.flag = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A small decimal number: digits only, at most six of them (no speed has more).
+std::optional<std::uint32_t> smallNumber(std::string_view field) {
+    if (field.empty() || field.size() > 6) return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : field) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return value;
+}
+
+std::optional<Parity> parityOf(std::string_view field) {
+    if (field.size() != 1) return std::nullopt;
+    switch (upperCase(field[0])) {
+    case 'N': return Parity::none;
+    case 'E': return Parity::even;
+    case 'O': return Parity::odd;
+    case 'S': return Parity::space;
+    case 'M': return Parity::mark;
+    default: return std::nullopt;
+    }
+}
+
+// Field `position` (0 speed, 1 parity, 2 data bits, 3 stop bits), not empty.
+bool applyPositional(int position, std::string_view field, SerialSettings& settings) {
+    if (position == 1) {
+        const auto parity = parityOf(field);
+        if (parity) settings.parity = *parity;
+        return parity.has_value();
+    }
+    const auto value = smallNumber(field);
+    if (!value) return false;
+    switch (position) {
+    case 0:
+        settings.speed = *value;
+        return speedCode(*value).has_value();
+    case 2:
+        settings.dataBits = static_cast<std::uint8_t>(*value);
+        return *value >= 5 && *value <= 8;
+    default:
+        settings.stopBits = static_cast<std::uint8_t>(*value);
+        return *value == 1 || *value == 2;
+    }
+}
+
+}  // namespace
+
+std::optional<SerialSettings> parseSerialSettings(std::string_view text) {
+    constexpr int positionalCount = 4;
+    SerialSettings settings;
+    int position = 0;
+    bool inOptions = false;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        const std::string_view field = text.substr(0, comma);
+        if (applyOption(field, settings)) {
+            inOptions = true;
+        } else if (inOptions || position == positionalCount) {
+            return std::nullopt;
+        } else if (!field.empty() && !applyPositional(position, field, settings)) {
+            return std::nullopt;
+        } else {
+            ++position;
+        }
+        if (comma == std::string_view::npos) return settings;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+// ---- Serial ports ----
+
+namespace {
+
+tcflag_t characterSize(std::uint8_t dataBits) {
+    switch (dataBits) {
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    default: return CS8;
+    }
+}
+
+tcflag_t parityFlags(Parity parity) {
+    switch (parity) {
+    case Parity::none: return 0;
+    case Parity::even: return PARENB;
+    case Parity::odd: return PARENB | PARODD;
+    // CMSPAR makes the parity bit constant: 0 for space, 1 with PARODD for mark.
+    case Parity::space: return PARENB | CMSPAR;
+    case Parity::mark: return PARENB | CMSPAR | PARODD;
+    }
+    return 0;
+}
+
+// Raw output: every character goes out as it is, the line end included; nothing is echoed.
+void describe(termios& mode, const SerialSettings& settings) {
+    mode.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
+                              IXOFF | INPCK);
+    if (settings.parityCheck) mode.c_iflag |= INPCK;
+    mode.c_oflag &= ~tcflag_t(OPOST);
+    mode.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    mode.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | CLOCAL);
+    mode.c_cflag |= CREAD | characterSize(settings.dataBits) | parityFlags(settings.parity);
+    if (settings.stopBits == 2) mode.c_cflag |= CSTOPB;
+    if (settings.ctsHandshake) mode.c_cflag |= CRTSCTS;
+    if (!settings.requireCarrier) mode.c_cflag |= CLOCAL;
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    const speed_t speed = speedCode(settings.speed).value_or(B300);
+    cfsetispeed(&mode, speed);
+    cfsetospeed(&mode, speed);
+}
+
+// A device node with no port behind it answers the open with one of these.
+bool meansNoPort(int errorValue) {
+    return errorValue == ENOENT || errorValue == ENXIO || errorValue == ENODEV ||
+           errorValue == EIO;
+}
+
+// The modem lines, where the port has them (a pseudo-terminal has none, and is never refused).
+bool modemLinesReady(int descriptor, const SerialSettings& settings) {
+    int lines = 0;
+    if (ioctl(descriptor, TIOCMGET, &lines) != 0) return true;
+    if (settings.suppressRts) {
+        const int rts = TIOCM_RTS;
+        (void)ioctl(descriptor, TIOCMBIC, &rts);
+    }
+    if (settings.requireDsr && (lines & TIOCM_DSR) == 0) return false;
+    if (settings.requireCarrier && (lines & TIOCM_CAR) == 0) return false;
+    return true;
+}
+
+SerialOpenOutcome openFailure(int errorValue) {
+    return {SerialOpenOutcome::Status::failed, systemFailureOf(errorValue)};
+}
+
+}  // namespace
+
+SerialOpenOutcome SerialPort::open(const std::string& path, const SerialSettings& settings) {
+    using Status = SerialOpenOutcome::Status;
+    (void)close();
+    // Non-blocking only while opening, so that a port without carrier does not hold the open.
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        if (errno == EBUSY) return {Status::busy, {}};
+        if (meansNoPort(errno)) return {Status::missing, {}};
+        return openFailure(errno);
+    }
+    FileHandle port(descriptor);
+
+    termios mode{};
+    if (tcgetattr(descriptor, &mode) != 0) return {Status::missing, {}};
+    describe(mode, settings);
+    if (tcsetattr(descriptor, TCSANOW, &mode) != 0) return openFailure(errno);
+    if (!modemLinesReady(descriptor, settings)) return {Status::notReady, {}};
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return openFailure(errno);
+    }
+    // Exclusive use: a second open of the port, by this or another program, is refused busy.
+    (void)ioctl(descriptor, TIOCEXCL);
+    port_ = std::move(port);
+    return {};
+}
+
+RequestOutcome SerialPort::close() noexcept {
+    if (port_.isOpen()) (void)ioctl(port_.descriptor(), TIOCNXCL);
+    return port_.close();
+}
+
+// ---- Printers ----
+
+bool PrinterPort::open(const std::string& path) {
+    port_.closeQuietly();
+    // O_NONBLOCK makes a FIFO without a reader refuse at once (ENXIO) rather than wait, and
+    // O_APPEND lets a file standing in for the printer keep what earlier searches printed.
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) return false;
+    FileHandle port(descriptor);
+    // A parallel printer in trouble then fails the write instead of holding it until it is
+    // mended; on a file or FIFO the request is refused and changes nothing.
+    (void)ioctl(descriptor, LPABORT, 1);
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+    port_ = std::move(port);
+    return true;
+}
+
+PrinterAnswer PrinterPort::send(char character) {
+    ssize_t taken;
+    do {
+        taken = ::write(port_.descriptor(), &character, 1);
+    } while (taken < 0 && errno == EINTR);
+    // The lp driver reports paper out as ENOSPC and an off-line or failing printer as EIO;
+    // a printer that takes nothing, or any other failure, is one that does not answer.
+    if (taken < 0 && errno == ENOSPC) return PrinterAnswer::outOfPaper;
+    if (taken < 0 && errno == EIO) return PrinterAnswer::ioError;
+    if (taken != 1) return PrinterAnswer::timeOut;
+    int status = 0;
+    if (ioctl(port_.descriptor(), LPGETSTATUS, &status) != 0) return PrinterAnswer::ready;
+    // The status lines as the port shows them: paper-out and select are active high, the
+    // error line is active low. A printer not selected is off-line.
+    if ((status & LP_POUTPA) != 0) return PrinterAnswer::outOfPaper;
+    if ((status & LP_PSELECD) == 0 || (status & LP_PERRORP) == 0) return PrinterAnswer::ioError;
+    return PrinterAnswer::ready;
+}
+
+}  // namespace platform

@@ -1,0 +1,211 @@
+#include "textio/results_file.h"
+
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "textio/console.h"
+#include "textio/fatal_error.h"
+#include "textio/number_text.h"
+
+namespace textio {
+
+namespace {
+
+enum class Device { keyboard, screen, null, printer1, printer2, printer3, serial1, serial2 };
+
+struct DeviceName {
+    std::string_view name;
+    Device device;
+};
+
+constexpr std::size_t deviceNameLength = 5;
+
+constexpr DeviceName deviceNames[] = {
+    {"KYBD:", Device::keyboard}, {"SCRN:", Device::screen},   {"NULL:", Device::null},
+    {"LPT1:", Device::printer1}, {"LPT2:", Device::printer2}, {"LPT3:", Device::printer3},
+    {"COM1:", Device::serial1},  {"COM2:", Device::serial2},
+};
+
+// Only a to z change; every other byte, blanks and bytes above 127 included, stays.
+std::string upperCased(std::string_view name) {
+    std::string converted(name);
+    for (char& c : converted) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return converted;
+}
+
+std::optional<Device> deviceNamed(std::string_view convertedName) {
+    const std::string_view head = convertedName.substr(0, deviceNameLength);
+    for (const DeviceName& entry : deviceNames) {
+        if (entry.name == head) return entry.device;
+    }
+    return std::nullopt;
+}
+
+// Ends the run if the request failed: a write that took too few bytes is the full disk (61),
+// any other failure is looked up in the error-number tables.
+void check(const platform::RequestOutcome& outcome, Site site) {
+    switch (outcome.status) {
+    case platform::RequestOutcome::Status::done: return;
+    case platform::RequestOutcome::Status::diskFull: fail(61, site);
+    case platform::RequestOutcome::Status::failed: fail(errorNumberOf(outcome.failure), site);
+    }
+}
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
+
+}  // namespace
+
+ResultsFile::ResultsFile(Console& console, platform::DevicePaths paths)
+    : console_(console), paths_(std::move(paths)) {}
+
+void ResultsFile::openResults(std::string_view name, Site site) {
+    if (name.empty()) fail(64, site);
+    try {
+        openNamed(name.substr(0, maxResultsNameLength), site);
+    } catch (const std::bad_alloc&) {
+        // No room for the record of the open file.
+        fail(14, site);
+    }
+}
+
+void ResultsFile::openNamed(std::string_view name, Site site) {
+    const std::string converted = upperCased(name);
+    const std::optional<Device> device = deviceNamed(converted);
+    if (isOpen()) fail(55, site);
+    if (!device) {
+        // Linux tells upper from lower case, so the upper-case name would miss every ordinary
+        // path; the file is created under the name as typed.
+        createDiskFile(name, site);
+        return;
+    }
+    switch (*device) {
+    case Device::keyboard: target_ = KeyboardTarget{}; return;
+    case Device::screen: target_ = ScreenTarget{}; return;
+    case Device::null: target_ = NullTarget{}; return;
+    case Device::printer1: openPrinter(0, site); return;
+    case Device::printer2: openPrinter(1, site); return;
+    case Device::printer3: openPrinter(2, site); return;
+    case Device::serial1: openSerialPort(0, converted.substr(deviceNameLength), site); return;
+    case Device::serial2: openSerialPort(1, converted.substr(deviceNameLength), site); return;
+    }
+}
+
+void ResultsFile::createDiskFile(std::string_view name, Site site) {
+    DiskTarget disk;
+    check(platform::createFile(std::string(name), disk.file), site);
+    target_ = std::move(disk);
+}
+
+void ResultsFile::openPrinter(std::size_t index, Site site) {
+    PrinterTarget printer{index, {}};
+    // A printer that cannot be reached is one that does not answer.
+    if (!printer.port.open(paths_.printers[index])) fail(24, site);
+    target_ = std::move(printer);
+}
+
+void ResultsFile::openSerialPort(std::size_t index, std::string_view settingsText, Site site) {
+    using Status = platform::SerialOpenOutcome::Status;
+    const auto settings = platform::parseSerialSettings(settingsText);
+    if (!settings) fail(64, site);
+    SerialTarget serial{{}, settings->lineFeed};
+    const platform::SerialOpenOutcome outcome =
+        serial.port.open(paths_.serialPorts[index], *settings);
+    switch (outcome.status) {
+    case Status::opened: break;
+    case Status::missing: fail(68, site);
+    case Status::busy: fail(55, site);
+    case Status::notReady: fail(24, site);
+    case Status::failed: fail(errorNumberOf(outcome.failure), site);
+    }
+    target_ = std::move(serial);
+}
+
+void ResultsFile::writeText(std::string_view text, Site site) {
+    std::visit(Overloaded{
+                   [&](std::monostate) { fail(54, site); },
+                   [&](DiskTarget& disk) {
+                       check(platform::writeAll(disk.file.descriptor(), text), site);
+                   },
+                   [&](KeyboardTarget) { fail(54, site); },
+                   [&](ScreenTarget) { console_.printText(text); },
+                   [&](NullTarget) {},
+                   [&](PrinterTarget& printer) { printPiece(printer, text, site); },
+                   [&](SerialTarget& serial) { sendCharacters(serial, text, site); },
+               },
+               target_);
+}
+
+void ResultsFile::writeNumber(Single value, Site site) {
+    const auto text = formatNumber(value);
+    if (!text) fail(6, site);
+    writeText(text->view(), site);
+}
+
+void ResultsFile::endLine(Site site) {
+    std::visit(Overloaded{
+                   [&](std::monostate) { fail(54, site); },
+                   [&](DiskTarget& disk) {
+                       check(platform::writeAll(disk.file.descriptor(), "\r\n"), site);
+                   },
+                   [&](KeyboardTarget) { fail(54, site); },
+                   [&](ScreenTarget) { console_.newLine(); },
+                   [&](NullTarget) {},
+                   [&](PrinterTarget& printer) { printLineEnd(printer, site); },
+                   [&](SerialTarget& serial) {
+                       sendCharacters(serial, serial.lineFeed ? "\r\n" : "\r", site);
+                   },
+               },
+               target_);
+}
+
+void ResultsFile::closeResults(Site site) {
+    Target closing = std::exchange(target_, std::monostate{});
+    std::visit(Overloaded{
+                   [&](DiskTarget& disk) { check(disk.file.close(), site); },
+                   [&](PrinterTarget& printer) { check(printer.port.close(), site); },
+                   [&](SerialTarget& serial) { check(serial.port.close(), site); },
+                   [](auto&) {},
+               },
+               closing);
+}
+
+// The printer rule: a piece that would run past column 80 starts a new printer line first,
+// even at column 0; a full line of 80 characters ends by itself.
+void ResultsFile::printPiece(PrinterTarget& printer, std::string_view text, Site site) {
+    std::size_t& column = printerColumns_[printer.index];
+    if (column + text.size() > printerWidth) printLineEnd(printer, site);
+    for (const char character : text) {
+        printCharacter(printer, character, site);
+        if (++column == printerWidth) printLineEnd(printer, site);
+    }
+}
+
+void ResultsFile::printLineEnd(PrinterTarget& printer, Site site) {
+    printCharacter(printer, '\r', site);
+    printCharacter(printer, '\n', site);
+    printerColumns_[printer.index] = 0;
+}
+
+void ResultsFile::printCharacter(PrinterTarget& printer, char character, Site site) {
+    switch (printer.port.send(character)) {
+    case platform::PrinterAnswer::ready: return;
+    case platform::PrinterAnswer::outOfPaper: fail(27, site);
+    case platform::PrinterAnswer::ioError: fail(57, site);
+    case platform::PrinterAnswer::timeOut: fail(24, site);
+    }
+}
+
+void ResultsFile::sendCharacters(SerialTarget& serial, std::string_view text, Site site) {
+    for (const char character : text) check(serial.port.send(character), site);
+}
+
+}  // namespace textio

@@ -1,0 +1,178 @@
+#include "platform/devices.h"
+
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace platform {
+namespace {
+
+SerialSettings with(void (*change)(SerialSettings&)) {
+    SerialSettings settings;
+    change(settings);
+    return settings;
+}
+
+TEST(SerialSettingsText, AcceptedTextsAndWhatTheyAskFor) {
+    const struct {
+        const char* text;
+        SerialSettings expected;
+    } cases[] = {
+        {"", SerialSettings{}},
+        {",,,", SerialSettings{}},
+        {"300,E,7,1", SerialSettings{}},
+        {"9600,N,8,1", with([](SerialSettings& s) {
+             s.speed = 9600;
+             s.parity = Parity::none;
+             s.dataBits = 8;
+         })},
+        {"9600", with([](SerialSettings& s) { s.speed = 9600; })},
+        {"115200,o,5,2", with([](SerialSettings& s) {
+             s.speed = 115200;
+             s.parity = Parity::odd;
+             s.dataBits = 5;
+             s.stopBits = 2;
+         })},
+        {",S", with([](SerialSettings& s) { s.parity = Parity::space; })},
+        {",M,,2", with([](SerialSettings& s) {
+             s.parity = Parity::mark;
+             s.stopBits = 2;
+         })},
+        {"LF", with([](SerialSettings& s) { s.lineFeed = true; })},
+        {"1200,LF", with([](SerialSettings& s) {
+             s.speed = 1200;
+             s.lineFeed = true;
+         })},
+        {"2400,N,8,1,RS,CS,DS,CD,LF,PE", with([](SerialSettings& s) {
+             s.speed = 2400;
+             s.parity = Parity::none;
+             s.dataBits = 8;
+             s.suppressRts = true;
+             s.ctsHandshake = true;
+             s.requireDsr = true;
+             s.requireCarrier = true;
+             s.lineFeed = true;
+             s.parityCheck = true;
+         })},
+        {"cs,lf,lf", with([](SerialSettings& s) {
+             s.ctsHandshake = true;
+             s.lineFeed = true;
+         })},
+    };
+    for (const auto& c : cases) {
+        const auto settings = parseSerialSettings(c.text);
+        ASSERT_TRUE(settings.has_value()) << '"' << c.text << '"';
+        EXPECT_EQ(*settings, c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(SerialSettingsText, RefusedTexts) {
+    const char* const cases[] = {
+        "9601",           // no such speed
+        "0",              "4294967296", "1234567",  // out of range, and too many digits
+        "96OO",           " 9600",      "9600 ",    // not digits, blanks
+        "9600,X",         "9600,NN",    "9600,N,4", "9600,N,9", "9600,N,8,0",
+        "9600,N,8,3",     "9600,N,8,1,", "9600,N,8,1,2",  // a fifth positional field
+        "9600,N,8,1,XX",  "9600,N,8,1,LFX", "LF,9600",    // positional after an option
+        "LF,", "9600;N", "-300", "+300",
+    };
+    for (const char* text : cases) {
+        EXPECT_FALSE(parseSerialSettings(text).has_value()) << '"' << text << '"';
+    }
+}
+
+// A pseudo-terminal keeps what it is given except the character size and the parity enable,
+// which its driver forces to 8 bits without parity; the rest of the mode is checked there.
+class PseudoTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[PATH_MAX];
+        ASSERT_EQ(openpty(&controller_, &follower_, name, nullptr, nullptr), 0);
+        path_ = name;
+    }
+    void TearDown() override {
+        close(follower_);
+        close(controller_);
+    }
+
+    termios portMode() const {
+        termios mode{};
+        tcgetattr(follower_, &mode);
+        return mode;
+    }
+
+    int controller_ = -1;
+    int follower_ = -1;
+    std::string path_;
+};
+
+TEST_F(PseudoTerminal, OpenSetsTheLineUpForRawOutput) {
+    SerialPort port;
+    SerialSettings settings;
+    settings.speed = 9600;
+    settings.parity = Parity::odd;
+    settings.dataBits = 8;
+    settings.stopBits = 2;
+    settings.ctsHandshake = true;
+    ASSERT_EQ(port.open(path_, settings).status, SerialOpenOutcome::Status::opened);
+
+    const termios mode = portMode();
+    EXPECT_EQ(cfgetospeed(&mode), B9600);
+    EXPECT_EQ(mode.c_cflag & (PARODD | CMSPAR), tcflag_t(PARODD));
+    EXPECT_NE(mode.c_cflag & CSTOPB, 0u);
+    EXPECT_NE(mode.c_cflag & CRTSCTS, 0u);
+    EXPECT_NE(mode.c_cflag & CLOCAL, 0u) << "modem lines ignored without CD";
+    EXPECT_EQ(mode.c_oflag & OPOST, 0u) << "a line end must leave as it was written";
+    EXPECT_EQ(mode.c_lflag & (ICANON | ECHO), 0u);
+
+    ASSERT_TRUE(port.send('A').ok());
+    char received = 0;
+    ASSERT_EQ(read(controller_, &received, 1), 1);
+    EXPECT_EQ(received, 'A');
+    EXPECT_TRUE(port.close().ok());
+}
+
+TEST_F(PseudoTerminal, MarkAndSpaceParityAndCarrierWatch) {
+    SerialPort port;
+    SerialSettings settings;
+    settings.parity = Parity::mark;
+    settings.requireCarrier = true;
+    ASSERT_EQ(port.open(path_, settings).status, SerialOpenOutcome::Status::opened);
+    termios mode = portMode();
+    EXPECT_EQ(mode.c_cflag & (PARODD | CMSPAR), tcflag_t(PARODD | CMSPAR));
+    EXPECT_EQ(mode.c_cflag & CLOCAL, 0u);
+
+    settings.parity = Parity::space;
+    ASSERT_EQ(port.open(path_, settings).status, SerialOpenOutcome::Status::opened);
+    mode = portMode();
+    EXPECT_EQ(mode.c_cflag & (PARODD | CMSPAR), tcflag_t(CMSPAR));
+}
+
+TEST(SerialPortOpen, WhatIsNoPortAtAll) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "devices_test.plain").string();
+    std::ofstream(file) << "not a port";
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"missing node", "/dev/no-such-serial-port"},
+        {"plain file", file},
+    };
+    for (const auto& c : cases) {
+        SerialPort port;
+        EXPECT_EQ(port.open(c.path, SerialSettings{}).status, SerialOpenOutcome::Status::missing)
+            << c.name;
+    }
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,146 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Status = RequestOutcome::Status;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "files_test.XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Reads everything from `descriptor` until its writers are gone.
+std::string drain(int descriptor) {
+    std::string received;
+    char buffer[1024];
+    ssize_t count;
+    while ((count = read(descriptor, buffer, sizeof buffer)) != 0) {
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) break;
+        received.append(buffer, static_cast<std::size_t>(count));
+    }
+    return received;
+}
+
+TEST(CreateFile, ReplacesAnExistingFileByAnEmptyOne) {
+    TempFolder folder;
+    const fs::path path = folder.path() / "out.tsv";
+    std::ofstream(path) << "old contents";
+
+    FileHandle file;
+    ASSERT_TRUE(createFile(path.string(), file).ok());
+    EXPECT_EQ(fs::file_size(path), 0u);
+    ASSERT_TRUE(writeAll(file.descriptor(), "new").ok());
+    ASSERT_TRUE(file.close().ok());
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_TRUE(file.close().ok()) << "closing a closed handle is no request";
+}
+
+TEST(CreateFile, FailureLeavesTheHandleClosed) {
+    TempFolder folder;
+    FileHandle file;
+    const RequestOutcome outcome = createFile((folder.path() / "none" / "out").string(), file);
+    EXPECT_EQ(outcome.status, Status::failed);
+    EXPECT_EQ(outcome.failure, (SystemFailure{SystemFailure::Kind::osError, 3}));
+    EXPECT_FALSE(file.isOpen());
+}
+
+TEST(WriteAll, FullDeviceIsTheFullDisk) {
+    const int descriptor = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    FileHandle file(descriptor);
+    EXPECT_EQ(writeAll(file.descriptor(), "x").status, Status::diskFull);
+}
+
+TEST(WriteAll, PipeWithoutReaderIsAWriteFault) {
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    FileHandle writeEnd(ends[1]);
+
+    const RequestOutcome outcome = writeAll(writeEnd.descriptor(), "x");
+    sigaction(SIGPIPE, &previous, nullptr);
+    EXPECT_EQ(outcome.status, Status::failed);
+    EXPECT_EQ(outcome.failure, (SystemFailure{SystemFailure::Kind::deviceFailure, 10}));
+}
+
+std::atomic<int> interruptions{0};
+void countInterruption(int) { interruptions.fetch_add(1); }
+
+// A pipe of one page takes a long piece in parts, and signals arriving while the writer waits
+// cut its write short (a partial count) or fail it with EINTR; every byte must still arrive once,
+// in order.
+TEST(WriteAll, PartialAndInterruptedWritesGoOnWithTheRest) {
+    struct sigaction handler {};
+    struct sigaction previous {};
+    handler.sa_handler = countInterruption;  // no SA_RESTART: the write itself is interrupted
+    sigemptyset(&handler.sa_mask);
+    sigaction(SIGUSR1, &handler, &previous);
+
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    ASSERT_GT(fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
+    std::string piece;
+    for (int i = 0; i < 200000; ++i) piece += static_cast<char>('a' + i % 26);
+
+    std::atomic<bool> writing{true};
+    RequestOutcome outcome;
+    std::thread writer([&] {
+        outcome = writeAll(ends[1], piece);
+        close(ends[1]);
+        writing = false;
+    });
+    for (int i = 0; i < 20 && writing; ++i) {
+        pthread_kill(writer.native_handle(), SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const std::string received = drain(ends[0]);
+    writer.join();
+    close(ends[0]);
+    sigaction(SIGUSR1, &previous, nullptr);
+
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_GT(interruptions.load(), 0);
+    EXPECT_EQ(received.size(), piece.size());
+    EXPECT_TRUE(received == piece) << "bytes lost, doubled or out of order";
+}
+
+}  // namespace
+}  // namespace platform
