@@ -85,6 +85,7 @@ std::string VtRenderer::repaint(const ScreenModel& model) {
     out += autowrapOff;
     out += scrollRegionTextWindow;
     paintAll(out, model);
+    placeCursor(out, model);
     return out;
 }
 
@@ -104,6 +105,7 @@ std::string VtRenderer::update(ScreenModel& model) {
             }
         }
     }
+    placeCursor(out, model);
     for (int bells = model.takeBells(); bells > 0; --bells) out += '\a';
     return out;
 }
@@ -149,6 +151,15 @@ void VtRenderer::replayScrolls(std::string& out, const ScreenModel& model, int s
             shown_[row].fill(unknownCell);
         }
     }
+}
+
+// The terminal's cursor is hidden, but it is left where the model's cursor stands, so that the
+// terminal agrees with the model even for programs that read its cursor position.
+void VtRenderer::placeCursor(std::string& out, const ScreenModel& model) {
+    if (penRow_ == model.cursorRow() && penColumn_ == model.cursorColumn()) return;
+    appendCursorPosition(out, model.cursorRow(), model.cursorColumn());
+    penRow_ = model.cursorRow();
+    penColumn_ = model.cursorColumn();
 }
 
 void VtRenderer::paintCell(std::string& out, const ScreenModel& model, int row, int column) {

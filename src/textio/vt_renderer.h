@@ -33,6 +33,7 @@ public:
 private:
     void paintAll(std::string& out, const ScreenModel& model);
     void replayScrolls(std::string& out, const ScreenModel& model, int scrolls);
+    void placeCursor(std::string& out, const ScreenModel& model);
     void paintCell(std::string& out, const ScreenModel& model, int row, int column);
     void selectColours(std::string& out, ColourValue foreground, ColourValue background);
     void appendColour(std::string& out, ColourValue value, bool background) const;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <vterm.h>
 
@@ -81,6 +82,12 @@ public:
     std::uint32_t character(int row, int column) const {
         const VTermScreenCell c = cell(row, column);
         return c.chars[0] == 0 ? U' ' : c.chars[0];
+    }
+
+    std::pair<int, int> cursor() const {
+        VTermPos position;
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);
+        return {position.row + 1, position.col + 1};
     }
 
     struct Rgb {

@@ -99,6 +99,8 @@ TEST_F(ShownScreen, FollowsTheModelThroughRandomOperations) {
             console_->clearScreen();
         }
         expectTerminalShowsModel("step " + std::to_string(step));
+        ASSERT_EQ(vterm_->cursor(), (std::pair{console_->screen().cursorRow(),
+                                               console_->screen().cursorColumn()}));
     }
 }
 
@@ -139,7 +141,7 @@ TEST_F(ShownScreen, EveryOperationIsOneWrite) {
     EXPECT_EQ(terminal_->writes, before + 1);
     before = terminal_->writes;
     console_->newLine();
-    EXPECT_EQ(terminal_->writes, before) << "nothing to show: the cursor is hidden";
+    EXPECT_EQ(terminal_->writes, before + 1) << "the hidden cursor follows";
     for (int i = 0; i < 23; ++i) console_->newLine();
     before = terminal_->writes;
     console_->printText(std::string(200, 'x'));
