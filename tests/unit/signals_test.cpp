@@ -1,0 +1,110 @@
+#include "platform/signals.h"
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool wakeReadable() {
+    pollfd wait{platform::signalWakeDescriptor(), POLLIN, 0};
+    return ::poll(&wait, 1, 0) == 1;
+}
+
+// The exit code of a child that installs the handlers, raises `signals` in order and reports the
+// signal number TerminationRequested carried (0 when nothing was thrown).
+[[noreturn]] void raiseAndReport(std::initializer_list<int> signals) {
+    platform::installSignalHandlers();
+    for (const int signalNumber : signals) std::raise(signalNumber);
+    try {
+        platform::throwIfTerminating();
+    } catch (const platform::TerminationRequested& termination) {
+        _exit(termination.signalNumber);
+    }
+    _exit(0);
+}
+
+TEST(TerminationSignalTest, EachSignalIsRecordedAndThrownNotActedOn) {
+    for (const int signalNumber : {SIGQUIT, SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(raiseAndReport({signalNumber}), testing::ExitedWithCode(signalNumber), "")
+            << "signal " << signalNumber;
+    }
+}
+
+TEST(TerminationSignalTest, TheFirstSignalDecides) {
+    EXPECT_EXIT(raiseAndReport({SIGHUP, SIGTERM, SIGQUIT}), testing::ExitedWithCode(SIGHUP), "");
+}
+
+TEST(TerminationSignalTest, KeepsThrowingOnceRequested) {
+    auto child = [] {
+        platform::installSignalHandlers();
+        ::kill(::getpid(), SIGTERM);
+        int throws = 0;
+        for (int check = 0; check < 3; ++check) {
+            try {
+                platform::throwIfTerminating();
+            } catch (const platform::TerminationRequested&) {
+                ++throws;
+            }
+        }
+        _exit(throws);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(3), "");
+}
+
+// The tests below run in the test process itself and raise no termination signal.
+TEST(SignalSetupTest, InstallingTwiceKeepsOneWakePipe) {
+    platform::installSignalHandlers();
+    const int descriptor = platform::signalWakeDescriptor();
+    platform::installSignalHandlers();
+    EXPECT_EQ(platform::signalWakeDescriptor(), descriptor);
+    ASSERT_GE(descriptor, 0);
+    EXPECT_NO_THROW(platform::throwIfTerminating());
+}
+
+TEST(SignalSetupTest, WakePipeIsNonBlockingAndClosedOnExec) {
+    platform::installSignalHandlers();
+    const int readEnd = platform::signalWakeDescriptor();
+    EXPECT_TRUE(::fcntl(readEnd, F_GETFL) & O_NONBLOCK);
+    EXPECT_TRUE(::fcntl(readEnd, F_GETFD) & FD_CLOEXEC);
+    // The write end is only reachable through a handler: a burst of resizes, far more than the
+    // pipe holds, must neither block the handler nor lose the wake-up.
+    for (int i = 0; i < 100000; ++i) std::raise(SIGWINCH);
+    EXPECT_TRUE(wakeReadable());
+    platform::drainSignalWake();
+    EXPECT_FALSE(wakeReadable());
+    EXPECT_TRUE(platform::takeResizeSignal());
+}
+
+TEST(SignalSetupTest, ResizeIsTakenOnceAndWakesTheWait) {
+    platform::installSignalHandlers();
+    platform::drainSignalWake();
+    (void)platform::takeResizeSignal();
+    EXPECT_FALSE(wakeReadable());
+
+    ASSERT_EQ(::kill(::getpid(), SIGWINCH), 0);
+    EXPECT_TRUE(wakeReadable());
+    EXPECT_TRUE(platform::takeResizeSignal());
+    EXPECT_FALSE(platform::takeResizeSignal());
+    platform::drainSignalWake();
+    EXPECT_FALSE(wakeReadable());
+    EXPECT_NO_THROW(platform::throwIfTerminating());
+}
+
+TEST(SignalSetupTest, BrokenPipeIsAWriteErrorNotADeath) {
+    platform::installSignalHandlers();
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    errno = 0;
+    EXPECT_EQ(::write(ends[1], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    ::close(ends[1]);
+}
+
+}  // namespace
