@@ -1,0 +1,115 @@
+#include "search/main_flow.h"
+
+#include "search/listing.h"
+#include "search/sweep.h"
+#include "textio/prompted_input.h"
+
+namespace search {
+
+using textio::Site;
+
+namespace {
+
+constexpr int displayMode = 9;
+constexpr int redBackground = 4;
+
+constexpr std::string_view banner[] = {
+    "*********************************************",
+    "*                                           *",
+    "*  SPURIOUS SEARCH ROUTINE (UP-CONVERSION)  *",
+    "*  KORVALIN ZAM RESARCH & DEVELOPMENT DIV.  *",
+    "*                    BY                     *",
+    "*     Luvan Kestrun       Silvor Gaventri   *",
+    "*                                           *",
+    "*********************************************",
+};
+
+struct NumberPrompt {
+    std::string_view text;
+    Single SearchParameters::*field;
+    Site site;
+};
+
+constexpr NumberPrompt numberPrompts[] = {
+    {"RF lower frequency (MHz) ", &SearchParameters::rfLower, Site::rfLowerStore},
+    {"RF upper frequency (MHz) ", &SearchParameters::rfUpper, Site::rfUpperStore},
+    {"LO lower frequency (MHz) ", &SearchParameters::loLower, Site::loLowerStore},
+    {"LO upper frequency (MHz) ", &SearchParameters::loUpper, Site::loUpperStore},
+    {"IF lower frequency (MHz) ", &SearchParameters::ifLower, Site::ifLowerStore},
+    {"IF upper frequency (MHz) ", &SearchParameters::ifUpper, Site::ifUpperStore},
+    {"Max number of LO harmonics ", &SearchParameters::maxLoHarmonics,
+     Site::maxLoHarmonicsStore},
+    {"Max number of IF harmonics ", &SearchParameters::maxIfHarmonics,
+     Site::maxIfHarmonicsStore},
+    {"Frequency step value (MHz) ", &SearchParameters::frequencyStep, Site::frequencyStepStore},
+};
+
+void showBanner(textio::Console& console) {
+    console.newLine();
+    for (const std::string_view line : banner) {
+        console.printText(line);
+        console.newLine();
+    }
+    console.newLine();
+}
+
+void readParameters(SearchParameters& parameters, textio::Console& console) {
+    for (const NumberPrompt& prompt : numberPrompts) {
+        parameters.*prompt.field = textio::promptNumber(console, prompt.text, prompt.site);
+    }
+    parameters.resultsFileName = textio::promptText(console, "File to save results ");
+}
+
+// A search that could never end is refused with one line saying which answer makes it so.
+void runSearch(SearchState& state, ResultListing& listing, textio::Console& console) {
+    if (const auto reason = endlessSearchReason(state.parameters)) {
+        console.printText(state.columnSeparator);
+        console.printText(*reason);
+        console.newLine();
+        return;
+    }
+    runSweep(state.parameters, state.sweep, listing);
+}
+
+void showEndOfSearch(const SearchState& state, textio::Console& console) {
+    console.newLine();
+    console.printText(state.columnSeparator);
+    console.printText("END OF SEARCH");
+    console.printText(state.columnSeparator);
+    console.printText("press (R) to retry or (E) to exit");
+    console.newLine();
+}
+
+// Only R and E are offered; any other key leaves the choice open.
+bool userWantsAnotherSearch(textio::Console& console) {
+    for (;;) {
+        const textio::KeyText key = console.waitForKey();
+        if (key == "r" || key == "R") return true;
+        if (key == "e" || key == "E") return false;
+    }
+}
+
+}  // namespace
+
+void runMainFlow(SearchState& state, textio::Console& console, textio::ResultsFile& results) {
+    console.setDisplayMode(displayMode);
+    console.setBackground(redBackground);
+    do {
+        console.hideKeyLabels();
+        console.clearScreen();
+        state.sweep.ifHarmonic = 0;
+        state.sweep.loHarmonic = 0;
+        state.pageLineCount = 0;
+        showBanner(console);
+        readParameters(state.parameters, console);
+        results.openResults(state.parameters.resultsFileName, Site::resultsCreate);
+        state.columnSeparator.assign(1, '\t');
+        ResultListing listing(state, console, results);
+        listing.beginListing();
+        runSearch(state, listing, console);
+        showEndOfSearch(state, console);
+        results.closeResults(Site::resultsClose);
+    } while (userWantsAnotherSearch(console));
+}
+
+}  // namespace search

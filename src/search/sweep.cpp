@@ -1,0 +1,184 @@
+#include "search/sweep.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+#include "platform/signals.h"
+#include "textio/program_locations.h"
+#include "textio/single.h"
+
+namespace search {
+
+using textio::Extended;
+using textio::Site;
+using textio::storeSingle;
+
+namespace {
+
+// N·LO + M·IF before its store. Both products of two Singles are exact in a 64-bit significand;
+// their sum is rounded once to 64 bits here and once more to 24 bits by the store. On x86-64 long
+// double arithmetic runs on the x87 unit, which has no fused multiply-add to contract this into.
+Extended mixingProduct(Single loFrequency, Single loHarmonic, Single ifFrequency,
+                       Single ifHarmonic) {
+    return Extended(loFrequency) * loHarmonic + Extended(ifFrequency) * ifHarmonic;
+}
+
+// A sum of two Singles rounded to 64 bits and then to 24 equals the sum rounded once to 24, since
+// 64 >= 2 * 24 + 2; so the compiler may, and does, use a Single addition for this.
+Extended nextFrequency(Single frequency, Single step) { return Extended(frequency) + step; }
+
+// The harmonic stores: 0 - max and count + 1 stay within the Single range, because max is a
+// finite Single and the largest Single plus 1 rounds back to the largest Single.
+Single storeHarmonic(Extended value) { return static_cast<Single>(value); }
+
+}  // namespace
+
+void runSweep(const SearchParameters& parameters, SweepState& state, HitRecorder& listing) {
+    const SearchParameters& p = parameters;
+    // 1-3. Starting values.
+    state.ifHarmonic = storeHarmonic(Extended(state.ifHarmonic) - p.maxIfHarmonics);
+    state.loHarmonic = storeHarmonic(Extended(state.loHarmonic) - p.maxLoHarmonics);
+    state.ifFrequency = p.ifLower;
+    state.loFrequency = p.loLower;
+    do {
+        do {
+            do {
+                // A termination signal is noticed once per LO value: one atomic load per row.
+                platform::throwIfTerminating();
+                do {
+                    // 4-5. The product and the band test, both edges excluded.
+                    state.rfFrequency = storeSingle(
+                        mixingProduct(state.loFrequency, state.loHarmonic, state.ifFrequency,
+                                      state.ifHarmonic),
+                        Site::rfFrequencyStore);
+                    if (p.rfLower < state.rfFrequency && p.rfUpper > state.rfFrequency) {
+                        listing.recordHit(state);
+                    }
+                    // 6. IF step.
+                    state.ifFrequency = storeSingle(
+                        nextFrequency(state.ifFrequency, p.frequencyStep), Site::ifFrequencyStep);
+                } while (p.ifUpper >= state.ifFrequency);
+                // 7. LO step.
+                state.ifFrequency = p.ifLower;
+                state.loFrequency = storeSingle(nextFrequency(state.loFrequency, p.frequencyStep),
+                                                Site::loFrequencyStep);
+            } while (p.loUpper >= state.loFrequency);
+            // 8. M step.
+            state.ifFrequency = p.ifLower;
+            state.loFrequency = p.loLower;
+            state.ifHarmonic = storeHarmonic(Extended(state.ifHarmonic) + 1);
+        } while (state.ifHarmonic != p.maxIfHarmonics);
+        // 9. N step.
+        state.ifFrequency = p.ifLower;
+        state.loFrequency = p.loLower;
+        state.ifHarmonic = storeHarmonic(Extended(0) - p.maxIfHarmonics);
+        state.loHarmonic = storeHarmonic(Extended(state.loHarmonic) + 1);
+    } while (state.loHarmonic != p.maxLoHarmonics);
+}
+
+namespace {
+
+enum class LoopEnd { completes, overflows, never };
+
+// The values one loop of the sweep takes in one pass, from first to last (every loop moves one
+// way only, so these are its smallest and largest values), and how the pass ends.
+struct LoopRun {
+    LoopEnd end;
+    Single first;
+    Single last;
+};
+
+// One pass of the IF or LO loop, stepped exactly as the sweep steps it. The running sum moves one
+// way only, so it passes `upper`, overflows, or settles where adding the step no longer changes
+// it. A step that changes the sum advances it by at least 2/3 of the step or by one unit in the
+// last place, which bounds a pass at fewer than 2^27 steps.
+LoopRun frequencyLoop(Single lower, Single upper, Single step) {
+    Single frequency = lower;
+    for (;;) {
+        const Single next = static_cast<Single>(nextFrequency(frequency, step));
+        if (!std::isfinite(next)) return {LoopEnd::overflows, lower, frequency};
+        if (!(upper >= next)) return {LoopEnd::completes, lower, frequency};
+        if (next == frequency) return {LoopEnd::never, lower, frequency};
+        frequency = next;
+    }
+}
+
+// One pass of the M or N loop: from 0 - max up by 1 until the count equals max. That happens
+// exactly when max is a positive multiple of 1/2 up to 2^24, since only then is every count on
+// the way a Single; otherwise the count misses max and settles where adding 1 no longer changes
+// it (at 2^24, or at once beyond 2^25), within about 2^25 steps.
+LoopRun harmonicLoop(Single maxHarmonics) {
+    const Single first = storeHarmonic(Extended(0) - maxHarmonics);
+    Single count = first;
+    for (;;) {
+        const Single next = storeHarmonic(Extended(count) + 1);
+        if (next == maxHarmonics) return {LoopEnd::completes, first, count};
+        if (next == count) return {LoopEnd::never, first, count};
+        count = next;
+    }
+}
+
+// The loops from the innermost out, as indices of the tables below.
+constexpr std::size_t ifLoop = 0, loLoop = 1, ifHarmonicLoop = 2, loHarmonicLoop = 3;
+constexpr std::size_t loopCount = 4;
+
+constexpr std::string_view endlessReasons[loopCount] = {
+    "Frequency step value (MHz) must carry IF above its upper limit to end",
+    "Frequency step value (MHz) must carry LO above its upper limit to end",
+    "Max number of IF harmonics must be 0.5, 1, 1.5 ... 16777216 to end",
+    "Max number of LO harmonics must be 0.5, 1, 1.5 ... 16777216 to end",
+};
+
+// Whether some product leaves the Single range while `stalledLoop` goes on for ever: the loops
+// inside it over their whole pass, the loop itself over the values it settles into, the loops
+// around it at their first values. N·LO + M·IF is linear in each of the four values and the
+// rounding is monotone, so the largest and the smallest stored product lie on corners of these
+// ranges: sixteen products decide.
+bool someProductOverflows(const LoopRun (&runs)[loopCount], std::size_t stalledLoop) {
+    const auto corners = [&](std::size_t loop) {
+        const LoopRun& run = runs[loop];
+        return std::array<Single, 2>{run.first, loop <= stalledLoop ? run.last : run.first};
+    };
+    for (const Single ifFrequency : corners(ifLoop)) {
+        for (const Single loFrequency : corners(loLoop)) {
+            for (const Single ifHarmonic : corners(ifHarmonicLoop)) {
+                for (const Single loHarmonic : corners(loHarmonicLoop)) {
+                    const Extended product =
+                        mixingProduct(loFrequency, loHarmonic, ifFrequency, ifHarmonic);
+                    if (!std::isfinite(static_cast<Single>(product))) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A search reaches a loop only after every loop inside it has completed a pass, so the innermost
+// loop that does not complete decides. A running sum that overflows ends the search (error 6),
+// and so does a product that overflows while a loop goes on for ever; otherwise that loop's
+// answer is named.
+std::optional<std::string> endlessSearchReason(const SearchParameters& parameters) {
+    const SearchParameters& p = parameters;
+    const LoopRun runs[loopCount] = {
+        frequencyLoop(p.ifLower, p.ifUpper, p.frequencyStep),
+        frequencyLoop(p.loLower, p.loUpper, p.frequencyStep),
+        harmonicLoop(p.maxIfHarmonics),
+        harmonicLoop(p.maxLoHarmonics),
+    };
+    for (std::size_t loop = 0; loop < loopCount; ++loop) {
+        switch (runs[loop].end) {
+        case LoopEnd::completes: break;
+        case LoopEnd::overflows: return std::nullopt;
+        case LoopEnd::never:
+            if (someProductOverflows(runs, loop)) return std::nullopt;
+            return std::string(endlessReasons[loop]);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace search

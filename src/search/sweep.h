@@ -1,0 +1,31 @@
+// The harmonic sweep: every combination of LO harmonic, IF harmonic, LO and IF frequency, with
+// the Single rounding of every store, handing each product inside the RF band to a recorder;
+// and the check, made before a search, that refuses one whose loops could never end.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "search/search_state.h"
+
+namespace search {
+
+// Receives every hit, synchronously, while the sweep's state holds the hit's values.
+class HitRecorder {
+public:
+    virtual ~HitRecorder() = default;
+    virtual void recordHit(const SweepState& hit) = 0;
+};
+
+// Runs one search over `state`, whose two harmonics the caller has set to 0. Four loops, each
+// testing after its body: IF innermost, then LO, then M, N outermost. A store that leaves the
+// Single range ends the run with error 6 at its own site; a termination signal is noticed once
+// per LO value. On return the frequencies hold their lower limits, ifHarmonic holds
+// -maxIfHarmonics and loHarmonic holds maxLoHarmonics.
+void runSweep(const SearchParameters& parameters, SweepState& state, HitRecorder& listing);
+
+// Nothing when runSweep would come to an end (an overflow that ends the run counts as an end);
+// otherwise one sentence of at most 70 characters naming the answer that keeps it going forever.
+std::optional<std::string> endlessSearchReason(const SearchParameters& parameters);
+
+}  // namespace search

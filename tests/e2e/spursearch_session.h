@@ -1,0 +1,118 @@
+// spursearch itself in the pseudo-terminal harness: started in a fresh folder of its own, with
+// helpers to answer its prompts and to read the results file it leaves.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+
+#include <vterm.h>
+
+#include "e2e/pty_harness.h"
+
+namespace e2e {
+
+inline const std::string bannerRows[] = {
+    "*********************************************",
+    "*                                           *",
+    "*  SPURIOUS SEARCH ROUTINE (UP-CONVERSION)  *",
+    "*  KORVALIN ZAM RESARCH & DEVELOPMENT DIV.  *",
+    "*                    BY                     *",
+    "*     Luvan Kestrun       Silvor Gaventri   *",
+    "*                                           *",
+    "*********************************************",
+};
+
+inline const std::string promptTexts[] = {
+    "RF lower frequency (MHz) ",   "RF upper frequency (MHz) ",   "LO lower frequency (MHz) ",
+    "LO upper frequency (MHz) ",   "IF lower frequency (MHz) ",   "IF upper frequency (MHz) ",
+    "Max number of LO harmonics ", "Max number of IF harmonics ", "Frequency step value (MHz) ",
+    "File to save results ",
+};
+
+inline constexpr int firstPromptRow = 11;
+inline constexpr Rgb white{255, 255, 255};
+inline constexpr Rgb red{170, 0, 0};
+
+// A folder of its own for each test, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "spursearch-e2e-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline Launch spursearchLaunch(const ScratchFolder& folder, int rows = 25, int columns = 80) {
+    Launch launch;
+    launch.program = SPURSEARCH_BINARY;
+    launch.rows = rows;
+    launch.columns = columns;
+    launch.workingDirectory = folder.path().string();
+    return launch;
+}
+
+// The text of the screen that the first `length` bytes of a transcript showed: what the program
+// showed on its own screen before it gave the terminal back.
+inline std::string screenTextOf(std::string_view transcript, int rows = 25, int columns = 80) {
+    VTerm* vt = vterm_new(rows, columns);
+    vterm_set_utf8(vt, 1);
+    VTermScreen* screen = vterm_obtain_screen(vt);
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_reset(screen, 1);
+    vterm_input_write(vt, transcript.data(), transcript.size());
+    std::string text;
+    for (int row = 0; row < rows; ++row) {
+        char line[4 * 80];
+        const std::size_t length = vterm_screen_get_text(screen, line, sizeof line,
+                                                         VTermRect{row, row + 1, 0, columns});
+        std::string_view shown(line, length);
+        text += shown.substr(0, shown.find_last_not_of(' ') + 1);
+        text += '\n';
+    }
+    vterm_free(vt);
+    return text;
+}
+
+// Waits for a prompt on its row, then types the answer and Enter.
+inline testing::AssertionResult answer(PtySession& session, int row, std::string_view prompt,
+                                       std::string_view typed) {
+    std::string shown(prompt);
+    shown += "?";
+    if (auto waited = session.waitForRow(row, shown); !waited) return waited;
+    session.type(typed);
+    session.type(keys::enter);
+    return session.waitUntil([&] { return session.cursor().row != row; }, "the answer taken");
+}
+
+// Answers all ten prompts of a search that starts on a fresh banner screen.
+inline testing::AssertionResult answerAll(PtySession& session,
+                                          std::initializer_list<std::string_view> answers) {
+    int index = 0;
+    for (const std::string_view typed : answers) {
+        if (auto answered = answer(session, firstPromptRow + index, promptTexts[index], typed);
+            !answered) {
+            return answered << " (prompt " << index + 1 << ")";
+        }
+        ++index;
+    }
+    return testing::AssertionSuccess();
+}
+
+}  // namespace e2e

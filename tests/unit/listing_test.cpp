@@ -1,0 +1,134 @@
+// The listing's screen pages and file bytes, with a real results file on disk.
+#include "search/listing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "fake_terminal.h"
+
+namespace search {
+namespace {
+
+using testing_support::FakeTerminal;
+using testing_support::ScriptExhausted;
+
+const std::string headingsLine = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
+
+class ListingTest : public ::testing::Test {
+protected:
+    ListingTest() : console_(&terminal_), results_(console_) {
+        console_.setDisplayMode(9);
+        console_.setBackground(4);
+        path_ = std::filesystem::temp_directory_path() /
+                ("listing_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        results_.openResults(path_.string(), textio::Site::resultsCreate);
+        state_.columnSeparator = "\t";
+    }
+    ~ListingTest() override { std::filesystem::remove(path_); }
+
+    std::string fileBytes() const {
+        std::ifstream in(path_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::string rowText(int row) const {
+        std::string text;
+        for (int column = 1; column <= 80; ++column) {
+            text += static_cast<char>(console_.screen().cell(row, column).code);
+        }
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+
+    static SweepState hit(Single m, Single n, Single intermediate, Single local, Single rf) {
+        return {m, n, intermediate, local, rf};
+    }
+
+    // The hits k = 1, 2, ...: M = k, so each line shows its number.
+    void recordHits(ResultListing& listing, int count) {
+        for (int k = 1; k <= count; ++k) listing.recordHit(hit(Single(k), 1, 100, 1000, 800));
+    }
+
+    FakeTerminal terminal_;
+    textio::Console console_;
+    textio::ResultsFile results_;
+    SearchState state_;
+    std::filesystem::path path_;
+};
+
+const std::string headingRow = std::string(8, ' ') + "M(IF)   N(LO)   IF      LO      RF";
+
+TEST_F(ListingTest, ASearchWithoutHits) {
+    ResultListing listing(state_, console_, results_);
+    listing.beginListing();
+    EXPECT_EQ(rowText(1), std::string(8, ' ') + "BEGIN SEARCH");
+    EXPECT_EQ(rowText(2), "");
+    EXPECT_EQ(rowText(3), headingRow);
+    EXPECT_EQ(rowText(4), "");
+    EXPECT_EQ(console_.screen().cursorRow(), 5);
+    EXPECT_EQ(fileBytes(), headingsLine);
+    EXPECT_EQ(fileBytes().size(), 26u);
+}
+
+TEST_F(ListingTest, AHitLineOnScreenAndInTheFile) {
+    ResultListing listing(state_, console_, results_);
+    listing.beginListing();
+    listing.recordHit(hit(-2, 1, 100, 1000, 800));
+    EXPECT_EQ(rowText(5), "        -2       1       100     1000    800");
+    EXPECT_EQ(fileBytes(), headingsLine + "\t-2 \t 1 \t 100 \t 1000 \t 800 \r\n");
+    EXPECT_EQ(state_.pageLineCount, 1);
+}
+
+// The RF text does not fit after the fifth TAB (column 73), so the result takes two rows on
+// the screen; the file line is never broken.
+TEST_F(ListingTest, ALongHitTakesTwoRows) {
+    ResultListing listing(state_, console_, results_);
+    listing.beginListing();
+    const Single rf = static_cast<Single>(textio::Extended(10.1f) + textio::Extended(1000.1f));
+    listing.recordHit(hit(1, 1, 10.1f, 1000.1f, rf));
+    const std::string firstRow = rowText(5);
+    EXPECT_TRUE(firstRow.ends_with(" 1000.099975585938")) << firstRow;
+    EXPECT_EQ(firstRow.size(), 66u) << "the LO text's blank ends in column 67";
+    EXPECT_EQ(rowText(6), " 1010.199951171875");
+    EXPECT_EQ(console_.screen().cursorRow(), 7);
+    EXPECT_EQ(fileBytes(), headingsLine +
+                               "\t 1 \t 1 \t 10.10000038146973 \t 1000.099975585938 \t "
+                               "1010.199951171875 \r\n");
+}
+
+TEST_F(ListingTest, SeventeenHitsPauseOnceAndStartAFreshPage) {
+    ResultListing listing(state_, console_, results_);
+    listing.beginListing();
+    recordHits(listing, 16);
+    EXPECT_EQ(rowText(20), "         16      1       100     1000    800");
+    EXPECT_THROW(recordHits(listing, 1), ScriptExhausted) << "waits for a key";
+    EXPECT_EQ(rowText(21), "         1       1       100     1000    800");
+    EXPECT_EQ(rowText(22), "");
+    EXPECT_EQ(rowText(23), std::string(8, ' ') + "press any key to continue ...");
+    EXPECT_EQ(console_.screen().cursorRow(), 24);
+}
+
+TEST_F(ListingTest, AfterThePauseTheNextResultStartsTheSecondPage) {
+    ResultListing listing(state_, console_, results_);
+    listing.beginListing();
+    terminal_.type("\x1bOP");  // an extended key continues too
+    recordHits(listing, 17);
+    EXPECT_EQ(state_.pageLineCount, 0);
+    EXPECT_EQ(rowText(1), "");
+    EXPECT_EQ(rowText(2), "");
+    EXPECT_EQ(rowText(3), headingRow);
+    EXPECT_EQ(rowText(4), "");
+    EXPECT_EQ(console_.screen().cursorRow(), 5);
+    listing.recordHit(hit(18, 1, 100, 1000, 800));
+    EXPECT_EQ(rowText(5), "         18      1       100     1000    800");
+    std::string expected = headingsLine;
+    for (int k = 1; k <= 17; ++k) expected += "\t " + std::to_string(k) + " \t 1 \t 100 \t 1000 \t 800 \r\n";
+    expected += "\t 18 \t 1 \t 100 \t 1000 \t 800 \r\n";
+    EXPECT_EQ(fileBytes(), expected) << "the file gets every hit, paging or not";
+}
+
+}  // namespace
+}  // namespace search
