@@ -57,7 +57,8 @@ void readParameters(SearchParameters& parameters, textio::Console& console) {
     for (const NumberPrompt& prompt : numberPrompts) {
         parameters.*prompt.field = textio::promptNumber(console, prompt.text, prompt.site);
     }
-    parameters.resultsFileName = textio::promptText(console, "File to save results ");
+    parameters.resultsFileName = textio::promptText(console, "File to save results ",
+                                                   Site::resultsFileNameStore);
 }
 
 // A search that could never end is refused with one line saying which answer makes it so.

@@ -21,7 +21,7 @@ enum class Site : std::uint16_t {
     maxLoHarmonicsStore = 116,
     maxIfHarmonicsStore = 117,
     frequencyStepStore = 118,
-    resultsFileNameStore = 119,
+    resultsFileNameStore = 119,  // keeping the typed name (error 14)
 
     resultsCreate = 200,
 

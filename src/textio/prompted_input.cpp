@@ -1,5 +1,7 @@
 #include "textio/prompted_input.h"
 
+#include <new>
+
 #include "textio/number_syntax.h"
 
 namespace textio {
@@ -84,8 +86,13 @@ Single promptNumber(Console& console, std::string_view prompt, Site site) {
     return roundEnteredNumber(takeNumberItem(readInputLine(console, prompt)), site);
 }
 
-std::string promptText(Console& console, std::string_view prompt) {
-    return takeTextItem(readInputLine(console, prompt));
+std::string promptText(Console& console, std::string_view prompt, Site site) {
+    const std::string line = readInputLine(console, prompt);
+    try {
+        return takeTextItem(line);
+    } catch (const std::bad_alloc&) {
+        fail(14, site);
+    }
 }
 
 }  // namespace textio

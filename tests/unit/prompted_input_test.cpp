@@ -172,8 +172,8 @@ TEST(PromptNumber, FirstItemOfTheLine) {
     Console console(&terminal);
     terminal.type("  100MHz and more\r,x\r\"a,b\" tail\r");
     EXPECT_EQ(promptNumber(console, prompt, Site::rfLowerStore), 100.0f);
-    EXPECT_EQ(promptText(console, prompt), "");
-    EXPECT_EQ(promptText(console, prompt), "a,b");
+    EXPECT_EQ(promptText(console, prompt, Site::resultsFileNameStore), "");
+    EXPECT_EQ(promptText(console, prompt, Site::resultsFileNameStore), "a,b");
 }
 
 }  // namespace
