@@ -55,7 +55,7 @@ TEST(Dialogue, BannerPromptsAndAnswersEachOnTheirOwnRow) {
         ASSERT_TRUE(session.waitForRow(firstPromptRow + i, promptRow(i, answers[i])));
         session.type(keys::enter);
     }
-    ASSERT_TRUE(session.waitForScreenContaining("END OF SEARCH"));
+    ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
     EXPECT_TRUE(allWhiteOnRed(session, {0, 0}));
     session.type("E");
     EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(0));
@@ -125,7 +125,7 @@ TEST(Dialogue, RStartsAgainAndEGivesTheTerminalBack) {
     PtySession session(launch);
     ASSERT_TRUE(answerAll(session, {"990", "1010", "900", "900", "100", "100", "1", "1", "1",
                                     "a.txt"}));
-    ASSERT_TRUE(session.waitForScreenContaining("END OF SEARCH"));
+    ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
     session.type(keys::f1);  // neither R nor E
     session.type("x");
     session.type("r");
@@ -135,7 +135,7 @@ TEST(Dialogue, RStartsAgainAndEGivesTheTerminalBack) {
     EXPECT_EQ(session.rowText(firstPromptRow + 1), "") << "the screen was cleared";
     ASSERT_TRUE(answerAll(session, {"990", "1010", "900", "900", "100", "100", "1", "1", "1",
                                     "a.txt"}));
-    ASSERT_TRUE(session.waitForScreenContaining("END OF SEARCH"));
+    ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
     session.type("e");
     EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(0));
     EXPECT_FALSE(session.alternateScreen());
@@ -155,7 +155,7 @@ TEST(Dialogue, TheTtyModesComeBack) {
     EXPECT_EQ(during.c_cc[VINTR], _POSIX_VDISABLE) << "Ctrl-C is an ordinary key";
     EXPECT_EQ(during.c_cc[VQUIT], before.c_cc[VQUIT]) << "Ctrl-\\ stays the break key";
     session.type("990\r1010\r900\r900\r100\r100\r1\r1\r1\rm.txt\r");
-    ASSERT_TRUE(session.waitForScreenContaining("END OF SEARCH"));
+    ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
     session.type("E");
     // The program's own end restores the modes before it exits; read them from the master side
     // while the terminal still exists.

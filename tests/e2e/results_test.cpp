@@ -86,7 +86,7 @@ TEST(ResultsFile, TheNullDeviceListsOnTheScreenAndCreatesNoFile) {
     ScratchFolder folder;
     PtySession session(spursearchLaunch(folder));
     ASSERT_TRUE(answerAll(session, oneHitSearch("null:")));
-    ASSERT_TRUE(session.waitForScreenContaining("END OF SEARCH"));
+    ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
     EXPECT_EQ(session.rowText(3), headingRow);
     EXPECT_EQ(session.rowText(5), "         0       1       100     900     900");
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -98,7 +98,7 @@ TEST(ResultsFile, TheScreenDeviceShowsTheFileLinesBetweenTheListingsOwn) {
     ScratchFolder folder;
     PtySession session(spursearchLaunch(folder));
     ASSERT_TRUE(answerAll(session, oneHitSearch("SCRN:")));
-    ASSERT_TRUE(session.waitForScreenContaining("END OF SEARCH"));
+    ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
     const std::string hitRow = "         0       1       100     900     900";
     EXPECT_EQ(session.rowText(1), std::string(8, ' ') + "BEGIN SEARCH");
     EXPECT_EQ(session.rowText(3), headingRow);
@@ -116,7 +116,7 @@ TEST(ResultsFile, ADiskFileHoldsExactlyTheHeadingsAndTheHitLines) {
     ScratchFolder folder;
     PtySession session(spursearchLaunch(folder));
     ASSERT_TRUE(answerAll(session, oneHitSearch("  Res.txt, ignored")));
-    ASSERT_TRUE(session.waitForScreenContaining("END OF SEARCH"));
+    ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
     EXPECT_EQ(folder.read("Res.txt"),
               "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n\t 0 \t 1 \t 100 \t 900 \t 900 \r\n");
     session.type("E");

@@ -98,7 +98,7 @@ TEST(Search, AnEndlessSearchIsRefusedAndRTakesANewOne) {
     PtySession session(spursearchLaunch(folder));
     ASSERT_TRUE(answerAll(session, {"0", "2000", "900", "1000", "100", "200", "1", "1", "0",
                                     "endless.txt"}));
-    ASSERT_TRUE(session.waitForScreenContaining("END OF SEARCH"));
+    ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
     EXPECT_EQ(session.rowText(3), headingRow);
     EXPECT_NE(session.rowText(5).find("Frequency step value"), std::string::npos)
         << session.rowText(5);
