@@ -14,6 +14,7 @@ spur_test(console_test
     tests/unit/screen_model_test.cpp
     tests/unit/vt_renderer_test.cpp
     tests/unit/fake_terminal.h
+    tests/unit/screen_text.h
   DEPS console
   LIBS PkgConfig::VTERM)
 

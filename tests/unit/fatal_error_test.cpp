@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen_text.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -16,13 +18,7 @@
 namespace textio {
 namespace {
 
-std::string rowText(const ScreenModel& screen, int row) {
-    std::string text;
-    for (int column = 1; column <= screenColumns; ++column) {
-        text += static_cast<char>(screen.cell(row, column).code);
-    }
-    return text;
-}
+using testing_support::rowText;
 
 // Every Linux failure the results file can meet, through both steps: errno to code, code to
 // error number.

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "fake_terminal.h"
+#include "screen_text.h"
 
 namespace search {
 namespace {
@@ -36,12 +37,9 @@ protected:
     }
 
     std::string rowText(int row) const {
-        std::string text;
-        for (int column = 1; column <= 80; ++column) {
-            text += static_cast<char>(console_.screen().cell(row, column).code);
-        }
-        return text.substr(0, text.find_last_not_of(' ') + 1);
+        return testing_support::trimmedRowText(console_.screen(), row);
     }
+
 
     static SweepState hit(Single m, Single n, Single intermediate, Single local, Single rf) {
         return {m, n, intermediate, local, rf};

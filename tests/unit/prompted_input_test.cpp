@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_terminal.h"
+#include "screen_text.h"
 
 namespace textio {
 namespace {
@@ -37,12 +38,9 @@ protected:
     }
 
     std::string rowText(int row) const {
-        std::string text;
-        for (int column = 1; column <= 80; ++column) {
-            text += static_cast<char>(console_->screen().cell(row, column).code);
-        }
-        return text.substr(0, text.find_last_not_of(' ') + 1);
+        return testing_support::trimmedRowText(console_->screen(), row);
     }
+
 
     // The cells shown inverted (white background) anywhere on the screen.
     std::vector<std::pair<int, int>> invertedCells() const {

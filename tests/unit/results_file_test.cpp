@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "screen_text.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -34,13 +36,7 @@ std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string rowText(const ScreenModel& screen, int row) {
-    std::string text;
-    for (int column = 1; column <= screenColumns; ++column) {
-        text += static_cast<char>(screen.cell(row, column).code);
-    }
-    return text;
-}
+using testing_support::rowText;
 
 // The failure a request ends the run with, if any.
 std::optional<FatalError> failureOf(const std::function<void()>& request) {

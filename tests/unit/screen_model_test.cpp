@@ -2,19 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "screen_text.h"
+
 #include <functional>
 #include <string>
 
 namespace textio {
 namespace {
 
-std::string rowText(const ScreenModel& screen, int row) {
-    std::string text;
-    for (int column = 1; column <= screenColumns; ++column) {
-        text += static_cast<char>(screen.cell(row, column).code);
-    }
-    return text;
-}
+using testing_support::rowText;
 
 void placeCursor(ScreenModel& screen, int row, int column) {
     screen.printText("\x0b");  // home

@@ -1,0 +1,25 @@
+// The characters of a screen row, for tests that read the screen model.
+#pragma once
+
+#include <string>
+
+#include "textio/screen_model.h"
+
+namespace testing_support {
+
+// All 80 cells of the row.
+inline std::string rowText(const textio::ScreenModel& screen, int row) {
+    std::string text;
+    for (int column = 1; column <= textio::screenColumns; ++column) {
+        text += static_cast<char>(screen.cell(row, column).code);
+    }
+    return text;
+}
+
+// The row without its trailing blanks.
+inline std::string trimmedRowText(const textio::ScreenModel& screen, int row) {
+    const std::string text = rowText(screen, row);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+}  // namespace testing_support
