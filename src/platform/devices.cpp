@@ -26,9 +26,9 @@ struct SpeedCode {
 
 // The speeds termios offers on every Linux serial driver, from 50 to 115200 bit/s.
 constexpr SpeedCode speedCodes[] = {
-    {50, B50},       {75, B75},       {110, B110},     {134, B134},     {150, B150},
-    {200, B200},     {300, B300},     {600, B600},     {1200, B1200},   {1800, B1800},
-    {2400, B2400},   {4800, B4800},   {9600, B9600},   {19200, B19200}, {38400, B38400},
+    {50, B50},       {75, B75},         {110, B110},   {134, B134},     {150, B150},
+    {200, B200},     {300, B300},       {600, B600},   {1200, B1200},   {1800, B1800},
+    {2400, B2400},   {4800, B4800},     {9600, B9600}, {19200, B19200}, {38400, B38400},
     {57600, B57600}, {115200, B115200},
 };
 
@@ -54,9 +54,9 @@ bool applyOption(std::string_view field, SerialSettings& settings) {
         bool SerialSettings::*flag;
     };
     static constexpr Option options[] = {
-        {"RS", &SerialSettings::suppressRts},  {"CS", &SerialSettings::ctsHandshake},
-        {"DS", &SerialSettings::requireDsr},   {"CD", &SerialSettings::requireCarrier},
-        {"LF", &SerialSettings::lineFeed},     {"PE", &SerialSettings::parityCheck},
+        {"RS", &SerialSettings::suppressRts}, {"CS", &SerialSettings::ctsHandshake},
+        {"DS", &SerialSettings::requireDsr},  {"CD", &SerialSettings::requireCarrier},
+        {"LF", &SerialSettings::lineFeed},    {"PE", &SerialSettings::parityCheck},
     };
     for (const Option& option : options) {
         if (sameLetters(field, option.name)) {
@@ -81,12 +81,12 @@ std::optional<std::uint32_t> smallNumber(std::string_view field) {
 std::optional<Parity> parityOf(std::string_view field) {
     if (field.size() != 1) return std::nullopt;
     switch (upperCase(field[0])) {
-    case 'N': return Parity::none;
-    case 'E': return Parity::even;
-    case 'O': return Parity::odd;
-    case 'S': return Parity::space;
-    case 'M': return Parity::mark;
-    default: return std::nullopt;
+        case 'N': return Parity::none;
+        case 'E': return Parity::even;
+        case 'O': return Parity::odd;
+        case 'S': return Parity::space;
+        case 'M': return Parity::mark;
+        default: return std::nullopt;
     }
 }
 
@@ -100,15 +100,13 @@ bool applyPositional(int position, std::string_view field, SerialSettings& setti
     const auto value = smallNumber(field);
     if (!value) return false;
     switch (position) {
-    case 0:
-        settings.speed = *value;
-        return speedCode(*value).has_value();
-    case 2:
-        settings.dataBits = static_cast<std::uint8_t>(*value);
-        return *value >= 5 && *value <= 8;
-    default:
-        settings.stopBits = static_cast<std::uint8_t>(*value);
-        return *value == 1 || *value == 2;
+        case 0: settings.speed = *value; return speedCode(*value).has_value();
+        case 2:
+            settings.dataBits = static_cast<std::uint8_t>(*value);
+            return *value >= 5 && *value <= 8;
+        default:
+            settings.stopBits = static_cast<std::uint8_t>(*value);
+            return *value == 1 || *value == 2;
     }
 }
 
@@ -142,29 +140,29 @@ namespace {
 
 tcflag_t characterSize(std::uint8_t dataBits) {
     switch (dataBits) {
-    case 5: return CS5;
-    case 6: return CS6;
-    case 7: return CS7;
-    default: return CS8;
+        case 5: return CS5;
+        case 6: return CS6;
+        case 7: return CS7;
+        default: return CS8;
     }
 }
 
 tcflag_t parityFlags(Parity parity) {
     switch (parity) {
-    case Parity::none: return 0;
-    case Parity::even: return PARENB;
-    case Parity::odd: return PARENB | PARODD;
-    // CMSPAR makes the parity bit constant: 0 for space, 1 with PARODD for mark.
-    case Parity::space: return PARENB | CMSPAR;
-    case Parity::mark: return PARENB | CMSPAR | PARODD;
+        case Parity::none: return 0;
+        case Parity::even: return PARENB;
+        case Parity::odd: return PARENB | PARODD;
+        // CMSPAR makes the parity bit constant: 0 for space, 1 with PARODD for mark.
+        case Parity::space: return PARENB | CMSPAR;
+        case Parity::mark: return PARENB | CMSPAR | PARODD;
     }
     return 0;
 }
 
 // Raw output: every character goes out as it is, the line end included; nothing is echoed.
 void describe(termios& mode, const SerialSettings& settings) {
-    mode.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
-                              IXOFF | INPCK);
+    mode.c_iflag &=
+        ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | INPCK);
     if (settings.parityCheck) mode.c_iflag |= INPCK;
     mode.c_oflag &= ~tcflag_t(OPOST);
     mode.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -182,8 +180,7 @@ void describe(termios& mode, const SerialSettings& settings) {
 
 // A device node with no port behind it answers the open with one of these.
 bool meansNoPort(int errorValue) {
-    return errorValue == ENOENT || errorValue == ENXIO || errorValue == ENODEV ||
-           errorValue == EIO;
+    return errorValue == ENOENT || errorValue == ENXIO || errorValue == ENODEV || errorValue == EIO;
 }
 
 // The modem lines, where the port has them (a pseudo-terminal has none, and is never refused).

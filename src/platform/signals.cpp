@@ -2,12 +2,12 @@
 // to the pipe: both are async-signal-safe, and everything else happens in ordinary code.
 #include "platform/signals.h"
 
-#include <atomic>
-#include <cerrno>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 namespace platform {
 
@@ -88,8 +88,7 @@ int signalWakeDescriptor() { return wakeReadEnd; }
 void drainSignalWake() {
     if (wakeReadEnd < 0) return;
     char bytes[64];
-    while (::read(wakeReadEnd, bytes, sizeof bytes) > 0) {
-    }
+    while (::read(wakeReadEnd, bytes, sizeof bytes) > 0) {}
 }
 
 }  // namespace platform

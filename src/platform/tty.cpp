@@ -1,15 +1,15 @@
 // Raw mode, reading and writing on the terminal of standard input and output.
 #include "platform/tty.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <string_view>
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/files.h"
 #include "platform/signals.h"

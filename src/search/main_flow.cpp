@@ -37,10 +37,8 @@ constexpr NumberPrompt numberPrompts[] = {
     {"LO upper frequency (MHz) ", &SearchParameters::loUpper, Site::loUpperStore},
     {"IF lower frequency (MHz) ", &SearchParameters::ifLower, Site::ifLowerStore},
     {"IF upper frequency (MHz) ", &SearchParameters::ifUpper, Site::ifUpperStore},
-    {"Max number of LO harmonics ", &SearchParameters::maxLoHarmonics,
-     Site::maxLoHarmonicsStore},
-    {"Max number of IF harmonics ", &SearchParameters::maxIfHarmonics,
-     Site::maxIfHarmonicsStore},
+    {"Max number of LO harmonics ", &SearchParameters::maxLoHarmonics, Site::maxLoHarmonicsStore},
+    {"Max number of IF harmonics ", &SearchParameters::maxIfHarmonics, Site::maxIfHarmonicsStore},
     {"Frequency step value (MHz) ", &SearchParameters::frequencyStep, Site::frequencyStepStore},
 };
 
@@ -57,8 +55,8 @@ void readParameters(SearchParameters& parameters, textio::Console& console) {
     for (const NumberPrompt& prompt : numberPrompts) {
         parameters.*prompt.field = textio::promptNumber(console, prompt.text, prompt.site);
     }
-    parameters.resultsFileName = textio::promptText(console, "File to save results ",
-                                                   Site::resultsFileNameStore);
+    parameters.resultsFileName =
+        textio::promptText(console, "File to save results ", Site::resultsFileNameStore);
 }
 
 // A search that could never end is refused with one line saying which answer makes it so.

@@ -64,17 +64,17 @@ constexpr int ctrlShiftModifier = 6;
 // The keys named by the final letter of CSI 1;m X and SS3 X.
 std::optional<KeyCodes> letterKey(unsigned char final) {
     switch (final) {
-    case 'A': return upKey;
-    case 'B': return downKey;
-    case 'C': return rightKey;
-    case 'D': return leftKey;
-    case 'H': return homeKey;
-    case 'F': return endKey;
-    case 'P': return functionKey(1);
-    case 'Q': return functionKey(2);
-    case 'R': return functionKey(3);
-    case 'S': return functionKey(4);
-    default: return std::nullopt;
+        case 'A': return upKey;
+        case 'B': return downKey;
+        case 'C': return rightKey;
+        case 'D': return leftKey;
+        case 'H': return homeKey;
+        case 'F': return endKey;
+        case 'P': return functionKey(1);
+        case 'Q': return functionKey(2);
+        case 'R': return functionKey(3);
+        case 'S': return functionKey(4);
+        default: return std::nullopt;
     }
 }
 
@@ -82,38 +82,38 @@ std::optional<KeyCodes> letterKey(unsigned char final) {
 // keys with the VT220's gaps at 16 and 22.
 std::optional<KeyCodes> numberedKey(int number) {
     switch (number) {
-    case 1:
-    case 7: return homeKey;
-    case 2: return insertKey;
-    case 3: return deleteKey;
-    case 4:
-    case 8: return endKey;
-    case 5: return pageUpKey;
-    case 6: return pageDownKey;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15: return functionKey(number - 10);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21: return functionKey(number - 11);
-    case 23:
-    case 24: return functionKey(number - 12);
-    default: return std::nullopt;
+        case 1:
+        case 7: return homeKey;
+        case 2: return insertKey;
+        case 3: return deleteKey;
+        case 4:
+        case 8: return endKey;
+        case 5: return pageUpKey;
+        case 6: return pageDownKey;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return functionKey(number - 10);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: return functionKey(number - 11);
+        case 23:
+        case 24: return functionKey(number - 12);
+        default: return std::nullopt;
     }
 }
 
 // rxvt's lower-case finals: CSI a..d are the Shift-arrows, SS3 a..d the Ctrl-arrows.
 std::optional<KeyCodes> rxvtArrowKey(unsigned char final) {
     switch (final) {
-    case 'a': return upKey;
-    case 'b': return downKey;
-    case 'c': return rightKey;
-    case 'd': return leftKey;
-    default: return std::nullopt;
+        case 'a': return upKey;
+        case 'b': return downKey;
+        case 'c': return rightKey;
+        case 'd': return leftKey;
+        default: return std::nullopt;
     }
 }
 
@@ -157,17 +157,16 @@ void KeyDecoder::feed(std::string_view bytes) {
         const auto byte = static_cast<unsigned char>(c);
         // A byte that ends what was held is decoded again from the state it left; that state
         // always takes it, so this runs at most a few times.
-        while (!consume(byte)) {
-        }
+        while (!consume(byte)) {}
     }
 }
 
 void KeyDecoder::timeout() {
     switch (state_) {
-    case State::escape: pushCharacter(escapeByte); break;
-    case State::sequenceStart:
-    case State::stringStart: pushAlt(introducer_); break;
-    default: break;
+        case State::escape: pushCharacter(escapeByte); break;
+        case State::sequenceStart:
+        case State::stringStart: pushAlt(introducer_); break;
+        default: break;
     }
     state_ = State::ground;
 }
@@ -181,16 +180,16 @@ std::string KeyDecoder::takeKey() {
 
 bool KeyDecoder::consume(unsigned char byte) {
     switch (state_) {
-    case State::ground: return consumeGround(byte);
-    case State::escape: return consumeEscape(byte);
-    case State::sequenceStart: return consumeSequenceStart(byte);
-    case State::sequence: return consumeSequence(byte);
-    case State::linuxFunction: return consumeLinuxFunction(byte);
-    case State::mouse: return consumeMouse();
-    case State::stringStart: return consumeStringStart(byte);
-    case State::string: return consumeString(byte);
-    case State::stringEscape: return consumeStringEscape(byte);
-    case State::utf8: return consumeUtf8(byte);
+        case State::ground: return consumeGround(byte);
+        case State::escape: return consumeEscape(byte);
+        case State::sequenceStart: return consumeSequenceStart(byte);
+        case State::sequence: return consumeSequence(byte);
+        case State::linuxFunction: return consumeLinuxFunction(byte);
+        case State::mouse: return consumeMouse();
+        case State::stringStart: return consumeStringStart(byte);
+        case State::string: return consumeString(byte);
+        case State::stringEscape: return consumeStringEscape(byte);
+        case State::utf8: return consumeUtf8(byte);
     }
     return true;
 }

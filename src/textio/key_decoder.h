@@ -95,15 +95,15 @@ public:
 private:
     enum class State : std::uint8_t {
         ground,
-        escape,          // ESC seen
-        sequenceStart,   // ESC [ or ESC O seen, nothing after it yet
-        sequence,        // inside a CSI or SS3, before its final byte
-        linuxFunction,   // ESC [ [ seen
-        mouse,           // ESC [ M seen, raw report bytes follow
-        stringStart,     // ESC ] P X ^ or _ seen, nothing after it yet
-        string,          // inside a string, before BEL or ESC
-        stringEscape,    // ESC inside a string
-        utf8,            // inside a UTF-8 character
+        escape,         // ESC seen
+        sequenceStart,  // ESC [ or ESC O seen, nothing after it yet
+        sequence,       // inside a CSI or SS3, before its final byte
+        linuxFunction,  // ESC [ [ seen
+        mouse,          // ESC [ M seen, raw report bytes follow
+        stringStart,    // ESC ] P X ^ or _ seen, nothing after it yet
+        string,         // inside a string, before BEL or ESC
+        stringEscape,   // ESC inside a string
+        utf8,           // inside a UTF-8 character
     };
 
     // Parameters of a CSI or SS3 as far as the keys need them: up to two numbers.
@@ -139,7 +139,7 @@ private:
     unsigned char introducer_ = 0;  // '[' or 'O' of a sequence, ']' 'P' 'X' '^' '_' of a string
     Parameters parameters_;
     int mouseBytesLeft_ = 0;
-    char32_t character_ = 0;        // UTF-8: the bits gathered so far
+    char32_t character_ = 0;  // UTF-8: the bits gathered so far
     int continuationsLeft_ = 0;
     unsigned char nextLow_ = 0x80;  // UTF-8: the range the next continuation byte must lie in
     unsigned char nextHigh_ = 0xBF;

@@ -144,21 +144,14 @@ unsigned radixDigitValue(char character) {
 unsigned takeRadixBase(Scanner& scanner) {
     switch (scanner.peek()) {
         case 'H':
-        case 'h':
-            scanner.advance();
-            return 16;
+        case 'h': scanner.advance(); return 16;
         case 'O':
         case 'o':
         case 'Q':
-        case 'q':
-            scanner.advance();
-            return 8;
+        case 'q': scanner.advance(); return 8;
         case 'B':
-        case 'b':
-            scanner.advance();
-            return 2;
-        default:
-            return 8;
+        case 'b': scanner.advance(); return 2;
+        default: return 8;
     }
 }
 

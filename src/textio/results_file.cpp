@@ -49,9 +49,9 @@ std::optional<Device> deviceNamed(std::string_view convertedName) {
 // any other failure is looked up in the error-number tables.
 void check(const platform::RequestOutcome& outcome, Site site) {
     switch (outcome.status) {
-    case platform::RequestOutcome::Status::done: return;
-    case platform::RequestOutcome::Status::diskFull: fail(61, site);
-    case platform::RequestOutcome::Status::failed: fail(errorNumberOf(outcome.failure), site);
+        case platform::RequestOutcome::Status::done: return;
+        case platform::RequestOutcome::Status::diskFull: fail(61, site);
+        case platform::RequestOutcome::Status::failed: fail(errorNumberOf(outcome.failure), site);
     }
 }
 
@@ -88,14 +88,14 @@ void ResultsFile::openNamed(std::string_view name, Site site) {
         return;
     }
     switch (*device) {
-    case Device::keyboard: target_ = KeyboardTarget{}; return;
-    case Device::screen: target_ = ScreenTarget{}; return;
-    case Device::null: target_ = NullTarget{}; return;
-    case Device::printer1: openPrinter(0, site); return;
-    case Device::printer2: openPrinter(1, site); return;
-    case Device::printer3: openPrinter(2, site); return;
-    case Device::serial1: openSerialPort(0, converted.substr(deviceNameLength), site); return;
-    case Device::serial2: openSerialPort(1, converted.substr(deviceNameLength), site); return;
+        case Device::keyboard: target_ = KeyboardTarget{}; return;
+        case Device::screen: target_ = ScreenTarget{}; return;
+        case Device::null: target_ = NullTarget{}; return;
+        case Device::printer1: openPrinter(0, site); return;
+        case Device::printer2: openPrinter(1, site); return;
+        case Device::printer3: openPrinter(2, site); return;
+        case Device::serial1: openSerialPort(0, converted.substr(deviceNameLength), site); return;
+        case Device::serial2: openSerialPort(1, converted.substr(deviceNameLength), site); return;
     }
 }
 
@@ -120,11 +120,11 @@ void ResultsFile::openSerialPort(std::size_t index, std::string_view settingsTex
     const platform::SerialOpenOutcome outcome =
         serial.port.open(paths_.serialPorts[index], *settings);
     switch (outcome.status) {
-    case Status::opened: break;
-    case Status::missing: fail(68, site);
-    case Status::busy: fail(55, site);
-    case Status::notReady: fail(24, site);
-    case Status::failed: fail(errorNumberOf(outcome.failure), site);
+        case Status::opened: break;
+        case Status::missing: fail(68, site);
+        case Status::busy: fail(55, site);
+        case Status::notReady: fail(24, site);
+        case Status::failed: fail(errorNumberOf(outcome.failure), site);
     }
     target_ = std::move(serial);
 }
@@ -197,10 +197,10 @@ void ResultsFile::printLineEnd(PrinterTarget& printer, Site site) {
 
 void ResultsFile::printCharacter(PrinterTarget& printer, char character, Site site) {
     switch (printer.port.send(character)) {
-    case platform::PrinterAnswer::ready: return;
-    case platform::PrinterAnswer::outOfPaper: fail(27, site);
-    case platform::PrinterAnswer::ioError: fail(57, site);
-    case platform::PrinterAnswer::timeOut: fail(24, site);
+        case platform::PrinterAnswer::ready: return;
+        case platform::PrinterAnswer::outOfPaper: fail(27, site);
+        case platform::PrinterAnswer::ioError: fail(57, site);
+        case platform::PrinterAnswer::timeOut: fail(24, site);
     }
 }
 

@@ -19,8 +19,9 @@ constexpr std::string_view scrollRegionTextWindow = "\x1b[1;24r";
 constexpr std::string_view scrollRegionReset = "\x1b[r";
 constexpr std::string_view attributesReset = "\x1b[0m";
 constexpr std::string_view eraseDisplay = "\x1b[2J";
-constexpr std::string_view index = "\x1b"
-                                   "D";
+constexpr std::string_view index =
+    "\x1b"
+    "D";
 
 // A shown cell that matches no cell of the model, so that it is painted at the next update.
 constexpr Cell unknownCell{0, 0xff, 0xff};
@@ -165,7 +166,8 @@ void VtRenderer::placeCursor(std::string& out, const ScreenModel& model) {
 void VtRenderer::paintCell(std::string& out, const ScreenModel& model, int row, int column) {
     const Cell& cell = model.cell(row, column);
     if (penRow_ != row || penColumn_ != column) appendCursorPosition(out, row, column);
-    selectColours(out, model.palette()[cell.foreground & 15], model.palette()[cell.background & 15]);
+    selectColours(out, model.palette()[cell.foreground & 15],
+                  model.palette()[cell.background & 15]);
     out += cp437Glyph(cell.code);
     shown_[row - 1][column - 1] = cell;
     // With autowrap off the terminal's cursor stays on the last column after drawing there.

@@ -1,8 +1,8 @@
 // The dialogue on a real terminal: banner, prompts, line editing, R and E, and the terminal
 // given back on every way out.
-#include <csignal>
-
 #include <termios.h>
+
+#include <csignal>
 
 #include "e2e/spursearch_session.h"
 
@@ -50,7 +50,8 @@ TEST(Dialogue, BannerPromptsAndAnswersEachOnTheirOwnRow) {
     const std::string_view answers[] = {"990", "1010", "900", "900", "100",
                                         "100", "1",    "1",   "1",   "out.txt"};
     for (int i = 0; i < 10; ++i) {
-        ASSERT_TRUE(session.waitForRow(firstPromptRow + i, promptRow(i, "").substr(0, promptTexts[i].size() + 1)));
+        ASSERT_TRUE(session.waitForRow(firstPromptRow + i,
+                                       promptRow(i, "").substr(0, promptTexts[i].size() + 1)));
         session.type(answers[i]);
         ASSERT_TRUE(session.waitForRow(firstPromptRow + i, promptRow(i, answers[i])));
         session.type(keys::enter);
@@ -123,8 +124,8 @@ TEST(Dialogue, RStartsAgainAndEGivesTheTerminalBack) {
     Launch launch = spursearchLaunch(folder);
     launch.screenBefore = "user@host:~$ earlier output\r\n";
     PtySession session(launch);
-    ASSERT_TRUE(answerAll(session, {"990", "1010", "900", "900", "100", "100", "1", "1", "1",
-                                    "a.txt"}));
+    ASSERT_TRUE(
+        answerAll(session, {"990", "1010", "900", "900", "100", "100", "1", "1", "1", "a.txt"}));
     ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
     session.type(keys::f1);  // neither R nor E
     session.type("x");
@@ -133,8 +134,8 @@ TEST(Dialogue, RStartsAgainAndEGivesTheTerminalBack) {
     EXPECT_EQ(session.rowText(1), "");
     EXPECT_EQ(session.rowText(4), bannerRows[2]);
     EXPECT_EQ(session.rowText(firstPromptRow + 1), "") << "the screen was cleared";
-    ASSERT_TRUE(answerAll(session, {"990", "1010", "900", "900", "100", "100", "1", "1", "1",
-                                    "a.txt"}));
+    ASSERT_TRUE(
+        answerAll(session, {"990", "1010", "900", "900", "100", "100", "1", "1", "1", "a.txt"}));
     ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
     session.type("e");
     EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(0));

@@ -1,15 +1,14 @@
 // The harness against small real programs, and the tty through the harness with tty_probe.
-#include "e2e/pty_harness.h"
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
+#include "e2e/pty_harness.h"
 
 namespace {
 
@@ -32,7 +31,9 @@ TEST(PtySessionScreenTest, ReadsTextColoursAndCursorAsShown) {
     PtySession session(shell(
         "printf '\\033[38;2;255;255;255;48;2;170;0;0mWhite on red\\033[0m \\033[7mrev\\033[0m "
         "\\303\\251\\033[1;31mB\\033[0m  \\033[5;10H'; read line"));
-    ASSERT_TRUE(session.waitForRow(1, "White on red rev \xc3\xa9" "B"));
+    ASSERT_TRUE(session.waitForRow(1,
+                                   "White on red rev \xc3\xa9"
+                                   "B"));
 
     const e2e::Cell white = session.cell(1, 1);
     EXPECT_EQ(white.text, "W");

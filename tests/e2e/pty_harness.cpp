@@ -1,11 +1,5 @@
 #include "e2e/pty_harness.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <stdexcept>
-#include <sstream>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -14,6 +8,12 @@
 #include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <sstream>
+#include <stdexcept>
 
 extern char** environ;
 
@@ -264,8 +264,8 @@ void PtySession::readOutput() {
         transcript_ += fromTerminal;
         feedTerminal(fromTerminal);
     }
-    for (auto [descriptor, into] : {std::pair{&outputPipe_, &standardOutput_},
-                                    std::pair{&errorPipe_, &standardError_}}) {
+    for (auto [descriptor, into] :
+         {std::pair{&outputPipe_, &standardOutput_}, std::pair{&errorPipe_, &standardError_}}) {
         if (*descriptor < 0) continue;
         const std::size_t before = into->size();
         if (drainInto(*descriptor, *into) == Drain::ended) closeDescriptor(*descriptor);
@@ -338,9 +338,9 @@ testing::AssertionResult PtySession::waitUntil(const std::function<bool()>& cond
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
-            return testing::AssertionFailure() << "gave up after " << timeout.count()
-                                               << " ms waiting " << what << "\n"
-                                               << describeScreen();
+            return testing::AssertionFailure()
+                   << "gave up after " << timeout.count() << " ms waiting " << what << "\n"
+                   << describeScreen();
         }
         pumpFor(static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 20)));
     }

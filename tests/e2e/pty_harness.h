@@ -3,6 +3,8 @@
 // has a time-out so a faulty program fails its test instead of hanging it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -12,8 +14,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 struct termios;
 struct VTerm;
@@ -154,16 +154,14 @@ public:
                                        std::chrono::milliseconds timeout = defaultTimeout);
     testing::AssertionResult waitForRow(int row, std::string_view trimmedText,
                                         std::chrono::milliseconds timeout = defaultTimeout);
-    testing::AssertionResult waitForRowContaining(int row, std::string_view text,
-                                                  std::chrono::milliseconds timeout =
-                                                      defaultTimeout);
-    testing::AssertionResult waitForScreenContaining(std::string_view text,
-                                                     std::chrono::milliseconds timeout =
-                                                         defaultTimeout);
+    testing::AssertionResult waitForRowContaining(
+        int row, std::string_view text, std::chrono::milliseconds timeout = defaultTimeout);
+    testing::AssertionResult waitForScreenContaining(
+        std::string_view text, std::chrono::milliseconds timeout = defaultTimeout);
     // Until no output has come for `quietFor` (or the program has ended).
-    testing::AssertionResult waitForQuiet(std::chrono::milliseconds quietFor =
-                                              std::chrono::milliseconds(300),
-                                          std::chrono::milliseconds timeout = defaultTimeout);
+    testing::AssertionResult waitForQuiet(
+        std::chrono::milliseconds quietFor = std::chrono::milliseconds(300),
+        std::chrono::milliseconds timeout = defaultTimeout);
     // The exit status once the program has ended (its output read to the end), or nullopt
     // when it still runs after `timeout`.
     std::optional<ExitStatus> waitForExit(std::chrono::milliseconds timeout = defaultTimeout);

@@ -16,8 +16,8 @@ std::vector<std::string> oneHitSearch(std::string name) {
 
 testing::AssertionResult answerAll(PtySession& session, const std::vector<std::string>& answers) {
     for (std::size_t i = 0; i < answers.size(); ++i) {
-        if (auto answered = answer(session, firstPromptRow + static_cast<int>(i), promptTexts[i],
-                                   answers[i]);
+        if (auto answered =
+                answer(session, firstPromptRow + static_cast<int>(i), promptTexts[i], answers[i]);
             !answered) {
             return answered << " (prompt " << i + 1 << ")";
         }
@@ -54,7 +54,8 @@ TEST(ErrorReport, EveryFailureIsReportedOnTheScreenAndAgainAfterwards) {
         const std::string& transcript = session.transcript();
         const std::size_t leaving = transcript.find(leaveAlternateScreen);
         ASSERT_NE(leaving, std::string::npos) << c.name;
-        const std::string programScreen = screenTextOf(std::string_view(transcript).substr(0, leaving));
+        const std::string programScreen =
+            screenTextOf(std::string_view(transcript).substr(0, leaving));
         const std::string reportRow = "\n" + c.report.substr(0, c.report.size() - 1) + "\n";
         EXPECT_NE(programScreen.find(reportRow), std::string::npos)
             << c.name << ": the report on the program's screen, at a row's start:\n"

@@ -52,8 +52,8 @@ const std::string fileHead = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
 TEST(Search, FortyHitsOnThreePagesThenRAndASecondSearchReplacingTheFile) {
     ScratchFolder folder;
     PtySession session(spursearchLaunch(folder));
-    ASSERT_TRUE(answerAll(session, {"-1E9", "1E9", "1000", "1000", "100", "109", "1", "1", "1",
-                                    "hits.txt"}));
+    ASSERT_TRUE(answerAll(
+        session, {"-1E9", "1E9", "1000", "1000", "100", "109", "1", "1", "1", "hits.txt"}));
     const std::vector<Hit> hits = fortyHits();
 
     ASSERT_TRUE(session.waitForRow(23, pausePrompt));
@@ -84,8 +84,8 @@ TEST(Search, FortyHitsOnThreePagesThenRAndASecondSearchReplacingTheFile) {
     EXPECT_EQ(folder.read("hits.txt"), expectedFile);
 
     session.type("R");
-    ASSERT_TRUE(answerAll(session, {"990", "1010", "900", "900", "100", "100", "1", "1", "1",
-                                    "hits.txt"}));
+    ASSERT_TRUE(
+        answerAll(session, {"990", "1010", "900", "900", "100", "100", "1", "1", "1", "hits.txt"}));
     ASSERT_TRUE(session.waitForRow(6, endOfSearch));
     EXPECT_EQ(session.rowText(5), "") << "no hits: the listing's empty row, then the end";
     EXPECT_EQ(folder.read("hits.txt"), fileHead) << "the file was replaced";
@@ -96,8 +96,8 @@ TEST(Search, FortyHitsOnThreePagesThenRAndASecondSearchReplacingTheFile) {
 TEST(Search, AnEndlessSearchIsRefusedAndRTakesANewOne) {
     ScratchFolder folder;
     PtySession session(spursearchLaunch(folder));
-    ASSERT_TRUE(answerAll(session, {"0", "2000", "900", "1000", "100", "200", "1", "1", "0",
-                                    "endless.txt"}));
+    ASSERT_TRUE(answerAll(
+        session, {"0", "2000", "900", "1000", "100", "200", "1", "1", "0", "endless.txt"}));
     ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
     EXPECT_EQ(session.rowText(3), headingRow);
     EXPECT_NE(session.rowText(5).find("Frequency step value"), std::string::npos)

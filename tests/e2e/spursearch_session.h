@@ -2,13 +2,13 @@
 // helpers to answer its prompts and to read the results file it leaves.
 #pragma once
 
+#include <vterm.h>
+
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <string>
-
-#include <vterm.h>
 
 #include "e2e/pty_harness.h"
 
@@ -80,8 +80,8 @@ inline std::string screenTextOf(std::string_view transcript, int rows = 25, int 
     std::string text;
     for (int row = 0; row < rows; ++row) {
         char line[4 * 80];
-        const std::size_t length = vterm_screen_get_text(screen, line, sizeof line,
-                                                         VTermRect{row, row + 1, 0, columns});
+        const std::size_t length =
+            vterm_screen_get_text(screen, line, sizeof line, VTermRect{row, row + 1, 0, columns});
         std::string_view shown(line, length);
         text += shown.substr(0, shown.find_last_not_of(' ') + 1);
         text += '\n';

@@ -3,15 +3,15 @@
 //   --typeahead N  waits, before taking the terminal, until N bytes are typed ahead
 //   --bulk N       writes N bytes in one write first
 // 'q' ends it normally; a termination signal ends it with 128 + the signal number.
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/signals.h"
 #include "platform/tty.h"

@@ -56,17 +56,10 @@ TEST(Cp437Glyph, ChartRowsMatch) {
         const char* glyphs;
     };
     const Row rows[] = {
-        {1, "☺☻♥♦♣♠•◘○◙♂♀♪♫☼"},
-        {16, "►◄↕‼¶§▬↨↑↓→←∟↔▲▼"},
-        {127, "⌂"},
-        {128, "ÇüéâäàåçêëèïîìÄÅ"},
-        {144, "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"},
-        {160, "áíóúñÑªº¿⌐¬½¼¡«»"},
-        {176, "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"},
-        {192, "└┴┬├─┼╞╟╚╔╩╦╠═╬╧"},
-        {208, "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"},
-        {224, "αßΓπΣσµτΦΘΩδ∞φε∩"},
-        {240, "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0"},
+        {1, "☺☻♥♦♣♠•◘○◙♂♀♪♫☼"},    {16, "►◄↕‼¶§▬↨↑↓→←∟↔▲▼"},       {127, "⌂"},
+        {128, "ÇüéâäàåçêëèïîìÄÅ"}, {144, "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"},      {160, "áíóúñÑªº¿⌐¬½¼¡«»"},
+        {176, "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"}, {192, "└┴┬├─┼╞╟╚╔╩╦╠═╬╧"},      {208, "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"},
+        {224, "αßΓπΣσµτΦΘΩδ∞φε∩"}, {240, "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0"},
     };
     for (const Row& row : rows) {
         const auto expected = decodeUtf8(row.glyphs);
@@ -93,14 +86,30 @@ TEST(Cp437FromUnicode, MapsTypedCharacters) {
         std::optional<std::uint8_t> code;
     };
     const Case cases[] = {
-        {U' ', 32},       {U'A', 65},       {U'~', 126},      {U'\u00E9', 130},
-        {U'\u00A3', 156}, {U'\u00A0', 255}, {U'\u03B2', 225}, {U'\u00DF', 225},
-        {U'\u03BC', 230}, {U'\u00B5', 230}, {U'\u2126', 234}, {U'\u03A9', 234},
+        {U' ', 32},
+        {U'A', 65},
+        {U'~', 126},
+        {U'\u00E9', 130},
+        {U'\u00A3', 156},
+        {U'\u00A0', 255},
+        {U'\u03B2', 225},
+        {U'\u00DF', 225},
+        {U'\u03BC', 230},
+        {U'\u00B5', 230},
+        {U'\u2126', 234},
+        {U'\u03A9', 234},
         // No glyph: controls, characters the PC lacks, beyond the Basic Multilingual Plane.
-        {U'\0', std::nullopt},      {U'\x1F', std::nullopt},    {U'\x7F', std::nullopt},
-        {U'\u0080', std::nullopt},  {U'\u009F', std::nullopt},  {U'\u00C0', std::nullopt},
-        {U'\u20AC', std::nullopt},  {U'\uFFFD', std::nullopt},  {U'\U0001F600', std::nullopt},
-        {U'\U0010FFFF', std::nullopt}, {char32_t{0x110000}, std::nullopt},
+        {U'\0', std::nullopt},
+        {U'\x1F', std::nullopt},
+        {U'\x7F', std::nullopt},
+        {U'\u0080', std::nullopt},
+        {U'\u009F', std::nullopt},
+        {U'\u00C0', std::nullopt},
+        {U'\u20AC', std::nullopt},
+        {U'\uFFFD', std::nullopt},
+        {U'\U0001F600', std::nullopt},
+        {U'\U0010FFFF', std::nullopt},
+        {char32_t{0x110000}, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cp437FromUnicode(c.character), c.code)

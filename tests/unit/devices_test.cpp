@@ -1,10 +1,9 @@
 #include "platform/devices.h"
 
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
@@ -75,13 +74,28 @@ TEST(SerialSettingsText, AcceptedTextsAndWhatTheyAskFor) {
 
 TEST(SerialSettingsText, RefusedTexts) {
     const char* const cases[] = {
-        "9601",           // no such speed
-        "0",              "4294967296", "1234567",  // out of range, and too many digits
-        "96OO",           " 9600",      "9600 ",    // not digits, blanks
-        "9600,X",         "9600,NN",    "9600,N,4", "9600,N,9", "9600,N,8,0",
-        "9600,N,8,3",     "9600,N,8,1,", "9600,N,8,1,2",  // a fifth positional field
-        "9600,N,8,1,XX",  "9600,N,8,1,LFX", "LF,9600",    // positional after an option
-        "LF,", "9600;N", "-300", "+300",
+        "9601",  // no such speed
+        "0",
+        "4294967296",
+        "1234567",  // out of range, and too many digits
+        "96OO",
+        " 9600",
+        "9600 ",  // not digits, blanks
+        "9600,X",
+        "9600,NN",
+        "9600,N,4",
+        "9600,N,9",
+        "9600,N,8,0",
+        "9600,N,8,3",
+        "9600,N,8,1,",
+        "9600,N,8,1,2",  // a fifth positional field
+        "9600,N,8,1,XX",
+        "9600,N,8,1,LFX",
+        "LF,9600",  // positional after an option
+        "LF,",
+        "9600;N",
+        "-300",
+        "+300",
     };
     for (const char* text : cases) {
         EXPECT_FALSE(parseSerialSettings(text).has_value()) << '"' << text << '"';

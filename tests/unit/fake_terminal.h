@@ -1,13 +1,13 @@
 // A terminal for unit tests: it records what the console writes and hands out scripted input.
 #pragma once
 
+#include <vterm.h>
+
 #include <deque>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <vterm.h>
 
 #include "platform/terminal_io.h"
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "screen_text.h"
-
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "screen_text.h"
 #include "textio/console.h"
 #include "textio/program_locations.h"
 #include "textio/results_file.h"
@@ -95,8 +94,8 @@ TEST_F(FatalErrorReport, StartsOnTheRowBelowTheCursorInWhite) {
     console.printText("abc");
     fatalError(console, results, {64, Site{300}});
     EXPECT_EQ(rowText(console.screen(), 1).substr(0, 4), "abc ");
-    EXPECT_EQ(rowText(console.screen(), 2), std::string("Error 64  at pgm-ctr: 300 ") +
-                                                std::string(80 - 26, ' '));
+    EXPECT_EQ(rowText(console.screen(), 2),
+              std::string("Error 64  at pgm-ctr: 300 ") + std::string(80 - 26, ' '));
     EXPECT_EQ(console.screen().cell(2, 1).foreground, 15);
     EXPECT_EQ(console.screen().cursorRow(), 2);
     EXPECT_EQ(console.screen().cursorColumn(), 27) << "no line end follows";

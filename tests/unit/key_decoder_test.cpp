@@ -167,16 +167,24 @@ TEST(KeyDecoder, XtermModifiers) {
         int plain, shift, ctrl, alt;
     };
     const Key keys[] = {
-        {"F1", "\x1b[1;", 'P', 59, 84, 94, 104},    {"F2", "\x1b[1;", 'Q', 60, 85, 95, 105},
-        {"F3", "\x1b[1;", 'R', 61, 86, 96, 106},    {"F4", "\x1b[1;", 'S', 62, 87, 97, 107},
-        {"F5", "\x1b[15;", '~', 63, 88, 98, 108},   {"F6", "\x1b[17;", '~', 64, 89, 99, 109},
-        {"F7", "\x1b[18;", '~', 65, 90, 100, 110},  {"F8", "\x1b[19;", '~', 66, 91, 101, 111},
-        {"F9", "\x1b[20;", '~', 67, 92, 102, 112},  {"F10", "\x1b[21;", '~', 68, 93, 103, 113},
+        {"F1", "\x1b[1;", 'P', 59, 84, 94, 104},
+        {"F2", "\x1b[1;", 'Q', 60, 85, 95, 105},
+        {"F3", "\x1b[1;", 'R', 61, 86, 96, 106},
+        {"F4", "\x1b[1;", 'S', 62, 87, 97, 107},
+        {"F5", "\x1b[15;", '~', 63, 88, 98, 108},
+        {"F6", "\x1b[17;", '~', 64, 89, 99, 109},
+        {"F7", "\x1b[18;", '~', 65, 90, 100, 110},
+        {"F8", "\x1b[19;", '~', 66, 91, 101, 111},
+        {"F9", "\x1b[20;", '~', 67, 92, 102, 112},
+        {"F10", "\x1b[21;", '~', 68, 93, 103, 113},
         {"F11", "\x1b[23;", '~', 133, 135, 137, 139},
         {"F12", "\x1b[24;", '~', 134, 136, 138, 140},
-        {"Up", "\x1b[1;", 'A', 72, 72, 141, 152},   {"Down", "\x1b[1;", 'B', 80, 80, 145, 160},
-        {"Left", "\x1b[1;", 'D', 75, 75, 115, 155}, {"Right", "\x1b[1;", 'C', 77, 77, 116, 157},
-        {"Home", "\x1b[1;", 'H', 71, 71, 119, 151}, {"End", "\x1b[1;", 'F', 79, 79, 117, 159},
+        {"Up", "\x1b[1;", 'A', 72, 72, 141, 152},
+        {"Down", "\x1b[1;", 'B', 80, 80, 145, 160},
+        {"Left", "\x1b[1;", 'D', 75, 75, 115, 155},
+        {"Right", "\x1b[1;", 'C', 77, 77, 116, 157},
+        {"Home", "\x1b[1;", 'H', 71, 71, 119, 151},
+        {"End", "\x1b[1;", 'F', 79, 79, 117, 159},
         {"Page Up", "\x1b[5;", '~', 73, 73, 132, 153},
         {"Page Down", "\x1b[6;", '~', 81, 81, 118, 161},
         {"Insert", "\x1b[2;", '~', 82, 82, 146, 162},
@@ -317,10 +325,9 @@ TEST(KeyDecoder, PendingOnlyWhileSomethingIsHeld) {
         bool pending;
     };
     const PendingCase cases[] = {
-        {"", false},          {"a", false},          {"\x1b[A", false},  {"\x1b", true},
-        {"\x1b[", true},      {"\x1b[1;", true},     {"\x1bO", true},    {"\xC3", true},
-        {"\x1b]0;x", true},   {"\x1b[M!", true},     {"\x1b[M!!!", false},
-        {"\x1b]0;x\x07", false},
+        {"", false},        {"a", false},      {"\x1b[A", false},    {"\x1b", true},
+        {"\x1b[", true},    {"\x1b[1;", true}, {"\x1bO", true},      {"\xC3", true},
+        {"\x1b]0;x", true}, {"\x1b[M!", true}, {"\x1b[M!!!", false}, {"\x1b]0;x\x07", false},
     };
     for (const PendingCase& c : cases) {
         KeyDecoder decoder;
@@ -393,7 +400,10 @@ TEST(KeyDecoder, Utf8Characters) {
         {"Greek mu", "\xCE\xBC", {character(230)}},
         {"no-break space", "\xC2\xA0", {character(255)}},
         {"smiley symbol", "\xE2\x98\xBA", {character(1)}},
-        {"euro has no code", "a\xE2\x82\xAC" "b", {"a", "b"}},
+        {"euro has no code",
+         "a\xE2\x82\xAC"
+         "b",
+         {"a", "b"}},
         {"emoji has no code", "\xF0\x9F\x98\x80z", {"z"}},
         {"C1 control has no code", "\xC2\x85z", {"z"}},
     });
@@ -411,7 +421,10 @@ TEST(KeyDecoder, MalformedUtf8IsSwallowed) {
         {"beyond U+10FFFF", "\xF4\x90\x80\x80z", {"z"}},
         {"invalid lead F5", "\xF5z", {"z"}},
         {"invalid lead FF", "\xFFz", {"z"}},
-        {"8-bit CSI", "\x9B" "Az", {"A", "z"}},
+        {"8-bit CSI",
+         "\x9B"
+         "Az",
+         {"A", "z"}},
     });
 }
 
@@ -441,11 +454,33 @@ const std::string mixedStream =
 
 TEST(KeyDecoder, SplittingTheStreamChangesNothing) {
     const Keys whole = decode(mixedStream);
-    const Keys expected = {"a", "b", scanCode(72), scanCode(59), scanCode(116), scanCode(108),
-                           scanCode(63), character(130), character(176), scanCode(45),
-                           character(27), scanCode(80), "p", character(13), "q", character(8),
-                           character(3), "z", scanCode(135), scanCode(141), scanCode(15),
-                           character(27), character(13), scanCode(83), "e", "n", "d"};
+    const Keys expected = {"a",
+                           "b",
+                           scanCode(72),
+                           scanCode(59),
+                           scanCode(116),
+                           scanCode(108),
+                           scanCode(63),
+                           character(130),
+                           character(176),
+                           scanCode(45),
+                           character(27),
+                           scanCode(80),
+                           "p",
+                           character(13),
+                           "q",
+                           character(8),
+                           character(3),
+                           "z",
+                           scanCode(135),
+                           scanCode(141),
+                           scanCode(15),
+                           character(27),
+                           character(13),
+                           scanCode(83),
+                           "e",
+                           "n",
+                           "d"};
     ASSERT_EQ(show(whole), show(expected));
     for (std::size_t split = 0; split <= mixedStream.size(); ++split) {
         KeyDecoder decoder;
@@ -474,8 +509,9 @@ TEST(KeyDecoder, TwoSplitsChangeNothing) {
 
 // Random bytes, weighted towards the bytes that steer the decoder, in random pieces.
 TEST(KeyDecoder, RandomStreamsGiveWellFormedKeysWhateverTheSplit) {
-    const std::string alphabet = "\x1b\x1b\x1b[[[OOP];;1234~~$^@ABCDHFPQRSZMaqx\x07\\\r\x7f"
-                                 "\x80\xA9\xC3\xE2\xF0\xFF";
+    const std::string alphabet =
+        "\x1b\x1b\x1b[[[OOP];;1234~~$^@ABCDHFPQRSZMaqx\x07\\\r\x7f"
+        "\x80\xA9\xC3\xE2\xF0\xFF";
     std::mt19937 random(437);
     for (int round = 0; round < 300; ++round) {
         std::string stream;

@@ -23,9 +23,10 @@ protected:
     ListingTest() : console_(&terminal_), results_(console_) {
         console_.setDisplayMode(9);
         console_.setBackground(4);
-        path_ = std::filesystem::temp_directory_path() /
-                ("listing_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path_ =
+            std::filesystem::temp_directory_path() /
+            ("listing_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         results_.openResults(path_.string(), textio::Site::resultsCreate);
         state_.columnSeparator = "\t";
     }
@@ -39,7 +40,6 @@ protected:
     std::string rowText(int row) const {
         return testing_support::trimmedRowText(console_.screen(), row);
     }
-
 
     static SweepState hit(Single m, Single n, Single intermediate, Single local, Single rf) {
         return {m, n, intermediate, local, rf};
@@ -123,7 +123,8 @@ TEST_F(ListingTest, AfterThePauseTheNextResultStartsTheSecondPage) {
     listing.recordHit(hit(18, 1, 100, 1000, 800));
     EXPECT_EQ(rowText(5), "         18      1       100     1000    800");
     std::string expected = headingsLine;
-    for (int k = 1; k <= 17; ++k) expected += "\t " + std::to_string(k) + " \t 1 \t 100 \t 1000 \t 800 \r\n";
+    for (int k = 1; k <= 17; ++k)
+        expected += "\t " + std::to_string(k) + " \t 1 \t 100 \t 1000 \t 800 \r\n";
     expected += "\t 18 \t 1 \t 100 \t 1000 \t 800 \r\n";
     EXPECT_EQ(fileBytes(), expected) << "the file gets every hit, paging or not";
 }

@@ -364,12 +364,8 @@ TEST(FormatNumber, WholeNumbersShowTheirDigits) {
         std::uint32_t number;
         const char* text;
     } cases[] = {
-        {0, " 0 "},
-        {6, " 6 "},
-        {64, " 64 "},
-        {300, " 300 "},
-        {65535, " 65535 "},
-        {4294967295, " 4294967295 "},
+        {0, " 0 "},     {6, " 6 "},         {64, " 64 "},
+        {300, " 300 "}, {65535, " 65535 "}, {4294967295, " 4294967295 "},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatNumber(c.number).view(), c.text) << c.number;

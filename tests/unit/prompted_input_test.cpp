@@ -13,7 +13,7 @@ using testing_support::FakeTerminal;
 using testing_support::ScriptExhausted;
 
 constexpr std::string_view prompt = "RF lower frequency (MHz) ";  // 25 characters
-constexpr int firstAnswerColumn = 28;                          // after the prompt and "? "
+constexpr int firstAnswerColumn = 28;                             // after the prompt and "? "
 
 class LineEntryTest : public ::testing::Test {
 protected:
@@ -41,13 +41,13 @@ protected:
         return testing_support::trimmedRowText(console_->screen(), row);
     }
 
-
     // The cells shown inverted (white background) anywhere on the screen.
     std::vector<std::pair<int, int>> invertedCells() const {
         std::vector<std::pair<int, int>> cells;
         for (int row = 1; row <= 25; ++row) {
             for (int column = 1; column <= 80; ++column) {
-                if (console_->screen().cell(row, column).background != 0) cells.emplace_back(row, column);
+                if (console_->screen().cell(row, column).background != 0)
+                    cells.emplace_back(row, column);
             }
         }
         return cells;
@@ -79,14 +79,22 @@ TEST_F(LineEntryTest, EditingKeys) {
         {"backspace as 8", "123\b\r", "12"},
         {"left arrow", "123\x1b[D\r", "12"},
         {"left arrow SS3 form", "123\x1bOD\r", "12"},
-        {"backspace on an empty line", "\x7f\x7f" "5\r", "5"},
-        
+        {"backspace on an empty line",
+         "\x7f\x7f"
+         "5\r",
+         "5"},
+
         {"enter on an empty line", "\r", ""},
         {"left arrow after escape", "123\x1b[D\x1b[D\r", "1"},
         {"ctrl-m is enter", "9\x0d", "9"},
         {"function keys, cursor keys and controls are ignored",
-         "1\x1bOP\x1b[A\x1b[H\x1b[3~\x1b[6~\t\x01\x03\x1a" "2\r", "12"},
-        {"typed-ahead keys arrive in order", "ab\x7f" "c\r", "ac"},
+         "1\x1bOP\x1b[A\x1b[H\x1b[3~\x1b[6~\t\x01\x03\x1a"
+         "2\r",
+         "12"},
+        {"typed-ahead keys arrive in order",
+         "ab\x7f"
+         "c\r",
+         "ac"},
     };
     for (const auto& c : cases) EXPECT_EQ(enter({c.keys}), c.line) << c.name;
 }
@@ -97,7 +105,9 @@ TEST_F(LineEntryTest, EscapeClearsTheLine) {
 }
 
 TEST_F(LineEntryTest, ErasedCharactersLeaveTheScreenAndThePromptStays) {
-    ASSERT_FALSE(enter({"\x7f" "abc\x7f\x7f"}));
+    ASSERT_FALSE(
+        enter({"\x7f"
+               "abc\x7f\x7f"}));
     EXPECT_EQ(rowText(1), std::string(prompt) + "? a");
     EXPECT_EQ(cursor(), std::make_pair(1, firstAnswerColumn + 1));
 }
@@ -140,7 +150,8 @@ TEST_F(LineEntryTest, AtMost255CharactersAreKeptAndShown) {
     ASSERT_TRUE(line);
     EXPECT_EQ(*line, typed.substr(0, 254));
     std::string shown;
-    for (int row = 1; row <= 5; ++row) shown += rowText(row) + std::string(80 - rowText(row).size(), ' ');
+    for (int row = 1; row <= 5; ++row)
+        shown += rowText(row) + std::string(80 - rowText(row).size(), ' ');
     EXPECT_EQ(shown.substr(27, 255), typed.substr(0, 254) + " ");
 }
 

@@ -1,16 +1,13 @@
 #include "textio/results_file.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include "screen_text.h"
 
 #include <climits>
 #include <cmath>
@@ -23,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "screen_text.h"
 #include "textio/console.h"
 #include "textio/program_locations.h"
 
@@ -216,8 +214,8 @@ TEST_F(ResultsFileTest, StateMachine) {
     EXPECT_FALSE(results.isOpen());
     expectFailure([&] { results.writeText("\t", Site::hitSeparator1); }, 54, Site::hitSeparator1,
                   "text while closed");
-    expectFailure([&] { results.writeNumber(1.0f, Site::hitIfHarmonic); }, 54,
-                  Site::hitIfHarmonic, "number while closed");
+    expectFailure([&] { results.writeNumber(1.0f, Site::hitIfHarmonic); }, 54, Site::hitIfHarmonic,
+                  "number while closed");
     expectFailure([&] { results.endLine(Site::hitLineEnd); }, 54, Site::hitLineEnd,
                   "line end while closed");
     expectFailure([&] { results.writeNumber(std::nanf(""), Site::hitRfFrequency); }, 6,
@@ -229,9 +227,9 @@ TEST_F(ResultsFileTest, StateMachine) {
     expectFailure([&] { results.openResults("NULL:", Site::resultsCreate); }, 55,
                   Site::resultsCreate, "second open of a device");
     EXPECT_FALSE(fs::exists(folder / "b.tsv"));
-    expectFailure([&] {
-        results.writeNumber(std::numeric_limits<Single>::infinity(), Site::hitRfFrequency);
-    }, 6, Site::hitRfFrequency, "infinity has no number text");
+    expectFailure(
+        [&] { results.writeNumber(std::numeric_limits<Single>::infinity(), Site::hitRfFrequency); },
+        6, Site::hitRfFrequency, "infinity has no number text");
     results.writeText("still open", Site::headingMIf);
     results.closeResults(Site::resultsClose);
     EXPECT_EQ(readFile(path("a.tsv")), "still open");
@@ -298,9 +296,9 @@ TEST_F(ResultsFileTest, PrinterRuleWithTheColumnKeptAcrossSearches) {
     results.writeText(std::string(81, 'i'), Site::hitSeparator4);  // more than a line at 0
     results.endLine(Site::hitLineEnd);
     results.closeResults(Site::resultsClose);
-    EXPECT_EQ(readFile(path("lp0")),
-              "abc" + std::string(77, 'f') + "\r\n" + "g" + "\r\n" + std::string(80, 'h') +
-                  "\r\n" + "\r\n" + "\r\n" + std::string(80, 'i') + "\r\n" + "i" + "\r\n");
+    EXPECT_EQ(readFile(path("lp0")), "abc" + std::string(77, 'f') + "\r\n" + "g" + "\r\n" +
+                                         std::string(80, 'h') + "\r\n" + "\r\n" + "\r\n" +
+                                         std::string(80, 'i') + "\r\n" + "i" + "\r\n");
 
     // Printer 2 keeps its own column.
     results.openResults("LPT1:", Site::resultsCreate);
@@ -405,9 +403,9 @@ TEST_F(SerialPortTest, SettingsAcceptedAndRefused) {
         const char* name;
         std::uint16_t errorNumber;  // 0: opens
     } cases[] = {
-        {"COM2:", 0},           {"COM2:1200", 0},         {"COM2:1200,O,8,2,CS,DS,CD,RS,PE", 0},
-        {"COM2:1200,X", 64},    {"COM2:1200,N,9", 64},    {"COM2:1201", 64},
-        {"COM2: 1200", 64},     {"COM2:1200,N,8,1,XX", 64},
+        {"COM2:", 0},        {"COM2:1200", 0},           {"COM2:1200,O,8,2,CS,DS,CD,RS,PE", 0},
+        {"COM2:1200,X", 64}, {"COM2:1200,N,9", 64},      {"COM2:1201", 64},
+        {"COM2: 1200", 64},  {"COM2:1200,N,8,1,XX", 64},
     };
     for (const auto& c : cases) {
         ResultsFile results(console, paths);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "screen_text.h"
-
 #include <functional>
 #include <string>
+
+#include "screen_text.h"
 
 namespace textio {
 namespace {
@@ -163,7 +163,9 @@ TEST(ScreenModel, NoOperationLeavesTheTextWindow) {
         [](ScreenModel& s) { s.printText(std::string(100, '\t')); },
         [](ScreenModel& s) { s.printText(std::string(3000, '\x1c')); },
         [](ScreenModel& s) { s.printText(std::string(3000, '\x1d')); },
-        [](ScreenModel& s) { for (int i = 0; i < 60; ++i) s.newLine(); },
+        [](ScreenModel& s) {
+            for (int i = 0; i < 60; ++i) s.newLine();
+        },
     };
     ScreenModel screen;
     for (const auto& step : steps) {

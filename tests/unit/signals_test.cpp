@@ -1,13 +1,12 @@
 #include "platform/signals.h"
 
-#include <cerrno>
-#include <csignal>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <cerrno>
+#include <csignal>
 
 namespace {
 

@@ -99,8 +99,8 @@ TEST_F(ShownScreen, FollowsTheModelThroughRandomOperations) {
             console_->clearScreen();
         }
         expectTerminalShowsModel("step " + std::to_string(step));
-        ASSERT_EQ(vterm_->cursor(), (std::pair{console_->screen().cursorRow(),
-                                               console_->screen().cursorColumn()}));
+        ASSERT_EQ(vterm_->cursor(),
+                  (std::pair{console_->screen().cursorRow(), console_->screen().cursorColumn()}));
     }
 }
 
