@@ -27,3 +27,6 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DSPURSEARCH_TESTS=ON -DSPURSEARCH_SANITIZE=ON -DSPURSEARCH_WERROR=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+# The fuzz targets, built with clang, each for a short bounded run.
+scripts/fuzz.sh

@@ -1,0 +1,104 @@
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "fuzz/properties.h"
+#include "textio/failure.h"
+#include "textio/number_syntax.h"
+#include "textio/program_locations.h"
+#include "textio/single.h"
+
+namespace fuzzing {
+
+namespace {
+
+using textio::Extended;
+using textio::ParsedNumber;
+using textio::parseNumberText;
+
+// Texts that would continue a number if no blank stood before them: digits, a point, exponents,
+// a radix form, a sign.
+constexpr std::string_view continuations[] = {"5", "0", ".5", "e5", "E+7", "d-3", "D9",
+                                              "&H1F", "-", "+1", ",1", "1E39"};
+
+// The same value, bit for bit: arithmetic never makes a NaN here, so equal values with equal
+// signs are the same bits.
+bool sameValue(Extended a, Extended b) {
+    return !std::isnan(a) && !std::isnan(b) && a == b && std::signbit(a) == std::signbit(b);
+}
+
+bool sameNumber(const ParsedNumber& a, const ParsedNumber& b) {
+    return a.valid == b.valid && sameValue(a.value, b.value);
+}
+
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+void checkNumber(const std::string& text) {
+    const ParsedNumber number = parseNumberText(text);
+    require(std::isfinite(number.value), "a number that is not finite");
+    if (!number.valid) require(sameValue(number.value, 0.0L), "an invalid text is not +0");
+
+    for (const std::string_view tail : continuations) {
+        require(sameNumber(parseNumberText(text + ' ' + std::string(tail)), number),
+                "a blank and more text after a number change it");
+    }
+    require(sameNumber(parseNumberText(text + ' ' + text), number),
+            "a blank and the text again after a number change it");
+
+    if (!text.empty() && (isDecimalDigit(text[0]) || text[0] == '.')) {
+        const ParsedNumber negated = parseNumberText('-' + text);
+        require(negated.valid == number.valid, "a minus sign changes whether a text is valid");
+        if (number.valid) require(sameValue(negated.value, -number.value), "-x is not minus x");
+        require(sameNumber(parseNumberText('+' + text), number), "+x is not x");
+    }
+    if (number.valid && !text.empty() && text[0] == '&') {
+        require(number.value == std::trunc(number.value) && number.value >= -32768 &&
+                    number.value <= 32767,
+                "a radix number outside the 16-bit integers");
+    }
+
+    const Extended item = textio::takeNumberItem(text);
+    require(sameValue(textio::takeNumberItem("  " + text), item), "leading blanks change a number");
+
+    // 2^128 - 2^103 is the first magnitude that rounds beyond the largest Single.
+    const Extended tooLarge = std::ldexp(1.0L, 128) - std::ldexp(1.0L, 103);
+    try {
+        const textio::Single stored = textio::roundEnteredNumber(item, textio::Site::rfLowerStore);
+        require(std::fabs(item) < tooLarge, "a number beyond the Single range was taken");
+        require(std::isfinite(stored), "an entered number stored as infinity");
+    } catch (const textio::FatalError& failure) {
+        require(failure.errorNumber == 6 && failure.site == textio::Site::rfLowerStore,
+                "an entered number refused with another error or site than 6 at its own");
+        require(std::fabs(item) >= tooLarge, "a number within the Single range was refused");
+    }
+}
+
+void checkTextItem(const std::string& line) {
+    const std::string item = textio::takeTextItem(line);
+    require(item.size() <= line.size() && line.find(item) != std::string::npos,
+            "the text item is not a part of the line");
+    require(textio::takeTextItem(' ' + line) == item, "a leading blank changes the text item");
+
+    const std::size_t first = line.find_first_not_of(' ');
+    const bool quoted = first != std::string::npos && line[first] == '"';
+    if (quoted) {
+        require(item.find('"') == std::string::npos, "a quoted item holds a quotation mark");
+    } else {
+        require(item.find(',') == std::string::npos, "an unquoted item holds a comma");
+        require(item.empty() || item[0] != ' ', "an unquoted item starts with a blank");
+    }
+    // What follows the item's end is ignored: a closing quotation mark, or a comma.
+    const char end = quoted ? '"' : ',';
+    require(textio::takeTextItem(line + end + line) == item,
+            "text after the end of the item changes it");
+}
+
+}  // namespace
+
+void checkNumberText(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    checkNumber(text);
+    checkTextItem(text);
+}
+
+}  // namespace fuzzing
