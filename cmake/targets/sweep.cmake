@@ -1,9 +1,23 @@
 spur_module(sweep
-  SOURCES src/search/sweep.cpp
+  SOURCES
+    src/search/sweep.cpp
+    src/search/fast_sweep.cpp
+    src/search/sweep_plan.cpp
+    src/search/sweep_kernel.cpp
+    src/search/sweep_workers.cpp
   DEPS platform_tty)
+# The kernel's rounding argument assumes no contraction into fused multiply-adds (it would not
+# change a result, but the argument stays simpler without it).
+set_source_files_properties(src/search/sweep_kernel.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+find_package(Threads REQUIRED)
+target_link_libraries(spur_sweep PUBLIC Threads::Threads)
 
 spur_test(sweep_test
   SOURCES tests/unit/sweep_test.cpp
+  DEPS sweep platform_tty)
+
+spur_test(fast_sweep_test
+  SOURCES tests/unit/fast_sweep_test.cpp
   DEPS sweep platform_tty)
 
 if(SPURSEARCH_TESTS)

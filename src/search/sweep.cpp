@@ -6,36 +6,18 @@
 #include <string_view>
 
 #include "platform/signals.h"
+#include "search/fast_sweep.h"
+#include "search/sweep_arithmetic.h"
 #include "textio/program_locations.h"
 #include "textio/single.h"
 
 namespace search {
 
-using textio::Extended;
 using textio::Site;
 using textio::storeSingle;
 
-namespace {
-
-// N·LO + M·IF before its store. Both products of two Singles are exact in a 64-bit significand;
-// their sum is rounded once to 64 bits here and once more to 24 bits by the store. On x86-64 long
-// double arithmetic runs on the x87 unit, which has no fused multiply-add to contract this into.
-Extended mixingProduct(Single loFrequency, Single loHarmonic, Single ifFrequency,
-                       Single ifHarmonic) {
-    return Extended(loFrequency) * loHarmonic + Extended(ifFrequency) * ifHarmonic;
-}
-
-// A sum of two Singles rounded to 64 bits and then to 24 equals the sum rounded once to 24, since
-// 64 >= 2 * 24 + 2; so the compiler may, and does, use a Single addition for this.
-Extended nextFrequency(Single frequency, Single step) { return Extended(frequency) + step; }
-
-// The harmonic stores: 0 - max and count + 1 stay within the Single range, because max is a
-// finite Single and the largest Single plus 1 rounds back to the largest Single.
-Single storeHarmonic(Extended value) { return static_cast<Single>(value); }
-
-}  // namespace
-
-void runSweep(const SearchParameters& parameters, SweepState& state, HitRecorder& listing) {
+void runReferenceSweep(const SearchParameters& parameters, SweepState& state,
+                       HitRecorder& listing) {
     const SearchParameters& p = parameters;
     // 1-3. Starting values.
     state.ifHarmonic = storeHarmonic(Extended(state.ifHarmonic) - p.maxIfHarmonics);
@@ -49,10 +31,10 @@ void runSweep(const SearchParameters& parameters, SweepState& state, HitRecorder
                 platform::throwIfTerminating();
                 do {
                     // 4-5. The product and the band test, both edges excluded.
-                    state.rfFrequency = storeSingle(
-                        mixingProduct(state.loFrequency, state.loHarmonic, state.ifFrequency,
-                                      state.ifHarmonic),
-                        Site::rfFrequencyStore);
+                    state.rfFrequency =
+                        storeSingle(mixingProduct(state.loFrequency, state.loHarmonic,
+                                                  state.ifFrequency, state.ifHarmonic),
+                                    Site::rfFrequencyStore);
                     if (p.rfLower < state.rfFrequency && p.rfUpper > state.rfFrequency) {
                         listing.recordHit(state);
                     }
@@ -76,6 +58,10 @@ void runSweep(const SearchParameters& parameters, SweepState& state, HitRecorder
         state.ifHarmonic = storeHarmonic(Extended(0) - p.maxIfHarmonics);
         state.loHarmonic = storeHarmonic(Extended(state.loHarmonic) + 1);
     } while (state.loHarmonic != p.maxLoHarmonics);
+}
+
+void runSweep(const SearchParameters& parameters, SweepState& state, HitRecorder& listing) {
+    runFastSweep(parameters, state, listing, {});
 }
 
 namespace {
@@ -171,11 +157,11 @@ std::optional<std::string> endlessSearchReason(const SearchParameters& parameter
     };
     for (std::size_t loop = 0; loop < loopCount; ++loop) {
         switch (runs[loop].end) {
-        case LoopEnd::completes: break;
-        case LoopEnd::overflows: return std::nullopt;
-        case LoopEnd::never:
-            if (someProductOverflows(runs, loop)) return std::nullopt;
-            return std::string(endlessReasons[loop]);
+            case LoopEnd::completes: break;
+            case LoopEnd::overflows: return std::nullopt;
+            case LoopEnd::never:
+                if (someProductOverflows(runs, loop)) return std::nullopt;
+                return std::string(endlessReasons[loop]);
         }
     }
     return std::nullopt;

@@ -22,6 +22,11 @@ public:
 // Single range ends the run with error 6 at its own site; a termination signal is noticed once
 // per LO value. On return the frequencies hold their lower limits, ifHarmonic holds
 // -maxIfHarmonics and loHarmonic holds maxLoHarmonics.
+// runReferenceSweep is that sequence of stores executed one by one in extended precision.
+// runSweep gives the same hits in the same order, the same fault at the same place and the same
+// final state, evaluating the products in vector registers on all cores; recordHit is still
+// called on the calling thread only.
+void runReferenceSweep(const SearchParameters& parameters, SweepState& state, HitRecorder& listing);
 void runSweep(const SearchParameters& parameters, SweepState& state, HitRecorder& listing);
 
 // Nothing when runSweep would come to an end (an overflow that ends the run counts as an end);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/signals.h"
+#include "search/fast_sweep.h"
 
 namespace search {
 
@@ -78,12 +79,30 @@ struct Numbers {
 const std::optional<std::string> noReason;
 constexpr Single everything = 1e30f;  // a band edge beyond every product of these searches
 
+using SweepFunction = void (*)(const SearchParameters&, SweepState&, HitRecorder&);
+
+void fastSweepOnWorkers(const SearchParameters& parameters, SweepState& state,
+                        HitRecorder& listing) {
+    runFastSweep(parameters, state, listing, {.workerCount = 4, .rowsPerBlock = 1});
+}
+
+// The sequential sweep, the one the program runs, and that one with worker threads even for the
+// smallest search.
+const struct {
+    const char* name;
+    SweepFunction run;
+} sweeps[] = {
+    {"sequential", runReferenceSweep},
+    {"runSweep", runSweep},
+    {"on workers", fastSweepOnWorkers},
+};
+
 // The state a search starts from: the main flow sets both harmonics to 0.
-std::vector<SweepState> hitsOf(const SearchParameters& parameters,
-                               SweepState* finalState = nullptr) {
+std::vector<SweepState> hitsOf(const SearchParameters& parameters, SweepState* finalState = nullptr,
+                               SweepFunction sweep = runSweep) {
     SweepState state;
     RecordingListing listing;
-    runSweep(parameters, state, listing);
+    sweep(parameters, state, listing);
     if (finalState) *finalState = state;
     return listing.hits;
 }
@@ -123,53 +142,110 @@ std::vector<SweepState> seventeenOrMoreHits(int count) {
 
 const WholeSearch wholeSearches[] = {
     {"the sum 1000 of M = N = 1 is never formed",
-     {.rfLower = 990, .rfUpper = 1010, .loLower = 900, .loUpper = 900, .ifLower = 100,
-      .ifUpper = 100, .maxLoHarmonics = 1, .maxIfHarmonics = 1, .frequencyStep = 1},
+     {.rfLower = 990,
+      .rfUpper = 1010,
+      .loLower = 900,
+      .loUpper = 900,
+      .ifLower = 100,
+      .ifUpper = 100,
+      .maxLoHarmonics = 1,
+      .maxIfHarmonics = 1,
+      .frequencyStep = 1},
      {}},
     {"M and N run from minus the count up to one below it, M inside N",
-     allInclusive({.loLower = 900, .loUpper = 900, .ifLower = 100, .ifUpper = 100,
-                   .maxLoHarmonics = 1, .maxIfHarmonics = 1, .frequencyStep = 1}),
-     {{-1, -1, 100, 900, -1000}, {0, -1, 100, 900, -900}, {-1, 0, 100, 900, -100},
+     allInclusive({.loLower = 900,
+                   .loUpper = 900,
+                   .ifLower = 100,
+                   .ifUpper = 100,
+                   .maxLoHarmonics = 1,
+                   .maxIfHarmonics = 1,
+                   .frequencyStep = 1}),
+     {{-1, -1, 100, 900, -1000},
+      {0, -1, 100, 900, -900},
+      {-1, 0, 100, 900, -100},
       {0, 0, 100, 900, 0}}},
     {"the one hit N = 1, M = 0 inside 899 to 901",
-     {.rfLower = 899, .rfUpper = 901, .loLower = 900, .loUpper = 900, .ifLower = 100,
-      .ifUpper = 100, .maxLoHarmonics = 2, .maxIfHarmonics = 1, .frequencyStep = 1},
+     {.rfLower = 899,
+      .rfUpper = 901,
+      .loLower = 900,
+      .loUpper = 900,
+      .ifLower = 100,
+      .ifUpper = 100,
+      .maxLoHarmonics = 2,
+      .maxIfHarmonics = 1,
+      .frequencyStep = 1},
      {{0, 1, 100, 900, 900}}},
     {"products on either band edge are not listed",
-     {.rfLower = 900, .rfUpper = 1000, .loLower = 900, .loUpper = 1000, .ifLower = 50,
-      .ifUpper = 50, .maxLoHarmonics = 2, .maxIfHarmonics = 1, .frequencyStep = 50},
+     {.rfLower = 900,
+      .rfUpper = 1000,
+      .loLower = 900,
+      .loUpper = 1000,
+      .ifLower = 50,
+      .ifUpper = 50,
+      .maxLoHarmonics = 2,
+      .maxIfHarmonics = 1,
+      .frequencyStep = 50},
      {{-1, 1, 50, 1000, 950}, {0, 1, 50, 950, 950}}},
     {"IF inside LO, with half harmonic counts",
-     allInclusive({.loLower = 1000, .loUpper = 2000, .ifLower = 10, .ifUpper = 1010,
-                   .maxLoHarmonics = 0.5, .maxIfHarmonics = 0.5, .frequencyStep = 1000}),
-     {{-0.5, -0.5, 10, 1000, -505}, {-0.5, -0.5, 1010, 1000, -1005},
-      {-0.5, -0.5, 10, 2000, -1005}, {-0.5, -0.5, 1010, 2000, -1505}}},
+     allInclusive({.loLower = 1000,
+                   .loUpper = 2000,
+                   .ifLower = 10,
+                   .ifUpper = 1010,
+                   .maxLoHarmonics = 0.5,
+                   .maxIfHarmonics = 0.5,
+                   .frequencyStep = 1000}),
+     {{-0.5, -0.5, 10, 1000, -505},
+      {-0.5, -0.5, 1010, 1000, -1005},
+      {-0.5, -0.5, 10, 2000, -1005},
+      {-0.5, -0.5, 1010, 2000, -1505}}},
     {"17 hits, negative products",
-     {.rfLower = -17.5, .rfUpper = -0.5, .loLower = 1000, .loUpper = 1000, .ifLower = 1,
-      .ifUpper = 17, .maxLoHarmonics = 1, .maxIfHarmonics = 1, .frequencyStep = 1},
+     {.rfLower = -17.5,
+      .rfUpper = -0.5,
+      .loLower = 1000,
+      .loUpper = 1000,
+      .ifLower = 1,
+      .ifUpper = 17,
+      .maxLoHarmonics = 1,
+      .maxIfHarmonics = 1,
+      .frequencyStep = 1},
      seventeenOrMoreHits(17)},
     {"18 hits",
-     {.rfLower = -18.5, .rfUpper = -0.5, .loLower = 1000, .loUpper = 1000, .ifLower = 1,
-      .ifUpper = 18, .maxLoHarmonics = 1, .maxIfHarmonics = 1, .frequencyStep = 1},
+     {.rfLower = -18.5,
+      .rfUpper = -0.5,
+      .loLower = 1000,
+      .loUpper = 1000,
+      .ifLower = 1,
+      .ifUpper = 18,
+      .maxLoHarmonics = 1,
+      .maxIfHarmonics = 1,
+      .frequencyStep = 1},
      seventeenOrMoreHits(18)},
     {"the sum is rounded from 64 bits, not from 53",
-     {.rfLower = 3, .rfUpper = 3 + std::ldexp(1.0f, -21), .loLower = onePlusUlp,
-      .loUpper = onePlusUlp, .ifLower = twoToMinus60, .ifUpper = twoToMinus60,
-      .maxLoHarmonics = 4, .maxIfHarmonics = 1, .frequencyStep = 1},
+     {.rfLower = 3,
+      .rfUpper = 3 + std::ldexp(1.0f, -21),
+      .loLower = onePlusUlp,
+      .loUpper = onePlusUlp,
+      .ifLower = twoToMinus60,
+      .ifUpper = twoToMinus60,
+      .maxLoHarmonics = 4,
+      .maxIfHarmonics = 1,
+      .frequencyStep = 1},
      {{-1, 3, twoToMinus60, onePlusUlp, 3 + std::ldexp(1.0f, -22)}}},
 };
 
 TEST(Sweep, WholeSearchesListExactlyTheirHitsAndEndAtTheStartingValues) {
-    for (const WholeSearch& search : wholeSearches) {
-        SCOPED_TRACE(search.name);
-        const Numbers& p = search.parameters;
-        ASSERT_EQ(endlessSearchReason(p), noReason);
-        SweepState last;
-        EXPECT_EQ(hitsOf(p, &last), search.hits);
-        EXPECT_EQ(last.ifFrequency, p.ifLower);
-        EXPECT_EQ(last.loFrequency, p.loLower);
-        EXPECT_EQ(last.ifHarmonic, -p.maxIfHarmonics);
-        EXPECT_EQ(last.loHarmonic, p.maxLoHarmonics);
+    for (const auto& sweep : sweeps) {
+        for (const WholeSearch& search : wholeSearches) {
+            SCOPED_TRACE(testing::Message() << sweep.name << ": " << search.name);
+            const Numbers& p = search.parameters;
+            ASSERT_EQ(endlessSearchReason(p), noReason);
+            SweepState last;
+            EXPECT_EQ(hitsOf(p, &last, sweep.run), search.hits);
+            EXPECT_EQ(last.ifFrequency, p.ifLower);
+            EXPECT_EQ(last.loFrequency, p.loLower);
+            EXPECT_EQ(last.ifHarmonic, -p.maxIfHarmonics);
+            EXPECT_EQ(last.loHarmonic, p.maxLoHarmonics);
+        }
     }
 }
 
@@ -194,29 +270,39 @@ const FrequencyRange frequencyRanges[] = {
 };
 
 TEST(Sweep, IfAndLoVisitTheRoundedRunningSumsWhileAtMostTheUpperLimit) {
-    for (const FrequencyRange& range : frequencyRanges) {
-        SCOPED_TRACE(testing::Message() << range.lower << " to " << range.upper << " by "
-                                        << range.step);
-        const Numbers ifSweep = allInclusive(
-            {.loLower = 1, .loUpper = 0, .ifLower = range.lower, .ifUpper = range.upper,
-             .maxLoHarmonics = 0.5, .maxIfHarmonics = 0.5, .frequencyStep = range.step});
-        const std::vector<SweepState> ifHits = hitsOf(ifSweep);
-        ASSERT_EQ(ifHits.size(), range.valuesVisited);
-        EXPECT_EQ(ifHits.back().ifFrequency, range.lastVisited);
+    for (const auto& sweep : sweeps) {
+        for (const FrequencyRange& range : frequencyRanges) {
+            SCOPED_TRACE(testing::Message() << sweep.name << ": " << range.lower << " to "
+                                            << range.upper << " by " << range.step);
+            const Numbers ifSweep = allInclusive({.loLower = 1,
+                                                  .loUpper = 0,
+                                                  .ifLower = range.lower,
+                                                  .ifUpper = range.upper,
+                                                  .maxLoHarmonics = 0.5,
+                                                  .maxIfHarmonics = 0.5,
+                                                  .frequencyStep = range.step});
+            const std::vector<SweepState> ifHits = hitsOf(ifSweep, nullptr, sweep.run);
+            ASSERT_EQ(ifHits.size(), range.valuesVisited);
+            EXPECT_EQ(ifHits.back().ifFrequency, range.lastVisited);
 
-        const Numbers loSweep = allInclusive(
-            {.loLower = range.lower, .loUpper = range.upper, .ifLower = 1, .ifUpper = 0,
-             .maxLoHarmonics = 0.5, .maxIfHarmonics = 0.5, .frequencyStep = range.step});
-        const std::vector<SweepState> loHits = hitsOf(loSweep);
-        ASSERT_EQ(loHits.size(), range.valuesVisited);
-        EXPECT_EQ(loHits.back().loFrequency, range.lastVisited);
+            const Numbers loSweep = allInclusive({.loLower = range.lower,
+                                                  .loUpper = range.upper,
+                                                  .ifLower = 1,
+                                                  .ifUpper = 0,
+                                                  .maxLoHarmonics = 0.5,
+                                                  .maxIfHarmonics = 0.5,
+                                                  .frequencyStep = range.step});
+            const std::vector<SweepState> loHits = hitsOf(loSweep, nullptr, sweep.run);
+            ASSERT_EQ(loHits.size(), range.valuesVisited);
+            EXPECT_EQ(loHits.back().loFrequency, range.lastVisited);
+        }
     }
 }
 
 // A quit signal arriving during an LO row stops the sweep before the next row: that row's hits
 // are all listed, no later one is. The signal's record lasts for the process, so this runs in a
 // child of its own.
-[[noreturn]] void quitDuringTheFirstRow() {
+[[noreturn]] void quitDuringTheFirstRow(SweepFunction sweep) {
     struct QuittingListing : RecordingListing {
         void recordHit(const SweepState& hit) override {
             RecordingListing::recordHit(hit);
@@ -224,12 +310,16 @@ TEST(Sweep, IfAndLoVisitTheRoundedRunningSumsWhileAtMostTheUpperLimit) {
         }
     } listing;
     platform::installSignalHandlers();
-    const SearchParameters p = allInclusive({.loLower = 1, .loUpper = 3, .ifLower = 1, .ifUpper = 5,
-                                             .maxLoHarmonics = 0.5, .maxIfHarmonics = 0.5,
+    const SearchParameters p = allInclusive({.loLower = 1,
+                                             .loUpper = 3,
+                                             .ifLower = 1,
+                                             .ifUpper = 5,
+                                             .maxLoHarmonics = 0.5,
+                                             .maxIfHarmonics = 0.5,
                                              .frequencyStep = 1});
     SweepState state;
     try {
-        runSweep(p, state, listing);
+        sweep(p, state, listing);
         std::fprintf(stderr, "the sweep ended\n");
     } catch (const platform::TerminationRequested& request) {
         std::fprintf(stderr, "signal %d after %zu hits, last LO %g\n", request.signalNumber,
@@ -239,8 +329,11 @@ TEST(Sweep, IfAndLoVisitTheRoundedRunningSumsWhileAtMostTheUpperLimit) {
 }
 
 TEST(SweepDeathTest, QuitSignalStopsTheSweepAtTheNextLoRow) {
-    EXPECT_EXIT(quitDuringTheFirstRow(), testing::ExitedWithCode(0),
-                "^signal " + std::to_string(SIGQUIT) + " after 5 hits, last LO 1\n$");
+    for (const auto& sweep : sweeps) {
+        EXPECT_EXIT(quitDuringTheFirstRow(sweep.run), testing::ExitedWithCode(0),
+                    "^signal " + std::to_string(SIGQUIT) + " after 5 hits, last LO 1\n$")
+            << sweep.name;
+    }
 }
 
 struct OverflowingSearch {
@@ -251,36 +344,58 @@ struct OverflowingSearch {
 
 const OverflowingSearch overflowingSearches[] = {
     {"a product: -2 * 2e38",
-     {.rfLower = -FLT_MAX, .rfUpper = FLT_MAX, .loLower = 0, .loUpper = 0, .ifLower = 0.5e38f,
-      .ifUpper = 3e38f, .maxLoHarmonics = 0.5, .maxIfHarmonics = 2, .frequencyStep = 0.5e38f},
+     {.rfLower = -FLT_MAX,
+      .rfUpper = FLT_MAX,
+      .loLower = 0,
+      .loUpper = 0,
+      .ifLower = 0.5e38f,
+      .ifUpper = 3e38f,
+      .maxLoHarmonics = 0.5,
+      .maxIfHarmonics = 2,
+      .frequencyStep = 0.5e38f},
      Site::rfFrequencyStore},
     {"an IF step past the largest Single",
-     {.rfLower = -FLT_MAX, .rfUpper = FLT_MAX, .loLower = 0, .loUpper = 0, .ifLower = 1e38f,
-      .ifUpper = FLT_MAX, .maxLoHarmonics = 0.5, .maxIfHarmonics = 0.5, .frequencyStep = 1e38f},
+     {.rfLower = -FLT_MAX,
+      .rfUpper = FLT_MAX,
+      .loLower = 0,
+      .loUpper = 0,
+      .ifLower = 1e38f,
+      .ifUpper = FLT_MAX,
+      .maxLoHarmonics = 0.5,
+      .maxIfHarmonics = 0.5,
+      .frequencyStep = 1e38f},
      Site::ifFrequencyStep},
     {"an LO step past the largest Single",
-     {.rfLower = -FLT_MAX, .rfUpper = FLT_MAX, .loLower = 1e38f, .loUpper = FLT_MAX,
-      .ifLower = 0, .ifUpper = 0, .maxLoHarmonics = 0.5, .maxIfHarmonics = 0.5,
+     {.rfLower = -FLT_MAX,
+      .rfUpper = FLT_MAX,
+      .loLower = 1e38f,
+      .loUpper = FLT_MAX,
+      .ifLower = 0,
+      .ifUpper = 0,
+      .maxLoHarmonics = 0.5,
+      .maxIfHarmonics = 0.5,
       .frequencyStep = 1e38f},
      Site::loFrequencyStep},
 };
 
 TEST(Sweep, OverflowEndsTheRunAtItsStoreAfterTheHitsBeforeIt) {
-    for (const OverflowingSearch& search : overflowingSearches) {
-        SCOPED_TRACE(search.name);
-        EXPECT_EQ(endlessSearchReason(search.parameters), noReason);
-        SweepState state;
-        RecordingListing listing;
-        try {
-            runSweep(search.parameters, state, listing);
-            ADD_FAILURE() << "the sweep returned";
-        } catch (const FatalError& error) {
-            EXPECT_EQ(error.errorNumber, 6);
-            EXPECT_EQ(error.site, search.site);
+    for (const auto& sweep : sweeps) {
+        for (const OverflowingSearch& search : overflowingSearches) {
+            SCOPED_TRACE(testing::Message() << sweep.name << ": " << search.name);
+            EXPECT_EQ(endlessSearchReason(search.parameters), noReason);
+            SweepState state;
+            RecordingListing listing;
+            try {
+                sweep.run(search.parameters, state, listing);
+                ADD_FAILURE() << "the sweep returned";
+            } catch (const FatalError& error) {
+                EXPECT_EQ(error.errorNumber, 6);
+                EXPECT_EQ(error.site, search.site);
+            }
+            // Three in-range values of the stepped frequency, each product listed.
+            ASSERT_EQ(listing.hits.size(), 3u);
+            EXPECT_LT(listing.hits[0].rfFrequency, 0);
         }
-        // Three in-range values of the stepped frequency, each product listed.
-        ASSERT_EQ(listing.hits.size(), 3u);
-        EXPECT_LT(listing.hits[0].rfFrequency, 0);
     }
 }
 
@@ -290,21 +405,36 @@ bool harmonicCountEnds(Single max) {
     return max > 0 && max <= 16777216 && std::floor(2 * Extended(max)) == 2 * Extended(max);
 }
 
-const Single quarterCounts[] = {-3, -2.75, -2.5, -2.25, -2, -1.75, -1.5, -1.25, -1, -0.75, -0.5,
-                                -0.25, 0, -0.0f, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2, 2.25,
-                                2.5, 2.75, 3};
+const Single quarterCounts[] = {-3,    -2.75, -2.5,  -2.25, -2,    -1.75, -1.5, -1.25, -1,
+                                -0.75, -0.5,  -0.25, 0,     -0.0f, 0.25,  0.5,  0.75,  1,
+                                1.25,  1.5,   1.75,  2,     2.25,  2.5,   2.75, 3};
 const Single boundaryCounts[] = {
-    1.3f, std::nextafter(0.5f, 1.0f), std::nextafter(1.0f, 0.0f),
-    std::numeric_limits<Single>::denorm_min(), 8388607.5f, 8388608, 8388609, 16777215,
-    16777216, 16777218, 1e30f, FLT_MAX, -FLT_MAX, -16777216,
+    1.3f,
+    std::nextafter(0.5f, 1.0f),
+    std::nextafter(1.0f, 0.0f),
+    std::numeric_limits<Single>::denorm_min(),
+    8388607.5f,
+    8388608,
+    8388609,
+    16777215,
+    16777216,
+    16777218,
+    1e30f,
+    FLT_MAX,
+    -FLT_MAX,
+    -16777216,
 };
 
 // One LO and one IF so small that every product, even with the largest Single as a harmonic,
 // lies in the band; one value of the other harmonic. So each M (or N) value is one hit.
 Numbers harmonicSearch(Single maxIfHarmonics, Single maxLoHarmonics) {
     const Single tiny = std::ldexp(1.0f, -100);
-    return allInclusive({.loLower = tiny, .loUpper = tiny, .ifLower = tiny, .ifUpper = tiny,
-                         .maxLoHarmonics = maxLoHarmonics, .maxIfHarmonics = maxIfHarmonics,
+    return allInclusive({.loLower = tiny,
+                         .loUpper = tiny,
+                         .ifLower = tiny,
+                         .ifUpper = tiny,
+                         .maxLoHarmonics = maxLoHarmonics,
+                         .maxIfHarmonics = maxIfHarmonics,
                          .frequencyStep = 1});
 }
 
@@ -367,8 +497,15 @@ const std::string loNeverPassesUpper =
 // One LO, one IF and one harmonic of each kind, changed as a case says.
 template <class Change>
 Numbers saneWith(Change change) {
-    Numbers p{.rfLower = 0, .rfUpper = 1, .loLower = 10, .loUpper = 10, .ifLower = 1,
-              .ifUpper = 1, .maxLoHarmonics = 1, .maxIfHarmonics = 1, .frequencyStep = 1};
+    Numbers p{.rfLower = 0,
+              .rfUpper = 1,
+              .loLower = 10,
+              .loUpper = 10,
+              .ifLower = 1,
+              .ifUpper = 1,
+              .maxLoHarmonics = 1,
+              .maxIfHarmonics = 1,
+              .frequencyStep = 1};
     change(p);
     return p;
 }

@@ -1,0 +1,165 @@
+#include "search/fast_sweep.h"
+
+#include <algorithm>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "platform/signals.h"
+#include "search/sweep_arithmetic.h"
+#include "search/sweep_plan.h"
+#include "search/sweep_workers.h"
+#include "textio/program_locations.h"
+
+namespace search {
+
+namespace {
+
+using textio::Site;
+
+constexpr double smallSearchProducts = 1e6;
+constexpr std::uint64_t productsPerBlock = std::uint64_t{1} << 18;
+constexpr std::uint64_t mostRowsPerBlock = std::uint64_t{1} << 16;
+
+// Lists evaluated blocks in visiting order, with the termination check where the sequential sweep
+// makes it: at the start of every row, before anything of that row is listed. Any check made
+// after the last listed event of earlier rows and before the first of a row not yet entered is
+// that row's check, so one made while a block is being evaluated, or after a block whose last
+// rows list nothing, counts as one.
+class InOrderListing {
+public:
+    InOrderListing(const SweepPlan& plan, SweepState& state, HitRecorder& listing)
+        : plan_(plan), state_(state), listing_(listing) {}
+
+    // The check of a block's first row, made before it is evaluated or while it is.
+    void checkBefore(const Block& block) const {
+        if (block.start.row >= rowsEntered_) platform::throwIfTerminating();
+    }
+
+    // Lists the block's hits; after its last row the check of the rows that listed nothing; at
+    // an overflow, error 6 once its row is entered.
+    void deliver(const Block& block, const BlockOutcome& outcome, std::span<const BlockHit> hits) {
+        for (const BlockHit& hit : hits) {
+            enterRow(hit.row);
+            state_ = hit.values;
+            listing_.recordHit(state_);
+        }
+        switch (outcome.stop) {
+            case BlockOutcome::Stop::complete:
+                enterRow(block.start.row + block.rowCount - 1);
+                break;
+            case BlockOutcome::Stop::full: break;
+            case BlockOutcome::Stop::overflow:
+                enterRow(outcome.stopRow.row);
+                state_ = plan_.hitState(outcome.stopRow, outcome.stopIf, state_.rfFrequency);
+                textio::fail(6, Site::rfFrequencyStore);
+        }
+    }
+
+private:
+    void enterRow(std::uint64_t row) {
+        if (row < rowsEntered_) return;
+        platform::throwIfTerminating();
+        rowsEntered_ = row + 1;
+    }
+
+    const SweepPlan& plan_;
+    SweepState& state_;
+    HitRecorder& listing_;
+    std::uint64_t rowsEntered_ = 0;
+};
+
+// Evaluates and lists one block on this thread, a buffer of hits at a time.
+void listBlock(const SweepPlan& plan, RowKernel kernel, Block block, InOrderListing& order,
+               std::span<BlockHit> hits) {
+    for (;;) {
+        order.checkBefore(block);
+        const BlockOutcome outcome = evaluateBlock(plan, kernel, block, hits);
+        order.deliver(block, outcome, hits.first(outcome.hitCount));
+        if (outcome.stop != BlockOutcome::Stop::full) return;
+        block = remainderOf(block, outcome);
+    }
+}
+
+void sweepOnThisThread(const SweepPlan& plan, RowKernel kernel, BlockSource& blocks,
+                       InOrderListing& order, std::span<BlockHit> hits) {
+    Block block;
+    while (blocks.next(block)) listBlock(plan, kernel, block, order, hits);
+}
+
+// A window of two blocks a worker keeps every worker busy while the oldest is listed. A block
+// with more hits than its buffer holds is finished here: its hits are listed one by one anyway,
+// and handing the rest back to a worker would only add a round trip per buffer.
+void sweepOnWorkers(const SweepPlan& plan, RowKernel kernel, BlockSource& blocks,
+                    InOrderListing& order, unsigned workerCount, std::span<BlockHit> hits) {
+    BlockPipeline pipeline(plan, kernel, workerCount, 2 * std::size_t{workerCount} + 2,
+                           hits.size());
+    if (pipeline.workerCount() == 0) {
+        sweepOnThisThread(plan, kernel, blocks, order, hits);
+        return;
+    }
+    Block block;
+    bool moreBlocks = true;
+    for (;;) {
+        while (moreBlocks && pipeline.hasRoom()) {
+            moreBlocks = blocks.next(block);
+            if (moreBlocks) pipeline.submit(block);
+        }
+        if (pipeline.empty()) return;
+        const BlockPipeline::Evaluated oldest =
+            pipeline.waitForOldest([&](const Block& waitedFor) { order.checkBefore(waitedFor); });
+        order.deliver(oldest.block, oldest.outcome, oldest.hits);
+        if (oldest.outcome.stop == BlockOutcome::Stop::full) {
+            listBlock(plan, kernel, remainderOf(oldest.block, oldest.outcome), order, hits);
+        }
+        pipeline.releaseOldest();
+    }
+}
+
+std::uint64_t rowsPerBlock(const SweepPlan& plan, const FastSweepOptions& options) {
+    if (options.rowsPerBlock) return options.rowsPerBlock;
+    return std::clamp<std::uint64_t>(productsPerBlock / plan.ifCount(), 1, mostRowsPerBlock);
+}
+
+unsigned workerCount(const SweepPlan& plan, const FastSweepOptions& options) {
+    if (options.workerCount) return *options.workerCount;
+    if (plan.productEstimate() < smallSearchProducts) return 0;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The state the sequential sweep leaves: the last product, the frequencies at their lower limits,
+// M reset by the last N step and N at the count it stopped on.
+void finishState(const SweepPlan& plan, const RowCursor& lastRow, SweepState& state) {
+    const SearchParameters& p = plan.parameters();
+    const SweepState last = plan.hitState(lastRow, plan.ifCount() - 1, 0);
+    state.rfFrequency = static_cast<Single>(
+        mixingProduct(last.loFrequency, last.loHarmonic, last.ifFrequency, last.ifHarmonic));
+    state.ifFrequency = p.ifLower;
+    state.loFrequency = p.loLower;
+    state.ifHarmonic = storeHarmonic(Extended(0) - p.maxIfHarmonics);
+    state.loHarmonic = storeHarmonic(Extended(last.loHarmonic) + 1);
+}
+
+}  // namespace
+
+void runFastSweep(const SearchParameters& parameters, SweepState& state, HitRecorder& listing,
+                  const FastSweepOptions& options) {
+    const SweepPlan plan(parameters, state, options.mostKeptFrequencies);
+    if (plan.leftToReferenceSweep()) {
+        runReferenceSweep(parameters, state, listing);
+        return;
+    }
+    const RowKernel kernel = options.kernel ? options.kernel : bestRowKernel();
+    std::vector<BlockHit> hits(std::max<std::size_t>(options.blockHitCapacity, 1));
+    BlockSource blocks(plan, rowsPerBlock(plan, options));
+    InOrderListing order(plan, state, listing);
+    if (const unsigned workers = workerCount(plan, options)) {
+        sweepOnWorkers(plan, kernel, blocks, order, workers, hits);
+    } else {
+        sweepOnThisThread(plan, kernel, blocks, order, hits);
+    }
+    if (const auto site = plan.faultAfterLastRow()) textio::fail(6, *site);
+    finishState(plan, blocks.lastRow(), state);
+}
+
+}  // namespace search

@@ -1,0 +1,191 @@
+#include "search/sweep_plan.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "search/sweep_arithmetic.h"
+
+namespace search {
+
+using textio::Site;
+
+FrequencySequence frequencySequence(Single lower, Single upper, Single step,
+                                    std::size_t mostValues) {
+    FrequencySequence sequence{{lower}, FrequencySequence::End::completes};
+    for (Single frequency = lower;;) {
+        const Single next = static_cast<Single>(nextFrequency(frequency, step));
+        if (!std::isfinite(next)) {
+            sequence.end = FrequencySequence::End::overflows;
+            return sequence;
+        }
+        if (!(upper >= next)) return sequence;
+        if (next == frequency) {
+            sequence.end = FrequencySequence::End::stalls;
+            return sequence;
+        }
+        if (sequence.values.size() == mostValues) {
+            sequence.end = FrequencySequence::End::tooLong;
+            return sequence;
+        }
+        sequence.values.push_back(next);
+        frequency = next;
+    }
+}
+
+namespace {
+
+// A pass of the LO loop that is never reached: only its first value is ever used.
+FrequencySequence firstValueOnly(Single lower) {
+    return {{lower}, FrequencySequence::End::completes};
+}
+
+constexpr std::uint64_t noRowLimit = std::numeric_limits<std::uint64_t>::max();
+
+}  // namespace
+
+// An IF step that overflows does so in the very first row, right after its last body, so the
+// search is that one row. An LO step that overflows does so after the last row of the first pass.
+SweepPlan::SweepPlan(const SearchParameters& parameters, const SweepState& initial,
+                     std::size_t mostValues)
+    : parameters_(parameters),
+      ifSequence_(frequencySequence(parameters.ifLower, parameters.ifUpper,
+                                    parameters.frequencyStep, mostValues)),
+      loSequence_(ifSequence_.end == FrequencySequence::End::completes
+                      ? frequencySequence(parameters.loLower, parameters.loUpper,
+                                          parameters.frequencyStep, mostValues)
+                      : firstValueOnly(parameters.loLower)),
+      firstLoHarmonic_(storeHarmonic(Extended(initial.loHarmonic) - parameters.maxLoHarmonics)),
+      firstIfHarmonic_(storeHarmonic(Extended(initial.ifHarmonic) - parameters.maxIfHarmonics)),
+      rowLimit_(ifSequence_.end == FrequencySequence::End::overflows   ? 1
+                : loSequence_.end == FrequencySequence::End::overflows ? loSequence_.values.size()
+                                                                       : noRowLimit) {}
+
+bool SweepPlan::leftToReferenceSweep() const {
+    const auto kept = [](const FrequencySequence& sequence) {
+        return sequence.end == FrequencySequence::End::completes ||
+               sequence.end == FrequencySequence::End::overflows;
+    };
+    return !kept(ifSequence_) || !kept(loSequence_);
+}
+
+RowCursor SweepPlan::firstRow() const { return {0, firstLoHarmonic_, firstIfHarmonic_, 0}; }
+
+// The M step, and after the last M the N step, exactly as the sweep stores them.
+bool SweepPlan::nextPass(RowCursor& cursor) const {
+    const Single nextIfHarmonic = storeHarmonic(Extended(cursor.ifHarmonic) + 1);
+    if (nextIfHarmonic != parameters_.maxIfHarmonics) {
+        cursor.ifHarmonic = nextIfHarmonic;
+        return true;
+    }
+    const Single nextLoHarmonic = storeHarmonic(Extended(cursor.loHarmonic) + 1);
+    if (nextLoHarmonic == parameters_.maxLoHarmonics) return false;
+    cursor.ifHarmonic = storeHarmonic(Extended(0) - parameters_.maxIfHarmonics);
+    cursor.loHarmonic = nextLoHarmonic;
+    return true;
+}
+
+std::uint64_t SweepPlan::skipRows(RowCursor& cursor, std::uint64_t count) const {
+    const std::size_t loCount = loSequence_.values.size();
+    std::uint64_t moved = 0;
+    while (moved < count && cursor.row + 1 < rowLimit_) {
+        const std::uint64_t inPass = std::min<std::uint64_t>(
+            {loCount - 1 - cursor.loIndex, count - moved, rowLimit_ - 1 - cursor.row});
+        if (inPass > 0) {
+            cursor.loIndex += inPass;
+            cursor.row += inPass;
+            moved += inPass;
+            continue;
+        }
+        if (!nextPass(cursor)) break;
+        cursor.loIndex = 0;
+        cursor.row += 1;
+        moved += 1;
+    }
+    return moved;
+}
+
+std::optional<Site> SweepPlan::faultAfterLastRow() const {
+    if (ifSequence_.end == FrequencySequence::End::overflows) return Site::ifFrequencyStep;
+    if (loSequence_.end == FrequencySequence::End::overflows) return Site::loFrequencyStep;
+    return std::nullopt;
+}
+
+double SweepPlan::productEstimate() const {
+    const double rows = rowLimit_ != noRowLimit
+                            ? double(rowLimit_)
+                            : 4 * std::fabs(double(parameters_.maxLoHarmonics)) *
+                                  std::fabs(double(parameters_.maxIfHarmonics)) *
+                                  double(loSequence_.values.size());
+    return rows * double(ifSequence_.values.size());
+}
+
+RowRequest SweepPlan::rowRequest(const RowCursor& cursor, std::size_t ifBegin) const {
+    return {ifSequence_.values.data(), ifBegin,
+            ifSequence_.values.size(), loSequence_.values[cursor.loIndex],
+            cursor.loHarmonic,         cursor.ifHarmonic,
+            parameters_.rfLower,       parameters_.rfUpper};
+}
+
+SweepState SweepPlan::hitState(const RowCursor& cursor, std::size_t ifIndex,
+                               Single rfFrequency) const {
+    return {cursor.ifHarmonic, cursor.loHarmonic, ifSequence_.values[ifIndex],
+            loSequence_.values[cursor.loIndex], rfFrequency};
+}
+
+BlockOutcome evaluateBlock(const SweepPlan& plan, RowKernel kernel, const Block& block,
+                           std::span<BlockHit> hits) {
+    std::array<RowHit, 256> rowHits;
+    RowCursor cursor = block.start;
+    std::size_t hitCount = 0;
+    RowRequest request = plan.rowRequest(cursor, block.startIf);
+    for (std::uint64_t rowsLeft = block.rowCount;;) {
+        for (;;) {
+            const std::size_t room = std::min(rowHits.size(), hits.size() - hitCount);
+            const RowScan scan = kernel(request, rowHits.data(), room);
+            for (std::size_t k = 0; k < scan.hitCount; ++k) {
+                hits[hitCount++] = {
+                    cursor.row, plan.hitState(cursor, rowHits[k].ifIndex, rowHits[k].rfFrequency)};
+            }
+            if (scan.stop == RowStop::end) break;
+            if (scan.stop == RowStop::overflow) {
+                return {BlockOutcome::Stop::overflow, hitCount, cursor, scan.stopIndex};
+            }
+            if (hitCount == hits.size()) {
+                return {BlockOutcome::Stop::full, hitCount, cursor, scan.stopIndex};
+            }
+            request.begin = scan.stopIndex;
+        }
+        if (--rowsLeft == 0) {
+            return {BlockOutcome::Stop::complete, hitCount, cursor, plan.ifCount()};
+        }
+        plan.nextRow(cursor);
+        request = plan.rowRequest(cursor, 0);
+    }
+}
+
+Block remainderOf(const Block& block, const BlockOutcome& outcome) {
+    const std::uint64_t rowsDone = outcome.stopRow.row - block.start.row;
+    return {outcome.stopRow, outcome.stopIf, block.rowCount - rowsDone};
+}
+
+BlockSource::BlockSource(const SweepPlan& plan, std::uint64_t rowsPerBlock)
+    : plan_(plan), rowsPerBlock_(rowsPerBlock), next_(plan.firstRow()), lastRow_(next_) {}
+
+bool BlockSource::next(Block& block) {
+    if (exhausted_) return false;
+    block.start = next_;
+    block.startIf = 0;
+    const std::uint64_t moved = plan_.skipRows(next_, rowsPerBlock_);
+    if (moved == rowsPerBlock_) {
+        block.rowCount = rowsPerBlock_;
+    } else {
+        block.rowCount = moved + 1;
+        exhausted_ = true;
+        lastRow_ = next_;
+    }
+    return true;
+}
+
+}  // namespace search

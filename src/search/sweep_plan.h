@@ -1,0 +1,136 @@
+// The visiting order of the fast sweep: the IF and LO running sums computed once with the store
+// that overflows, the harmonic steps between passes, and blocks of consecutive rows (one N, M and
+// LO each) that are evaluated apart and listed in order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "search/search_state.h"
+#include "search/sweep_kernel.h"
+#include "textio/program_locations.h"
+
+namespace search {
+
+// The values one pass of the IF or LO loop visits, stepped exactly as the sweep steps them, and
+// how the pass ends: the loop test fails, the next step overflows, or the sum stops moving while
+// the loop test still holds (then the last value repeats for ever). A pass of more than
+// `mostValues` values is not kept: it ends as tooLong with what was kept so far.
+struct FrequencySequence {
+    enum class End { completes, overflows, stalls, tooLong };
+    std::vector<Single> values;
+    End end;
+};
+
+// A pass has fewer than 2^27 values; keeping up to 2^24 of them costs at most 64 MB.
+inline constexpr std::size_t mostKeptFrequencies = std::size_t{1} << 24;
+
+FrequencySequence frequencySequence(Single lower, Single upper, Single step,
+                                    std::size_t mostValues = mostKeptFrequencies);
+
+// One row's place in visiting order: rows before it, its N and M, and its LO position.
+struct RowCursor {
+    std::uint64_t row;
+    Single loHarmonic;
+    Single ifHarmonic;
+    std::size_t loIndex;
+};
+
+class SweepPlan {
+public:
+    // The initial harmonics are those of `initial`, as the sweep's first two stores read them.
+    // Passes of more than `mostValues` values are not kept (see leftToReferenceSweep).
+    SweepPlan(const SearchParameters& parameters, const SweepState& initial,
+              std::size_t mostValues = mostKeptFrequencies);
+
+    // A running sum that stalls makes a pass endless, and a pass too long to keep would cost
+    // too much memory; such a search is left to the sequential sweep, which behaves exactly so
+    // and keeps nothing.
+    bool leftToReferenceSweep() const;
+
+    RowCursor firstRow() const;
+
+    // Moves `cursor` forward by up to `count` rows and says how many it moved: fewer when the last
+    // row came first, where the cursor then stays.
+    std::uint64_t skipRows(RowCursor& cursor, std::uint64_t count) const;
+    // The next row; needs one to follow.
+    void nextRow(RowCursor& cursor) const {
+        if (cursor.loIndex + 1 < loSequence_.values.size()) {
+            ++cursor.loIndex;
+            ++cursor.row;
+        } else {
+            skipRows(cursor, 1);
+        }
+    }
+
+    // The fault of the running sums, raised after the last row (the IF step after the first row,
+    // or the LO step after the first pass), if there is one.
+    std::optional<textio::Site> faultAfterLastRow() const;
+
+    // Roughly how many products the search evaluates, to tell small searches from large ones.
+    double productEstimate() const;
+
+    RowRequest rowRequest(const RowCursor& cursor, std::size_t ifBegin) const;
+    SweepState hitState(const RowCursor& cursor, std::size_t ifIndex, Single rfFrequency) const;
+    std::size_t ifCount() const { return ifSequence_.values.size(); }
+    const SearchParameters& parameters() const { return parameters_; }
+
+private:
+    bool nextPass(RowCursor& cursor) const;
+
+    const SearchParameters& parameters_;
+    FrequencySequence ifSequence_;
+    FrequencySequence loSequence_;
+    Single firstLoHarmonic_;
+    Single firstIfHarmonic_;
+    std::uint64_t rowLimit_;
+};
+
+// Consecutive rows in visiting order, the first from IF position startIf on, the others whole.
+struct Block {
+    RowCursor start;
+    std::size_t startIf;
+    std::uint64_t rowCount;
+};
+
+struct BlockHit {
+    std::uint64_t row;
+    SweepState values;
+};
+
+// How the evaluation of a block ended: after its last row, at a hit that found the buffer full
+// (the rest of the block starts there), or at the product that overflows.
+struct BlockOutcome {
+    enum class Stop { complete, full, overflow };
+    Stop stop;
+    std::size_t hitCount;
+    RowCursor stopRow;
+    std::size_t stopIf;
+};
+
+// Evaluates `block` in order into `hits`. Allocates nothing and throws nothing.
+BlockOutcome evaluateBlock(const SweepPlan& plan, RowKernel kernel, const Block& block,
+                           std::span<BlockHit> hits);
+
+// The rest of `block` after an evaluation that stopped at a full buffer.
+Block remainderOf(const Block& block, const BlockOutcome& outcome);
+
+// Cuts the visiting order into blocks of `rowsPerBlock` rows.
+class BlockSource {
+public:
+    BlockSource(const SweepPlan& plan, std::uint64_t rowsPerBlock);
+    bool next(Block& block);
+    const RowCursor& lastRow() const { return lastRow_; }
+
+private:
+    const SweepPlan& plan_;
+    std::uint64_t rowsPerBlock_;
+    RowCursor next_;
+    RowCursor lastRow_;
+    bool exhausted_ = false;
+};
+
+}  // namespace search

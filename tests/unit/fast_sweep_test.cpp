@@ -1,0 +1,498 @@
+// The fast sweep against the sequential one, hit for hit and bit for bit, fault for fault and in
+// the state it leaves: seeded random searches over many binades, and searches built on the
+// rounding hazards (sums on and next to midpoints between Singles, at the overflow threshold and
+// among the subnormals), with every kernel variant this processor runs, one worker and many.
+#include "search/fast_sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "search/sweep.h"
+#include "search/sweep_kernel.h"
+#include "search/sweep_plan.h"
+
+namespace search {
+namespace {
+
+using textio::FatalError;
+using textio::Site;
+
+using StateBits = std::array<std::uint32_t, 5>;
+
+StateBits bitsOf(const SweepState& s) {
+    return {std::bit_cast<std::uint32_t>(s.ifHarmonic), std::bit_cast<std::uint32_t>(s.loHarmonic),
+            std::bit_cast<std::uint32_t>(s.ifFrequency),
+            std::bit_cast<std::uint32_t>(s.loFrequency),
+            std::bit_cast<std::uint32_t>(s.rfFrequency)};
+}
+
+std::string describe(const StateBits& bits) {
+    std::ostringstream text;
+    text << std::hexfloat << "{M " << std::bit_cast<float>(bits[0]) << ", N "
+         << std::bit_cast<float>(bits[1]) << ", IF " << std::bit_cast<float>(bits[2]) << ", LO "
+         << std::bit_cast<float>(bits[3]) << ", RF " << std::bit_cast<float>(bits[4]) << "}";
+    return text.str();
+}
+
+// Everything a sweep shows: the hits in order, the fault that ended it, or the state it left.
+struct Outcome {
+    std::vector<StateBits> hits;
+    std::optional<std::pair<int, Site>> fault;
+    StateBits finalState{};
+};
+
+struct RecordingListing : HitRecorder {
+    std::vector<StateBits> hits;
+    void recordHit(const SweepState& hit) override { hits.push_back(bitsOf(hit)); }
+};
+
+template <class Sweep>
+Outcome outcomeOf(const SearchParameters& parameters, Sweep sweep) {
+    RecordingListing listing;
+    SweepState state;
+    Outcome outcome;
+    try {
+        sweep(parameters, state, listing);
+        outcome.finalState = bitsOf(state);
+    } catch (const FatalError& error) {
+        outcome.fault = {error.errorNumber, error.site};
+    }
+    outcome.hits = std::move(listing.hits);
+    return outcome;
+}
+
+// Empty when both outcomes agree; otherwise where they first part.
+std::string firstDifference(const Outcome& expected, const Outcome& actual) {
+    std::ostringstream text;
+    const std::size_t common = std::min(expected.hits.size(), actual.hits.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (expected.hits[i] != actual.hits[i]) {
+            text << "hit " << i << ": " << describe(actual.hits[i]) << " instead of "
+                 << describe(expected.hits[i]);
+            return text.str();
+        }
+    }
+    if (expected.hits.size() != actual.hits.size()) {
+        text << actual.hits.size() << " hits instead of " << expected.hits.size();
+    } else if (expected.fault != actual.fault) {
+        const auto show = [&](const std::optional<std::pair<int, Site>>& fault) {
+            if (!fault) return std::string("no fault");
+            return "error " + std::to_string(fault->first) + " at " +
+                   std::to_string(textio::siteNumber(fault->second));
+        };
+        text << show(actual.fault) << " instead of " << show(expected.fault);
+    } else if (!expected.fault && expected.finalState != actual.finalState) {
+        text << "final state " << describe(actual.finalState) << " instead of "
+             << describe(expected.finalState);
+    }
+    return text.str();
+}
+
+struct FastVariant {
+    std::string name;
+    FastSweepOptions options;
+};
+
+// Each kernel on the calling thread, and the worker pipeline with blocks and hit buffers small
+// enough that rows, blocks and full buffers meet at every turn.
+std::vector<FastVariant> fastVariants() {
+    std::vector<FastVariant> variants = {{"as runSweep chooses", {}}};
+    for (const KernelVariant& kernel : kernelVariants()) {
+        if (!kernel.runsHere) continue;
+        variants.push_back({std::string("calling thread, ") + kernel.name,
+                            {.workerCount = 0, .kernel = kernel.kernel}});
+    }
+    variants.push_back({"one worker, 3-row blocks, 2 hits a block",
+                        {.workerCount = 1, .rowsPerBlock = 3, .blockHitCapacity = 2}});
+    variants.push_back({"8 workers, 1-row blocks, 1 hit a block",
+                        {.workerCount = 8, .rowsPerBlock = 1, .blockHitCapacity = 1}});
+    variants.push_back({"5 workers, 7-row blocks, 50 hits a block",
+                        {.workerCount = 5, .rowsPerBlock = 7, .blockHitCapacity = 50}});
+    FastSweepOptions shortPasses;
+    shortPasses.mostKeptFrequencies = 2;
+    variants.push_back({"passes longer than 2 values left to the sequential sweep", shortPasses});
+    return variants;
+}
+
+void expectSameAsSequential(const SearchParameters& p, const std::string& searchName) {
+    ASSERT_FALSE(endlessSearchReason(p).has_value()) << searchName;
+    const Outcome expected = outcomeOf(p, runReferenceSweep);
+    for (const FastVariant& variant : fastVariants()) {
+        const Outcome actual = outcomeOf(
+            p, [&](const SearchParameters& parameters, SweepState& state, HitRecorder& listing) {
+                runFastSweep(parameters, state, listing, variant.options);
+            });
+        EXPECT_EQ(firstDifference(expected, actual), "") << searchName << ", " << variant.name;
+    }
+}
+
+struct Numbers {
+    Single rfLower = -FLT_MAX, rfUpper = FLT_MAX, loLower = 0, loUpper = 0, ifLower = 0,
+           ifUpper = 0, maxLoHarmonics = 0.5, maxIfHarmonics = 0.5, frequencyStep = 1;
+    operator SearchParameters() const {
+        SearchParameters p;
+        p.rfLower = rfLower, p.rfUpper = rfUpper, p.loLower = loLower, p.loUpper = loUpper;
+        p.ifLower = ifLower, p.ifUpper = ifUpper, p.maxLoHarmonics = maxLoHarmonics;
+        p.maxIfHarmonics = maxIfHarmonics, p.frequencyStep = frequencyStep;
+        return p;
+    }
+};
+
+std::string describe(const Numbers& p) {
+    std::ostringstream text;
+    text << std::hexfloat << "RF " << p.rfLower << " to " << p.rfUpper << ", LO " << p.loLower
+         << " to " << p.loUpper << ", IF " << p.ifLower << " to " << p.ifUpper << ", harmonics "
+         << p.maxLoHarmonics << " and " << p.maxIfHarmonics << ", step " << p.frequencyStep;
+    return text.str();
+}
+
+// A search of at most 6 x 6 harmonic passes of 12 LO and 150 IF values, everything scaled into
+// one binade range, from the subnormals to the overflow threshold, with a band around one of its
+// products (or holding all, or none).
+std::optional<Numbers> randomSearch(std::mt19937& rng) {
+    const auto pick = [&](auto const& choices) {
+        return choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(rng)];
+    };
+    const auto between = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
+    static constexpr int scales[] = {-149, -140, -130, -126, -100, -24, 0,   0,  0,
+                                     0,    0,    10,   100,  120,  122, 124, 125};
+    static constexpr float steps[] = {1, 0.5f, 0.1f, 0.3f, 0.25f, 1 / 3.0f, 2, 7, 0.01f};
+    static constexpr float counts[] = {0.5f, 1, 1.5f, 2, 2.5f, 3};
+    const double unit = std::ldexp(1.0, pick(scales));
+    const double step = double(pick(steps)) * unit;
+    const auto frequencyRange = [&](int mostValues, Single& lower, Single& upper) {
+        lower = static_cast<Single>(between(-2000, 2000) * double(pick(steps)) * unit);
+        const int values = between(1, mostValues);
+        upper = static_cast<Single>(double(lower) + (values - 1) * step + step / 3);
+        if (between(0, 9) == 0) upper = static_cast<Single>(double(lower) - step);
+    };
+    Numbers p;
+    p.frequencyStep = static_cast<Single>(step);
+    frequencyRange(12, p.loLower, p.loUpper);
+    frequencyRange(150, p.ifLower, p.ifUpper);
+    p.maxLoHarmonics = pick(counts);
+    p.maxIfHarmonics = pick(counts);
+    const double centre = double(p.loLower) * between(-3, 2) + double(p.ifUpper) * between(-3, 2);
+    const double width = std::ldexp(double(between(1, 1000)), between(-10, 10)) * unit;
+    switch (between(0, 9)) {
+        case 0: break;  // everything
+        case 1:         // none: the lower edge above the upper
+            p.rfLower = static_cast<Single>(centre + width);
+            p.rfUpper = static_cast<Single>(centre);
+            break;
+        default:
+            p.rfLower = static_cast<Single>(centre - width);
+            p.rfUpper = static_cast<Single>(centre + width);
+    }
+    for (const Single value :
+         {p.rfLower, p.rfUpper, p.loLower, p.loUpper, p.ifLower, p.ifUpper, p.frequencyStep}) {
+        if (!std::isfinite(value)) return std::nullopt;
+    }
+    if (!(p.frequencyStep > 0) || endlessSearchReason(p)) return std::nullopt;
+    return p;
+}
+
+TEST(FrequencySequence, APassTooLongToKeepIsCutAndSaysSo) {
+    const FrequencySequence kept = frequencySequence(0, 9, 1, 10);
+    EXPECT_EQ(kept.values.size(), 10u);
+    EXPECT_EQ(kept.end, FrequencySequence::End::completes);
+    const FrequencySequence cut = frequencySequence(0, 10, 1, 10);
+    EXPECT_EQ(cut.values.size(), 10u);
+    EXPECT_EQ(cut.end, FrequencySequence::End::tooLong);
+}
+
+TEST(FastSweep, SeededRandomSearchesMatchTheSequentialSweep) {
+    std::mt19937 rng(20240611);
+    int searches = 0;
+    while (searches < 250) {
+        const std::optional<Numbers> p = randomSearch(rng);
+        if (!p) continue;
+        ++searches;
+        expectSameAsSequential(*p,
+                               "random search " + std::to_string(searches) + ": " + describe(*p));
+        if (HasFailure()) return;
+    }
+}
+
+// 3 * (1 + k * 2^-23) * 2^j for odd k is a midpoint between two Singles of binade j + 1. Adding
+// M * t * 2^(j + 1 - d) for M from -2 to 1 and t from 1 to 16 lands on it and beside it by
+// amounts that double precision loses (d > 53) or keeps; N from -4 to 3 takes the sign both ways.
+// One LO value (its upper limit lies below it), so the tiny step leaves the LO loop at once.
+TEST(FastSweep, SumsOnAndBesideMidpointsBetweenSinglesMatchTheSequentialSweep) {
+    std::mt19937 rng(7);
+    const int binades[] = {-70, -23, -1, 0, 1, 22, 60, 100, 124};
+    const int depths[] = {30, 48, 51, 52, 53, 54, 55, 58, 62, 64, 66, 75};
+    for (const int j : binades) {
+        for (const int d : depths) {
+            const int k = 2 * std::uniform_int_distribution<int>(0, (1 << 21) - 1)(rng) + 1;
+            const Single lo = std::ldexp(1.0f + std::ldexp(float(k), -23), j);
+            const Single tiny = std::ldexp(1.0f, j + 1 - d);
+            const Single below = std::nextafter(3 * lo, -FLT_MAX);  // 3 * lo rounds up: even
+            for (const bool negative : {false, true}) {
+                Numbers p{.loLower = negative ? -lo : lo,
+                          .loUpper = negative ? -FLT_MAX : 0,
+                          .ifLower = tiny,
+                          .ifUpper = 16 * tiny,
+                          .maxLoHarmonics = 4,
+                          .maxIfHarmonics = 2,
+                          .frequencyStep = tiny};
+                const std::string name = "midpoint 3 * " + describe(p);
+                expectSameAsSequential(p, name);
+                // A band whose edges are the two Singles around the midpoint: which side a sum
+                // rounds to decides whether it is listed.
+                p.rfLower = negative ? -std::nextafter(3 * lo, FLT_MAX) : below;
+                p.rfUpper = negative ? -below : std::nextafter(3 * lo, FLT_MAX);
+                expectSameAsSequential(p, name + " in a narrow band");
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+TEST(FastSweep, SumsAmongTheSubnormalsMatchTheSequentialSweep) {
+    const Single smallest = std::numeric_limits<Single>::denorm_min();
+    const Single cases[][3] = {
+        // LO, IF lower, step
+        {smallest, smallest, smallest},
+        {3 * smallest, smallest, 2 * smallest},
+        {std::ldexp(1.0f, -126), smallest, 5 * smallest},
+        {std::ldexp(1.5f, -127), std::ldexp(1.0f, -140), std::ldexp(1.0f, -149)},
+        {std::ldexp(1.0f, -100), std::ldexp(-1.0f, -130), std::ldexp(1.0f, -133)},
+        {std::ldexp(1.0f, -63), std::ldexp(1.0f, -63), std::ldexp(1.0f, -80)},
+    };
+    for (const auto& c : cases) {
+        // Two LO values where the step moves LO, else one (an upper limit below it).
+        const Single loUpper = c[0] + 2 * c[2] > c[0] ? c[0] + 2 * c[2] : -1;
+        const Numbers p{.loLower = c[0],
+                        .loUpper = loUpper,
+                        .ifLower = c[1],
+                        .ifUpper = c[1] + 80 * c[2],
+                        .maxLoHarmonics = 3,
+                        .maxIfHarmonics = 2.5,
+                        .frequencyStep = c[2]};
+        expectSameAsSequential(p, "subnormal " + describe(p));
+        Numbers banded = p;
+        banded.rfLower = -std::ldexp(1.0f, -128);
+        banded.rfUpper = std::ldexp(1.0f, -128);
+        expectSameAsSequential(banded, "subnormal band " + describe(p));
+    }
+}
+
+// FLT_MAX + 2^103 is the overflow threshold (the midpoint to 2^128; ties go to the even 2^128).
+// IF from 2^102 in steps of 2^100 reaches it at the fifth value: the rows list four hits at
+// -FLT_MAX before the product that overflows.
+TEST(FastSweep, SumsAtTheOverflowThresholdMatchTheSequentialSweep) {
+    const Numbers searches[] = {
+        {.loLower = FLT_MAX,
+         .loUpper = 0,
+         .ifLower = 0x1p102f,
+         .ifUpper = 0x1p104f,
+         .maxLoHarmonics = 1,
+         .maxIfHarmonics = 1,
+         .frequencyStep = 0x1p100f},
+        {.loLower = FLT_MAX,
+         .loUpper = 0,
+         .ifLower = 0x1p102f,
+         .ifUpper = 0x1p105f,
+         .maxLoHarmonics = 1,
+         .maxIfHarmonics = 0.5,
+         .frequencyStep = 0x1p100f},
+        {.loLower = std::nextafter(FLT_MAX, 0.0f),
+         .loUpper = 0,
+         .ifLower = 0x1.8p102f,
+         .ifUpper = 0x1p105f,
+         .maxLoHarmonics = 1,
+         .maxIfHarmonics = 2,
+         .frequencyStep = 0x1p99f},
+        // IF steps over the threshold without landing on it: FLT_MAX + 1.5 * 2^102 rounds back to
+        // FLT_MAX, FLT_MAX + 2.5 * 2^102 overflows.
+        {.loLower = FLT_MAX,
+         .loUpper = 0,
+         .ifLower = 0x1.8p102f,
+         .ifUpper = 0x1p105f,
+         .maxLoHarmonics = 1,
+         .maxIfHarmonics = 1,
+         .frequencyStep = 0x1p102f},
+        // The band holds nothing but the largest Singles.
+        {.rfLower = std::nextafter(FLT_MAX, 0.0f),
+         .rfUpper = FLT_MAX,
+         .loLower = 0x1p126f,
+         .loUpper = 0,
+         .ifLower = 0x1p125f,
+         .ifUpper = 0x1p127f,
+         .maxLoHarmonics = 3,
+         .maxIfHarmonics = 2,
+         .frequencyStep = 0x1p103f},
+        // The LO step overflows after the first pass, the IF step after the first row.
+        {.loLower = 0x1p127f,
+         .loUpper = FLT_MAX,
+         .ifLower = 1,
+         .ifUpper = 0,
+         .maxLoHarmonics = 2,
+         .maxIfHarmonics = 2,
+         .frequencyStep = 0x1p127f},
+        {.loLower = 1,
+         .loUpper = 0,
+         .ifLower = 0x1.8p127f,
+         .ifUpper = FLT_MAX,
+         .maxLoHarmonics = 2,
+         .maxIfHarmonics = 0.5,
+         .frequencyStep = 0x1p125f},
+        // Large products in every row, the last pass overflowing.
+        {.loLower = 0x1p125f,
+         .loUpper = 0x1.4p125f,
+         .ifLower = -0x1p124f,
+         .ifUpper = 0x1p124f,
+         .maxLoHarmonics = 4,
+         .maxIfHarmonics = 2,
+         .frequencyStep = 0x1p121f},
+    };
+    for (const Numbers& p : searches) expectSameAsSequential(p, "threshold " + describe(p));
+}
+
+// The kernel on single rows with any Singles as harmonics (the sweep only meets half multiples),
+// against each product evaluated in extended precision: hits, where it stops, a full buffer.
+struct KernelCase {
+    const char* name;
+    Single loFrequency, loHarmonic, ifHarmonic, rfLower, rfUpper;
+    std::vector<Single> ifFrequencies;
+};
+
+std::vector<Single> multiples(Single unit, int first, int last) {
+    std::vector<Single> values;
+    for (int k = first; k <= last; ++k) values.push_back(Single(k) * unit);
+    return values;
+}
+
+std::vector<KernelCase> kernelCases() {
+    const Single smallest = std::numeric_limits<Single>::denorm_min();
+    // 0.5 * (2j + 1) * 2^-149 is a midpoint between subnormals; 2^-40 * 2^-149 beside it is lost
+    // to a double, kept by a 64-bit significand.
+    const Single oddSubnormal = 1234567 * smallest;
+    return {
+        {"a subnormal midpoint and a nudge below a double's reach", oddSubnormal, 0.5f,
+         std::ldexp(1.0f, -40), -1, 1, multiples(smallest, -3, 3)},
+        {"the same, the nudge from an IF harmonic of -2^-40", oddSubnormal, 0.5f,
+         -std::ldexp(1.0f, -40), -1, 1, multiples(smallest, 1, 70)},
+        {"3 * (1 + 2^-23) and sums 2^-60 apart", 1 + std::ldexp(1.0f, -23), 3, -1, 0, 4,
+         multiples(std::ldexp(1.0f, -60), -80, 80)},
+        {"zeros: -0 + -0, +0 + -0, a - a", -0.0f, 1, 1, -1, 1, {-0.0f, 0.0f, -0.0f, 1.0f, 0.0f}},
+        {"-1 * 7 + IF, crossing 0 with a zero sum", 7, -1, 1, -1, 1, multiples(0.125f, 40, 72)},
+        {"over the threshold without a midpoint, after hits", FLT_MAX, 1, 1, 1e38f, FLT_MAX,
+         multiples(std::ldexp(1.0f, 100), 1, 100)},
+        {"towards minus the threshold", 0x1p127f, -1, -3, -FLT_MAX, 0,
+         multiples(std::ldexp(1.0f, 124), 1, 100)},
+        {"harmonics of 24 bits, a row of 300", 1234.5677f, 2.7182817f, -3.1415927f, 1000, 2000,
+         multiples(0.37f, 1, 300)},
+    };
+}
+
+RowScan exactScan(const KernelCase& c, std::size_t capacity, std::vector<RowHit>& hits) {
+    for (std::size_t i = 0; i < c.ifFrequencies.size(); ++i) {
+        const auto rf = static_cast<Single>(textio::Extended(c.loFrequency) * c.loHarmonic +
+                                            textio::Extended(c.ifFrequencies[i]) * c.ifHarmonic);
+        if (!std::isfinite(rf)) return {hits.size(), i, RowStop::overflow};
+        if (!(c.rfLower < rf && c.rfUpper > rf)) continue;
+        if (hits.size() == capacity) return {hits.size(), i, RowStop::full};
+        hits.push_back({i, rf});
+    }
+    return {hits.size(), c.ifFrequencies.size(), RowStop::end};
+}
+
+TEST(SweepKernel, EveryVariantHereGivesTheExactHitsOfARow) {
+    for (const KernelVariant& variant : kernelVariants()) {
+        if (!variant.runsHere) {
+            std::printf("kernel %s: this processor lacks it, not run\n", variant.name);
+            continue;
+        }
+        for (const KernelCase& c : kernelCases()) {
+            for (const std::size_t capacity : {std::size_t{1000}, std::size_t{3}}) {
+                SCOPED_TRACE(testing::Message()
+                             << variant.name << ", " << c.name << ", room for " << capacity);
+                std::vector<RowHit> expectedHits;
+                const RowScan expected = exactScan(c, capacity, expectedHits);
+                std::vector<RowHit> hits(capacity);
+                const RowRequest row{c.ifFrequencies.data(),
+                                     0,
+                                     c.ifFrequencies.size(),
+                                     c.loFrequency,
+                                     c.loHarmonic,
+                                     c.ifHarmonic,
+                                     c.rfLower,
+                                     c.rfUpper};
+                const RowScan actual = variant.kernel(row, hits.data(), capacity);
+                EXPECT_EQ(actual.stop, expected.stop);
+                EXPECT_EQ(actual.stopIndex, expected.stopIndex);
+                ASSERT_EQ(actual.hitCount, expected.hitCount);
+                for (std::size_t k = 0; k < actual.hitCount; ++k) {
+                    EXPECT_EQ(hits[k].ifIndex, expectedHits[k].ifIndex) << "hit " << k;
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(hits[k].rfFrequency),
+                              std::bit_cast<std::uint32_t>(expectedHits[k].rfFrequency))
+                        << "hit " << k;
+                }
+            }
+        }
+    }
+}
+
+// A long row: hits spread over many vector chunks and a remainder, some in every chunk.
+TEST(FastSweep, LongRowsMatchTheSequentialSweep) {
+    const Numbers p{.rfLower = 1000,
+                    .rfUpper = 1300,
+                    .loLower = 1000,
+                    .loUpper = 1010,
+                    .ifLower = -300,
+                    .ifUpper = 300,
+                    .maxLoHarmonics = 2,
+                    .maxIfHarmonics = 1.5,
+                    .frequencyStep = 0.37f};
+    expectSameAsSequential(p, describe(p));
+}
+
+// A listing that fails partway (a write to a full disk, say) ends the sweep with its exception
+// while workers are evaluating ahead: exactly the hits before it were listed, and the workers
+// are stopped and joined on the way out.
+TEST(FastSweep, ListingFailureStopsTheWorkersAndKeepsTheHitsBeforeIt) {
+    struct FailingListing : RecordingListing {
+        void recordHit(const SweepState& hit) override {
+            if (hits.size() == 1000) textio::fail(61, Site::hitLineEnd);
+            RecordingListing::recordHit(hit);
+        }
+    };
+    const Numbers p{.loLower = 1,
+                    .loUpper = 2000,
+                    .ifLower = 1,
+                    .ifUpper = 1000,
+                    .maxLoHarmonics = 1,
+                    .maxIfHarmonics = 1,
+                    .frequencyStep = 1};
+    for (const unsigned workers : {1u, 8u}) {
+        FailingListing listing;
+        SweepState state;
+        try {
+            runFastSweep(p, state, listing, {.workerCount = workers, .rowsPerBlock = 10});
+            ADD_FAILURE() << "the sweep returned";
+        } catch (const FatalError& error) {
+            EXPECT_EQ(error.site, Site::hitLineEnd);
+        }
+        ASSERT_EQ(listing.hits.size(), 1000u);
+        EXPECT_EQ(std::bit_cast<float>(listing.hits.back()[2]), 1000);  // IF of the last hit
+    }
+}
+
+}  // namespace
+}  // namespace search
