@@ -18,7 +18,7 @@ namespace {
 using textio::Site;
 
 constexpr double smallSearchProducts = 1e6;
-constexpr std::uint64_t productsPerBlock = std::uint64_t{1} << 18;
+constexpr std::uint64_t productsPerBlock = std::uint64_t{1} << 20;
 constexpr std::uint64_t mostRowsPerBlock = std::uint64_t{1} << 16;
 
 // Lists evaluated blocks in visiting order, with the termination check where the sequential sweep

@@ -18,7 +18,7 @@ struct FastSweepOptions {
     // Worker threads; 0 evaluates on the calling thread. Unset: none for a search of under 10^6
     // products, where starting threads costs more than it saves, else one per hardware thread.
     std::optional<unsigned> workerCount;
-    // Rows a block holds; 0 for about 2^18 products a block.
+    // Rows a block holds; 0 for about 2^20 products a block.
     std::uint64_t rowsPerBlock = 0;
     // Hits a block buffers; the rest of a block with more is evaluated as it is listed.
     std::size_t blockHitCapacity = 4096;

@@ -11,7 +11,7 @@ namespace search {
 
 namespace {
 
-// Why a double sum gives the exact Single result outside the flagged products.
+// Why a double sum gives the exact Single result outside the products looked at again.
 //
 // 1. N·LO and M·IF are products of two 24-bit significands, so each fits the 53 bits of a double
 //    exactly (and in its exponent range: at most 2^256, at least 2^-298 unless 0). Their exact
@@ -32,6 +32,12 @@ namespace {
 //    of exact products has the same sign in both formats, +0 unless both products are -0.
 // 5. Flagged products are evaluated again in extended precision, exactly as the sequential sweep
 //    does, overflow included. Flagging more than needed costs time, never correctness.
+// 6. Only two kinds of product need steps 3 to 5: one that may lie in the band, and one that may
+//    overflow. The band edges rfLower and rfUpper are exact doubles and fl53 is monotone, so
+//    s < rfLower means x < rfLower, whose Single is at most rfLower: no hit, whatever the
+//    rounding; likewise s > rfUpper. The vector loop therefore only gates each sum by
+//    rfLower <= s <= rfUpper, and by |s| >= 2^127 in rows that can overflow; the few products
+//    through the gate get the hazard test, and the exact path where it fires, one by one.
 //
 // Fused multiply-add cannot change the result either: fma(M, IF, N·LO) rounds M·IF + N·LO once,
 // and M·IF is exact, so it is the rounded sum of the unfused evaluation. The file is built with
@@ -40,6 +46,7 @@ namespace {
 constexpr std::uint64_t magnitudeBits = 0x7fff'ffff'ffff'ffff;
 constexpr std::uint64_t smallestSafeMagnitude = std::uint64_t{1023 - 125} << 52;  // 2^-125
 constexpr std::uint64_t firstUnsafeMagnitude = std::uint64_t{1023 + 127} << 52;   // 2^127
+constexpr double firstUnsafeSum = 0x1p127;
 constexpr std::uint64_t midpointWindow = 0x1fff'fff8;  // what a Single lacks, less 3 bits
 constexpr std::uint64_t midpointBits = 0x1000'0000;
 
@@ -47,38 +54,26 @@ inline bool nearSingleMidpoint(std::uint64_t sumBits) {
     return ((sumBits + 4) & midpointWindow) == midpointBits;
 }
 
-inline bool outsideSafeMagnitudes(std::uint64_t sumBits) {
-    const std::uint64_t magnitude = sumBits & magnitudeBits;
-    return (magnitude - smallestSafeMagnitude >= firstUnsafeMagnitude - smallestSafeMagnitude) &
-           (magnitude != 0);
-}
-
 inline bool safeMagnitude(double sum) {
     const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(sum) & magnitudeBits;
     return magnitude >= smallestSafeMagnitude && magnitude < firstUnsafeMagnitude;
 }
 
-constexpr std::uint8_t hitFlag = 1;
-constexpr std::uint8_t exactFlag = 2;
 constexpr std::size_t chunkLength = 64;
 
-// The vector loop: one flag byte per product, and whether any is set.
+// The vector loop: one gate byte per product (step 6), and whether any is open.
 template <bool checkMagnitudes>
-[[gnu::always_inline]] inline std::uint8_t flagChunk(const Single* ifFrequencies, std::size_t count,
+[[gnu::always_inline]] inline std::uint8_t gateChunk(const Single* ifFrequencies, std::size_t count,
                                                      double loTerm, double ifHarmonic,
-                                                     Single rfLower, Single rfUpper,
-                                                     std::uint8_t* flags) {
+                                                     double rfLower, double rfUpper,
+                                                     std::uint8_t* gates) {
     std::uint8_t any = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const double sum = loTerm + ifHarmonic * double(ifFrequencies[k]);
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(sum);
-        bool exact = nearSingleMidpoint(bits);
-        if constexpr (checkMagnitudes) exact = exact | outsideSafeMagnitudes(bits);
-        const Single rf = static_cast<Single>(sum);
-        const bool hit = (rfLower < rf) & (rfUpper > rf);
-        const auto flag = static_cast<std::uint8_t>(hit | (exact << 1));
-        flags[k] = flag;
-        any = any | flag;
+        bool open = (sum >= rfLower) & (sum <= rfUpper);
+        if constexpr (checkMagnitudes) open = open | !(std::fabs(sum) < firstUnsafeSum);
+        gates[k] = static_cast<std::uint8_t>(open);
+        any = any | gates[k];
     }
     return any;
 }
@@ -87,26 +82,27 @@ template <bool checkMagnitudes>
 [[gnu::always_inline]] inline RowScan scanRowWith(const RowRequest& row, double loTerm,
                                                   double ifHarmonic, RowHit* hits,
                                                   std::size_t capacity) {
-    alignas(16) std::uint8_t flags[chunkLength];
+    alignas(16) std::uint8_t gates[chunkLength];
     std::size_t hitCount = 0;
     for (std::size_t base = row.begin; base < row.end; base += chunkLength) {
         const std::size_t count = std::min(chunkLength, row.end - base);
-        if (!flagChunk<checkMagnitudes>(row.ifFrequencies + base, count, loTerm, ifHarmonic,
-                                        row.rfLower, row.rfUpper, flags)) {
+        if (!gateChunk<checkMagnitudes>(row.ifFrequencies + base, count, loTerm, ifHarmonic,
+                                        row.rfLower, row.rfUpper, gates)) {
             continue;
         }
         for (std::size_t k = 0; k < count; ++k) {
-            if (!flags[k]) continue;
+            if (!gates[k]) continue;
             const std::size_t i = base + k;
+            const double sum = loTerm + ifHarmonic * double(row.ifFrequencies[i]);
             Single rf;
-            if (flags[k] & exactFlag) {
+            if (nearSingleMidpoint(std::bit_cast<std::uint64_t>(sum)) || !safeMagnitude(sum)) {
                 rf = static_cast<Single>(mixingProduct(row.loFrequency, row.loHarmonic,
                                                        row.ifFrequencies[i], row.ifHarmonic));
                 if (!std::isfinite(rf)) return {hitCount, i, RowStop::overflow};
-                if (!(row.rfLower < rf && row.rfUpper > rf)) continue;
             } else {
-                rf = static_cast<Single>(loTerm + ifHarmonic * double(row.ifFrequencies[i]));
+                rf = static_cast<Single>(sum);
             }
+            if (!(row.rfLower < rf && row.rfUpper > rf)) continue;
             if (hitCount == capacity) return {hitCount, i, RowStop::full};
             hits[hitCount++] = {i, rf};
         }
@@ -131,8 +127,8 @@ inline RowScan scanRowExactly(const RowRequest& row, RowHit* hits, std::size_t c
 constexpr std::size_t shortRowLength = 4;
 
 // The IF values run one way, so the double sums of a row do too and lie between those at its two
-// ends: when both ends have the same sign and a safe magnitude, so has every sum between, and the
-// row needs only the midpoint test.
+// ends: when both ends are below 2^127 in magnitude, so is every sum between, and no product of
+// the row can overflow.
 [[gnu::always_inline]] inline RowScan scanRow(const RowRequest& row, RowHit* hits,
                                               std::size_t capacity) {
     if (row.end - row.begin < shortRowLength) return scanRowExactly(row, hits, capacity);
@@ -140,7 +136,7 @@ constexpr std::size_t shortRowLength = 4;
     const double ifHarmonic = row.ifHarmonic;
     const double first = loTerm + ifHarmonic * double(row.ifFrequencies[row.begin]);
     const double last = loTerm + ifHarmonic * double(row.ifFrequencies[row.end - 1]);
-    if (safeMagnitude(first) && safeMagnitude(last) && std::signbit(first) == std::signbit(last)) {
+    if (std::fabs(first) < firstUnsafeSum && std::fabs(last) < firstUnsafeSum) {
         return scanRowWith<false>(row, loTerm, ifHarmonic, hits, capacity);
     }
     return scanRowWith<true>(row, loTerm, ifHarmonic, hits, capacity);
