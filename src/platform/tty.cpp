@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -59,6 +60,15 @@ bool announcesTrueColour() {
 // arrives too, but a wait must not spin on a dead terminal if it does not.
 [[noreturn]] void terminalGone() { throw TerminationRequested{SIGHUP}; }
 
+// Keys typed before the switch went through the saved modes; with ICRNL the terminal has already
+// turned each Enter among them into LF. Counted here, they get their CR back when read.
+std::size_t bytesTypedBeforeRawMode(const termios& saved) {
+    if ((saved.c_iflag & ICRNL) == 0) return 0;
+    int waiting = 0;
+    if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
+    return static_cast<std::size_t>(waiting);
+}
+
 }  // namespace
 
 std::unique_ptr<Tty> Tty::open() {
@@ -66,11 +76,14 @@ std::unique_ptr<Tty> Tty::open() {
     auto saved = std::make_unique<termios>();
     if (::tcgetattr(STDIN_FILENO, saved.get()) != 0) return nullptr;
     if (!setModes(rawModes(*saved))) return nullptr;
-    return std::unique_ptr<Tty>(new Tty(std::move(saved), announcesTrueColour()));
+    const std::size_t typedAhead = bytesTypedBeforeRawMode(*saved);
+    return std::unique_ptr<Tty>(new Tty(std::move(saved), announcesTrueColour(), typedAhead));
 }
 
-Tty::Tty(std::unique_ptr<termios> savedModes, bool trueColour)
-    : savedModes_(std::move(savedModes)), trueColour_(trueColour) {}
+Tty::Tty(std::unique_ptr<termios> savedModes, bool trueColour, std::size_t typedBeforeRawMode)
+    : savedModes_(std::move(savedModes)),
+      trueColour_(trueColour),
+      typedBeforeRawMode_(typedBeforeRawMode) {}
 
 Tty::~Tty() { restore(); }
 
@@ -91,9 +104,20 @@ std::size_t Tty::read(char* buffer, std::size_t capacity, int timeoutMs) {
     if (ready <= 0 || waits[0].revents == 0) return 0;  // timed out, or a signal woke us
 
     const ssize_t count = ::read(STDIN_FILENO, buffer, capacity);
-    if (count > 0) return static_cast<std::size_t>(count);
+    if (count > 0) {
+        restoreTypedAheadEnters(buffer, static_cast<std::size_t>(count));
+        return static_cast<std::size_t>(count);
+    }
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
     terminalGone();
+}
+
+void Tty::restoreTypedAheadEnters(char* bytes, std::size_t count) {
+    const std::size_t cooked = std::min(count, typedBeforeRawMode_);
+    for (std::size_t i = 0; i < cooked; ++i) {
+        if (bytes[i] == '\n') bytes[i] = '\r';
+    }
+    typedBeforeRawMode_ -= cooked;
 }
 
 TerminalSize Tty::size() {

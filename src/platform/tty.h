@@ -37,11 +37,14 @@ public:
     bool trueColour() const override { return trueColour_; }
 
 private:
-    Tty(std::unique_ptr<termios> savedModes, bool trueColour);
+    Tty(std::unique_ptr<termios> savedModes, bool trueColour, std::size_t typedBeforeRawMode);
+
+    void restoreTypedAheadEnters(char* bytes, std::size_t count);
 
     std::unique_ptr<termios> savedModes_;
     bool restored_ = false;
     bool trueColour_;
+    std::size_t typedBeforeRawMode_;
 };
 
 }  // namespace platform

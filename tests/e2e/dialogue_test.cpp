@@ -119,6 +119,19 @@ TEST(Dialogue, KeysTypedAheadAreNotLost) {
     EXPECT_EQ(folder.read("ahead.txt").size(), 26u);
 }
 
+// Typed while the terminal is still in its ordinary modes, before the program has started: the
+// terminal turns each Enter into LF, and the program still reads every key as typed.
+TEST(Dialogue, KeysTypedBeforeStartUpAreNotLost) {
+    ScratchFolder folder;
+    Launch launch = spursearchLaunch(folder);
+    launch.program = "/bin/sh";
+    launch.arguments = {"-c", std::string("sleep 0.5; exec ") + SPURSEARCH_BINARY};
+    PtySession session(launch);
+    session.type("990\r1010\r900\r900\r100\r100\r1\r1\r1\rearly.txt\rE");
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(0));
+    EXPECT_EQ(folder.read("early.txt").size(), 26u);
+}
+
 TEST(Dialogue, RStartsAgainAndEGivesTheTerminalBack) {
     ScratchFolder folder;
     Launch launch = spursearchLaunch(folder);

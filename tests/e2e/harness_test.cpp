@@ -285,10 +285,11 @@ TEST_F(TtyTest, TakesRawModeAndGivesTheModesBack) {
 
 TEST_F(TtyTest, KeysTypedBeforeRawModeAreKept) {
     // The probe takes the terminal only once the line is in the input queue, so a flushing
-    // switch to raw mode would lose it. It was typed in cooked mode: Enter came in as 10.
+    // switch to raw mode would lose it. It was typed in cooked mode, where the terminal turned
+    // Enter into 10; the tty gives it back as 13.
     session_.emplace(probe({"--typeahead", "3"}));
     session_->type("ab\r");
-    ASSERT_TRUE(session_->waitForScreenContaining("keys: 97 98 10"));
+    ASSERT_TRUE(session_->waitForScreenContaining("keys: 97 98 13"));
     session_->type("q");
     EXPECT_EQ(session_->waitForExit(), ExitStatus::ofCode(0));
 }
