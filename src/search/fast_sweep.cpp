@@ -34,11 +34,13 @@ public:
     // The check of a block's first row, made before it is evaluated or while it is.
     void checkBefore(const Block& block) const {
         if (block.start.row >= rowsEntered_) platform::throwIfTerminating();
+        listing_.keepDisplayCurrent();
     }
 
     // Lists the block's hits; after its last row the check of the rows that listed nothing; at
     // an overflow, error 6 once its row is entered.
     void deliver(const Block& block, const BlockOutcome& outcome, std::span<const BlockHit> hits) {
+        listing_.keepDisplayCurrent();
         for (const BlockHit& hit : hits) {
             enterRow(hit.row);
             state_ = hit.values;

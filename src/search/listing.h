@@ -23,6 +23,8 @@ public:
     // and a fresh page.
     void recordHit(const SweepState& hit) override;
 
+    void keepDisplayCurrent() override { console_.repaintIfResized(); }
+
 private:
     void printHeadingLine();
     void printNumber(Single value, textio::Site site);

@@ -29,6 +29,7 @@ void runReferenceSweep(const SearchParameters& parameters, SweepState& state,
             do {
                 // A termination signal is noticed once per LO value: one atomic load per row.
                 platform::throwIfTerminating();
+                listing.keepDisplayCurrent();
                 do {
                     // 4-5. The product and the band test, both edges excluded.
                     state.rfFrequency =

@@ -15,6 +15,9 @@ class HitRecorder {
 public:
     virtual ~HitRecorder() = default;
     virtual void recordHit(const SweepState& hit) = 0;
+    // Called between hits as the sweep goes on (about once per LO row or block), so that the
+    // screen can follow a resized terminal during a long search without hits.
+    virtual void keepDisplayCurrent() {}
 };
 
 // Runs one search over `state`, whose two harmonics the caller has set to 0. Four loops, each

@@ -116,15 +116,23 @@ void Console::endProgram() noexcept {
     }
 }
 
+void Console::repaintIfResized() {
+    if (displayed_ && batchDepth_ == 0 && terminal_->takeResize()) repaint();
+}
+
 void Console::render() {
     if (!displayed_ || batchDepth_ > 0) return;
     if (terminal_->takeResize()) {
-        terminal_->write(renderer_.repaint(model_));
-        model_.takeScrolls();
+        repaint();
         return;
     }
     const std::string bytes = renderer_.update(model_);
     if (!bytes.empty()) terminal_->write(bytes);
+}
+
+void Console::repaint() {
+    terminal_->write(renderer_.repaint(model_));
+    model_.takeScrolls();
 }
 
 }  // namespace textio

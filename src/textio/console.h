@@ -34,6 +34,9 @@ public:
     // between tries rather than spinning.
     KeyText waitForKey();
 
+    // Repaints the whole screen if the terminal has changed size; costs one flag test otherwise.
+    void repaintIfResized();
+
     // Line entry's cursor mark (see ScreenModel::invertCursorCell).
     void invertCursorCell();
 
@@ -68,6 +71,8 @@ public:
 
 private:
     void render();
+    // Everything again: after a resize the terminal may have dropped content or modes.
+    void repaint();
     // Takes the bytes waiting at the terminal into the decoder, waiting at most `timeoutMs` for
     // the first; a lone ESC is told from the start of a sequence by a short further wait.
     void readKeys(int timeoutMs);

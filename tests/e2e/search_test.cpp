@@ -107,5 +107,29 @@ TEST(Search, AnEndlessSearchIsRefusedAndRTakesANewOne) {
     ASSERT_TRUE(session.waitForRow(firstPromptRow, "RF lower frequency (MHz) ?"));
 }
 
+// A search of about 10^12 products without hits: it runs until the break key stops it.
+TEST(Search, ALongSearchFollowsAResizeAndStopsAtTheBreakKey) {
+    ScratchFolder folder;
+    PtySession session(spursearchLaunch(folder));
+    ASSERT_TRUE(
+        answerAll(session, {"-2", "-1", "1", "1000000", "1", "10000", "5", "5", "1", "long.txt"}));
+    ASSERT_TRUE(session.waitForRow(3, headingRow));
+    ASSERT_TRUE(session.waitForQuiet());
+    // A terminal may drop its scroll region and content when it changes size, so the program
+    // paints everything again, the scroll region first, while the search goes on.
+    const std::size_t beforeResize = session.transcript().size();
+    session.resize(30, 100);
+    EXPECT_TRUE(session.waitUntil(
+        [&] { return session.transcript().find("\x1b[1;24r", beforeResize) != std::string::npos; },
+        "the screen painted again while the search runs"));
+    ASSERT_TRUE(session.waitForQuiet());
+    EXPECT_EQ(session.cell(30, 100).shownBackground(), (Rgb{170, 0, 0}));
+    EXPECT_EQ(session.rowText(3), headingRow);
+    session.type(keys::breakKey);
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + 3));
+    EXPECT_FALSE(session.alternateScreen());
+    EXPECT_EQ(folder.read("long.txt"), fileHead);
+}
+
 }  // namespace
 }  // namespace e2e
