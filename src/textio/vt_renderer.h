@@ -14,7 +14,6 @@ class VtRenderer {
 public:
     explicit VtRenderer(bool trueColour = false) : trueColour_(trueColour) {}
 
-
     // Takes over the terminal: alternate screen, cursor hidden, autowrap off, scroll region, and
     // a full paint of `model`.
     std::string start(const ScreenModel& model);
