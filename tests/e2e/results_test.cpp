@@ -7,22 +7,10 @@ namespace e2e {
 namespace {
 
 constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
-const std::string headingRow = std::string(8, ' ') + "M(IF)   N(LO)   IF      LO      RF";
 
 // The ten answers of the search with one hit (N = 1, M = 0, RF = 900), with the given name.
 std::vector<std::string> oneHitSearch(std::string name) {
     return {"899", "901", "900", "900", "100", "100", "2", "1", "1", std::move(name)};
-}
-
-testing::AssertionResult answerAll(PtySession& session, const std::vector<std::string>& answers) {
-    for (std::size_t i = 0; i < answers.size(); ++i) {
-        if (auto answered =
-                answer(session, firstPromptRow + static_cast<int>(i), promptTexts[i], answers[i]);
-            !answered) {
-            return answered << " (prompt " << i + 1 << ")";
-        }
-    }
-    return testing::AssertionSuccess();
 }
 
 struct FailureCase {
@@ -108,8 +96,7 @@ TEST(ResultsFile, TheScreenDeviceShowsTheFileLinesBetweenTheListingsOwn) {
     EXPECT_EQ(session.rowText(7), hitRow);
     EXPECT_EQ(session.rowText(8), hitRow) << "the file's hit line";
     EXPECT_EQ(session.rowText(9), "");
-    EXPECT_EQ(session.rowText(10),
-              std::string(8, ' ') + "END OF SEARCH   press (R) to retry or (E) to exit");
+    EXPECT_EQ(session.rowText(10), endOfSearchRow);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
@@ -118,8 +105,7 @@ TEST(ResultsFile, ADiskFileHoldsExactlyTheHeadingsAndTheHitLines) {
     PtySession session(spursearchLaunch(folder));
     ASSERT_TRUE(answerAll(session, oneHitSearch("  Res.txt, ignored")));
     ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
-    EXPECT_EQ(folder.read("Res.txt"),
-              "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n\t 0 \t 1 \t 100 \t 900 \t 900 \r\n");
+    EXPECT_EQ(folder.read("Res.txt"), fileHead + "\t 0 \t 1 \t 100 \t 900 \t 900 \r\n");
     session.type("E");
     EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(0));
 }

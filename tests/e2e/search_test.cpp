@@ -4,10 +4,7 @@
 namespace e2e {
 namespace {
 
-const std::string headingRow = std::string(8, ' ') + "M(IF)   N(LO)   IF      LO      RF";
 const std::string pausePrompt = std::string(8, ' ') + "press any key to continue ...";
-const std::string endOfSearch =
-    std::string(8, ' ') + "END OF SEARCH   press (R) to retry or (E) to exit";
 
 struct Hit {
     int m, n, intermediate, local, rf;
@@ -47,8 +44,6 @@ std::string fileLine(const Hit& hit) {
     return line + "\r\n";
 }
 
-const std::string fileHead = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
-
 TEST(Search, FortyHitsOnThreePagesThenRAndASecondSearchReplacingTheFile) {
     ScratchFolder folder;
     PtySession session(spursearchLaunch(folder));
@@ -77,7 +72,7 @@ TEST(Search, FortyHitsOnThreePagesThenRAndASecondSearchReplacingTheFile) {
     for (int i = 0; i < 17; ++i) EXPECT_EQ(session.rowText(5 + i), screenRow(hits[17 + i])) << i;
 
     session.type(" ");
-    ASSERT_TRUE(session.waitForRow(12, endOfSearch));
+    ASSERT_TRUE(session.waitForRow(12, endOfSearchRow));
     for (int i = 0; i < 6; ++i) EXPECT_EQ(session.rowText(5 + i), screenRow(hits[34 + i])) << i;
     EXPECT_EQ(session.rowText(11), "");
     for (int i = 17; i < 40; ++i) expectedFile += fileLine(hits[i]);
@@ -86,7 +81,7 @@ TEST(Search, FortyHitsOnThreePagesThenRAndASecondSearchReplacingTheFile) {
     session.type("R");
     ASSERT_TRUE(
         answerAll(session, {"990", "1010", "900", "900", "100", "100", "1", "1", "1", "hits.txt"}));
-    ASSERT_TRUE(session.waitForRow(6, endOfSearch));
+    ASSERT_TRUE(session.waitForRow(6, endOfSearchRow));
     EXPECT_EQ(session.rowText(5), "") << "no hits: the listing's empty row, then the end";
     EXPECT_EQ(folder.read("hits.txt"), fileHead) << "the file was replaced";
     session.type("E");

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "e2e/pty_harness.h"
 
@@ -33,6 +33,12 @@ inline const std::string promptTexts[] = {
 };
 
 inline constexpr int firstPromptRow = 11;
+
+// The listing's own rows and the head of every results file.
+inline const std::string headingRow = std::string(8, ' ') + "M(IF)   N(LO)   IF      LO      RF";
+inline const std::string endOfSearchRow =
+    std::string(8, ' ') + "END OF SEARCH   press (R) to retry or (E) to exit";
+inline const std::string fileHead = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
 inline constexpr Rgb white{255, 255, 255};
 inline constexpr Rgb red{170, 0, 0};
 
@@ -101,16 +107,16 @@ inline testing::AssertionResult answer(PtySession& session, int row, std::string
     return session.waitUntil([&] { return session.cursor().row != row; }, "the answer taken");
 }
 
-// Answers all ten prompts of a search that starts on a fresh banner screen.
+// Answers the prompts in order, from the first, on a search that starts on a fresh banner
+// screen; fewer than ten answers leave the rest unasked.
 inline testing::AssertionResult answerAll(PtySession& session,
-                                          std::initializer_list<std::string_view> answers) {
-    int index = 0;
-    for (const std::string_view typed : answers) {
-        if (auto answered = answer(session, firstPromptRow + index, promptTexts[index], typed);
+                                          const std::vector<std::string>& answers) {
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        if (auto answered =
+                answer(session, firstPromptRow + static_cast<int>(i), promptTexts[i], answers[i]);
             !answered) {
-            return answered << " (prompt " << index + 1 << ")";
+            return answered << " (prompt " << i + 1 << ")";
         }
-        ++index;
     }
     return testing::AssertionSuccess();
 }
