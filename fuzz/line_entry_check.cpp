@@ -85,6 +85,10 @@ public:
     platform::TerminalSize size() override { return {screenRows, screenColumns}; }
     bool takeResize() override { return false; }
     bool trueColour() const override { return false; }
+    void giveBack(std::string_view) noexcept override {}
+    void takeBack() override {}
+    JobControl takeJobControl() override { return JobControl::none; }
+    void stopUntilContinued() override {}
 
 private:
     std::string_view script_;

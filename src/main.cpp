@@ -1,54 +1,105 @@
 // The entry point: takes the terminal, runs the dialogue, and on every way out gives the
 // terminal back before the process ends.
 #include <cstdio>
+#include <exception>
+#include <new>
+#include <optional>
 #include <string>
 
+#include "platform/cpus.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
 #include "search/main_flow.h"
 #include "textio/console.h"
 #include "textio/fatal_error.h"
+#include "textio/program_locations.h"
 #include "textio/results_file.h"
+#include "textio/vt_renderer.h"
 
 namespace {
 
 constexpr int failureStatus = 1;
 
+// How the run ended: the exit status, and the failure to report again once the terminal is
+// back.
+struct Ending {
+    int status = 0;
+    std::optional<textio::FatalError> failure;
+};
+
+// Gives the terminal back when the run leaves its scope, whichever way it leaves.
+class TerminalGivenBack {
+public:
+    explicit TerminalGivenBack(textio::Console& console) : console_(console) {}
+    ~TerminalGivenBack() { console_.endProgram(); }
+    TerminalGivenBack(const TerminalGivenBack&) = delete;
+    TerminalGivenBack& operator=(const TerminalGivenBack&) = delete;
+
+private:
+    textio::Console& console_;
+};
+
+// The report on the program's screen. Should showing it fail too (a terminal that stopped
+// reading, then a termination signal), the report still goes to standard error.
+Ending reported(textio::Console& console, textio::ResultsFile& results,
+                const textio::FatalError& failure) noexcept {
+    try {
+        textio::fatalError(console, results, failure);
+    } catch (...) {
+        results.closeQuietly();
+    }
+    return {failureStatus, failure};
+}
+
+Ending run(textio::Console& console, textio::ResultsFile& results, unsigned usableCpus) {
+    const TerminalGivenBack givenBack(console);
+    try {
+        search::SearchState state;
+        search::runMainFlow(state, console, results, usableCpus);
+        return {};
+    } catch (const textio::FatalError& failure) {
+        return reported(console, results, failure);
+    } catch (const platform::TerminationRequested& termination) {
+        results.closeQuietly();
+        return {128 + termination.signalNumber, std::nullopt};
+    } catch (const std::bad_alloc&) {
+        return reported(console, results, {7, textio::Site::entryPoint});
+    } catch (...) {
+        return reported(console, results, {51, textio::Site::entryPoint});
+    }
+}
+
 // The screen's copy of the report is gone once the terminal is given back, so the report is
 // written again, with what the error number means, where the user can still read it.
-void reportOnStandardError(const textio::FatalError& failure) {
-    const std::string line = textio::reportText(failure) + "- " +
-                             std::string(textio::errorExplanation(failure.errorNumber)) + "\n";
+void reportOnStandardError(const textio::FatalError& failure, std::string_view explanation) {
+    const std::string line = textio::reportText(failure) + "- " + std::string(explanation) + "\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
+}
+
+// Error 5 says why the screen could not be shown: no terminal at all, or the size found.
+std::string_view explanationOf(const textio::FatalError& failure, const textio::Console& console,
+                               std::string_view noTerminal) {
+    if (failure.errorNumber == 5 && failure.site == textio::Site::displayMode) {
+        if (!noTerminal.empty()) return noTerminal;
+        if (!console.displayRefusal().empty()) return console.displayRefusal();
+    }
+    return textio::errorExplanation(failure.errorNumber);
 }
 
 }  // namespace
 
 int main() {
     platform::installSignalHandlers();
-    const auto tty = platform::Tty::open();
+    std::string_view noTerminal;
+    const auto tty = platform::Tty::open(&noTerminal);
+    if (tty) tty->restoreOnCrash(textio::VtRenderer::finish());
     textio::Console console(tty.get());
     textio::ResultsFile results(console);
-    search::SearchState state;
 
-    auto giveBackTerminal = [&] {
-        console.endProgram();
-        if (tty) tty->restore();
-    };
-
-    try {
-        search::runMainFlow(state, console, results);
-        giveBackTerminal();
-        return 0;
-    } catch (const textio::FatalError& failure) {
-        textio::fatalError(console, results, failure);
-        giveBackTerminal();
-        reportOnStandardError(failure);
-        return failureStatus;
-    } catch (const platform::TerminationRequested& termination) {
-        results.closeQuietly();
-        giveBackTerminal();
-        return 128 + termination.signalNumber;
+    const Ending ending = run(console, results, platform::usableCpuCount());
+    if (ending.failure) {
+        reportOnStandardError(*ending.failure, explanationOf(*ending.failure, console, noTerminal));
     }
+    return ending.status;
 }

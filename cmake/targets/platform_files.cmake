@@ -1,7 +1,8 @@
 spur_module(platform_files
   SOURCES
     src/platform/files.cpp
-    src/platform/devices.cpp)
+    src/platform/devices.cpp
+  DEPS platform_signals)
 
 spur_test(platform_files_test
   SOURCES

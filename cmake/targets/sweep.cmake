@@ -5,7 +5,7 @@ spur_module(sweep
     src/search/sweep_plan.cpp
     src/search/sweep_kernel.cpp
     src/search/sweep_workers.cpp
-  DEPS platform_tty)
+  DEPS platform_signals)
 # The kernel's rounding argument assumes no contraction into fused multiply-adds (it would not
 # change a result, but the argument stays simpler without it).
 set_source_files_properties(src/search/sweep_kernel.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
@@ -14,11 +14,11 @@ target_link_libraries(spur_sweep PUBLIC Threads::Threads)
 
 spur_test(sweep_test
   SOURCES tests/unit/sweep_test.cpp
-  DEPS sweep platform_tty)
+  DEPS sweep platform_signals)
 
 spur_test(fast_sweep_test
   SOURCES tests/unit/fast_sweep_test.cpp
-  DEPS sweep platform_tty)
+  DEPS sweep platform_signals)
 
 if(SPURSEARCH_TESTS)
   find_package(benchmark REQUIRED)

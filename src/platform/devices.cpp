@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/signals.h"
+
 namespace platform {
 
 DevicePaths defaultDevicePaths() {
@@ -208,6 +210,7 @@ SerialOpenOutcome SerialPort::open(const std::string& path, const SerialSettings
     // Non-blocking only while opening, so that a port without carrier does not hold the open.
     int descriptor;
     do {
+        throwIfTerminating();
         descriptor = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
@@ -245,6 +248,7 @@ bool PrinterPort::open(const std::string& path) {
     // O_APPEND lets a file standing in for the printer keep what earlier searches printed.
     int descriptor;
     do {
+        throwIfTerminating();
         descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) return false;
@@ -260,9 +264,10 @@ bool PrinterPort::open(const std::string& path) {
 
 PrinterAnswer PrinterPort::send(char character) {
     ssize_t taken;
-    do {
-        taken = ::write(port_.descriptor(), &character, 1);
-    } while (taken < 0 && errno == EINTR);
+    // A printer that stopped taking characters holds the write until a signal cuts it short.
+    while ((taken = ::write(port_.descriptor(), &character, 1)) < 0 && errno == EINTR) {
+        throwIfTerminating();
+    }
     // The lp driver reports paper out as ENOSPC and an off-line or failing printer as EIO;
     // a printer that takes nothing, or any other failure, is one that does not answer.
     if (taken < 0 && errno == ENOSPC) return PrinterAnswer::outOfPaper;

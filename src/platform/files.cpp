@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/signals.h"
+
 namespace platform {
 
 namespace {
@@ -69,6 +71,8 @@ RequestOutcome createFile(const std::string& path, FileHandle& file) {
     file.closeQuietly();
     int descriptor;
     do {
+        // A FIFO without a reader holds the open until a signal cuts it short.
+        throwIfTerminating();
         descriptor = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0666);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) return RequestOutcome::failedWith(errno);
@@ -80,12 +84,18 @@ RequestOutcome writeAll(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t taken = ::write(descriptor, bytes.data(), bytes.size());
         if (taken < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                throwIfTerminating();
+                continue;
+            }
             if (isDiskFull(errno)) return {RequestOutcome::Status::diskFull, {}};
             return RequestOutcome::failedWith(errno);
         }
         if (taken == 0) return {RequestOutcome::Status::diskFull, {}};
         bytes.remove_prefix(static_cast<std::size_t>(taken));
+        // A signal during a write that blocked (a FIFO or device not taking more) ends it with
+        // the part written so far.
+        if (!bytes.empty()) throwIfTerminating();
     }
     return RequestOutcome::done();
 }

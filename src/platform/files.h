@@ -65,11 +65,13 @@ private:
 };
 
 // Creates the file under `path`, replacing an existing one by an empty one: write-only,
-// truncated, close-on-exec, mode 0666 less the umask. On failure the handle is closed.
+// truncated, close-on-exec, mode 0666 less the umask. On failure the handle is closed. An open
+// that waits (a FIFO without a reader) ends with TerminationRequested once one is pending.
 RequestOutcome createFile(const std::string& path, FileHandle& file);
 
 // One write request for all of `bytes`: a write interrupted by a signal is made again, and a
-// partial write (a terminal, pipe or device taking part of the bytes) goes on with the rest.
+// partial write (a terminal, pipe or device taking part of the bytes) goes on with the rest;
+// either ends with TerminationRequested instead when a termination signal is pending.
 RequestOutcome writeAll(int descriptor, std::string_view bytes);
 
 }  // namespace platform

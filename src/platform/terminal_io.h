@@ -29,6 +29,23 @@ public:
     // True once after the terminal has changed size.
     virtual bool takeResize() = 0;
 
+    // Gives the terminal back as it was found: sends `closingBytes`, waiting only a short time
+    // for a terminal that has stopped reading, then restores the modes found at start. Later
+    // calls do nothing until takeBack().
+    virtual void giveBack(std::string_view closingBytes) noexcept = 0;
+
+    // Takes raw key input again after giveBack() or after someone else changed the modes; keys
+    // typed meanwhile are kept.
+    virtual void takeBack() = 0;
+
+    // A stop asked for from outside, or a continue after a stop the program could not see.
+    enum class JobControl { none, stopRequested, continued };
+    virtual JobControl takeJobControl() = 0;
+
+    // Stops the process until it is continued, then takes the terminal back. The caller has
+    // given the terminal back before.
+    virtual void stopUntilContinued() = 0;
+
     // The terminal announced 24-bit colour.
     virtual bool trueColour() const = 0;
 };

@@ -1,6 +1,7 @@
 // Raw mode, reading and writing on the terminal of standard input and output.
 #include "platform/tty.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -9,10 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
-#include "platform/files.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -60,43 +62,152 @@ bool announcesTrueColour() {
 // arrives too, but a wait must not spin on a dead terminal if it does not.
 [[noreturn]] void terminalGone() { throw TerminationRequested{SIGHUP}; }
 
-// Keys typed before the switch went through the saved modes; with ICRNL the terminal has already
-// turned each Enter among them into LF. Counted here, they get their CR back when read.
-std::size_t bytesTypedBeforeRawMode(const termios& saved) {
-    if ((saved.c_iflag & ICRNL) == 0) return 0;
+std::size_t bytesWaiting() {
     int waiting = 0;
     if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
     return static_cast<std::size_t>(waiting);
 }
 
-}  // namespace
-
-std::unique_ptr<Tty> Tty::open() {
-    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return nullptr;
-    auto saved = std::make_unique<termios>();
-    if (::tcgetattr(STDIN_FILENO, saved.get()) != 0) return nullptr;
-    if (!setModes(rawModes(*saved))) return nullptr;
-    const std::size_t typedAhead = bytesTypedBeforeRawMode(*saved);
-    return std::unique_ptr<Tty>(new Tty(std::move(saved), announcesTrueColour(), typedAhead));
+// Keys typed before the switch went through the saved modes; with ICRNL the terminal has already
+// turned each Enter among them into LF. Counted here, they get their CR back when read.
+std::size_t bytesTypedBeforeRawMode(const termios& saved) {
+    return (saved.c_iflag & ICRNL) != 0 ? bytesWaiting() : 0;
 }
 
-Tty::Tty(std::unique_ptr<termios> savedModes, bool trueColour, std::size_t typedBeforeRawMode)
+// The terminal of standard output opened once more, as a description whose flags are the
+// program's own.
+FileHandle openOwnOutput() {
+    char name[256];
+    if (::ttyname_r(STDOUT_FILENO, name, sizeof name) != 0) return {};
+    return FileHandle(::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+}
+
+// How long giving the terminal back waits for a terminal that has stopped reading.
+constexpr std::chrono::milliseconds givingBackWait{500};
+
+}  // namespace
+
+std::unique_ptr<Tty> Tty::open(std::string_view* refusal) {
+    const auto refuse = [&](std::string_view why) {
+        if (refusal != nullptr) *refusal = why;
+        return nullptr;
+    };
+    if (!::isatty(STDIN_FILENO)) return refuse("standard input is not a terminal");
+    if (!::isatty(STDOUT_FILENO)) return refuse("standard output is not a terminal");
+    auto saved = std::make_unique<termios>();
+    if (::tcgetattr(STDIN_FILENO, saved.get()) != 0 || !setModes(rawModes(*saved))) {
+        return refuse("the terminal refused raw key input");
+    }
+    const std::size_t typedAhead = bytesTypedBeforeRawMode(*saved);
+    return std::unique_ptr<Tty>(
+        new Tty(std::move(saved), openOwnOutput(), announcesTrueColour(), typedAhead));
+}
+
+Tty::Tty(std::unique_ptr<termios> savedModes, FileHandle output, bool trueColour,
+         std::size_t typedBeforeRawMode)
     : savedModes_(std::move(savedModes)),
+      output_(std::move(output)),
       trueColour_(trueColour),
-      typedBeforeRawMode_(typedBeforeRawMode) {}
+      cookedAhead_(typedBeforeRawMode) {}
 
 Tty::~Tty() { restore(); }
 
-void Tty::restore() noexcept {
-    if (restored_) return;
-    restored_ = true;
+int Tty::outputDescriptor() const {
+    return output_.isOpen() ? output_.descriptor() : STDOUT_FILENO;
+}
+
+void Tty::restoreOnCrash(std::string_view closingBytes) {
+    closingOnCrash_ = closingBytes;
+    if (!givenBack_) restoreTerminalOnCrash(outputDescriptor(), *savedModes_, closingOnCrash_);
+}
+
+void Tty::giveBack(std::string_view closingBytes) noexcept {
+    if (givenBack_) return;
+    givenBack_ = true;
+    forgetTerminalOnCrash();
+    sendWithinShortWait(closingBytes);
+    // Keys still waiting came in raw mode; those typed from now on go through the saved modes.
+    if (cookedAhead_ == 0) rawAhead_ = bytesWaiting();
     (void)setModes(*savedModes_);
 }
 
-void Tty::write(std::string_view bytes) { (void)writeAll(STDOUT_FILENO, bytes); }
+// TCSANOW, as at start: keys typed while the terminal was given back are read later, in order.
+void Tty::takeBack() {
+    const bool wasGivenBack = std::exchange(givenBack_, false);
+    (void)setModes(rawModes(*savedModes_));
+    if (wasGivenBack && (savedModes_->c_iflag & ICRNL) != 0) {
+        const std::size_t waiting = bytesWaiting();
+        cookedAhead_ = waiting > rawAhead_ ? waiting - rawAhead_ : 0;
+    }
+    if (!closingOnCrash_.empty()) {
+        restoreTerminalOnCrash(outputDescriptor(), *savedModes_, closingOnCrash_);
+    }
+}
+
+TerminalIo::JobControl Tty::takeJobControl() {
+    switch (takeJobSignal()) {
+        case JobSignal::none: return JobControl::none;
+        case JobSignal::stop: return JobControl::stopRequested;
+        case JobSignal::resume: return JobControl::continued;
+    }
+    return JobControl::none;
+}
+
+// SIGSTOP rather than SIGTSTP: the kernel drops a SIGTSTP of default action in a process group
+// without a job-control shell (a program started by setsid, for one), which would leave the
+// program running on a terminal it has given back. Its SIGCONT handler runs before kill returns.
+void Tty::stopUntilContinued() {
+    (void)::kill(::getpid(), SIGSTOP);
+    (void)takeJobSignal();
+    takeBack();
+}
+
+void Tty::write(std::string_view bytes) {
+    const int descriptor = outputDescriptor();
+    while (!bytes.empty()) {
+        const ssize_t taken = ::write(descriptor, bytes.data(), bytes.size());
+        if (taken > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(taken));
+        } else if (taken < 0 && errno == EINTR) {
+            throwIfTerminating();
+        } else if (taken < 0 && errno == EAGAIN) {
+            waitForRoom();
+        } else {
+            return;
+        }
+    }
+}
+
+void Tty::waitForRoom() {
+    pollfd waits[2] = {{outputDescriptor(), POLLOUT, 0}, {signalWakeDescriptor(), POLLIN, 0}};
+    (void)::poll(waits, 2, -1);
+    if (waits[1].revents != 0) drainSignalWake();
+    throwIfTerminating();
+}
+
+void Tty::sendWithinShortWait(std::string_view bytes) noexcept {
+    using Clock = std::chrono::steady_clock;
+    const int descriptor = outputDescriptor();
+    const Clock::time_point deadline = Clock::now() + givingBackWait;
+    while (!bytes.empty()) {
+        const ssize_t taken = ::write(descriptor, bytes.data(), bytes.size());
+        if (taken > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(taken));
+            continue;
+        }
+        if (taken < 0 && errno != EINTR && errno != EAGAIN) return;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return;
+        pollfd wait{descriptor, POLLOUT, 0};
+        (void)::poll(&wait, 1, static_cast<int>(left.count()));
+    }
+}
 
 std::size_t Tty::read(char* buffer, std::size_t capacity, int timeoutMs) {
     throwIfTerminating();
+    // A signal whose wake-up an earlier wait took is acted on now rather than after a key.
+    if (terminalSignalWaiting()) return 0;
     pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
     const int ready = ::poll(waits, 2, timeoutMs);
     if (waits[1].revents != 0) drainSignalWake();
@@ -105,19 +216,21 @@ std::size_t Tty::read(char* buffer, std::size_t capacity, int timeoutMs) {
 
     const ssize_t count = ::read(STDIN_FILENO, buffer, capacity);
     if (count > 0) {
-        restoreTypedAheadEnters(buffer, static_cast<std::size_t>(count));
+        restoreCookedEnters(buffer, static_cast<std::size_t>(count));
         return static_cast<std::size_t>(count);
     }
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
     terminalGone();
 }
 
-void Tty::restoreTypedAheadEnters(char* bytes, std::size_t count) {
-    const std::size_t cooked = std::min(count, typedBeforeRawMode_);
-    for (std::size_t i = 0; i < cooked; ++i) {
+void Tty::restoreCookedEnters(char* bytes, std::size_t count) {
+    const std::size_t raw = std::min(count, rawAhead_);
+    rawAhead_ -= raw;
+    const std::size_t cooked = std::min(count - raw, cookedAhead_);
+    for (std::size_t i = raw; i < raw + cooked; ++i) {
         if (bytes[i] == '\n') bytes[i] = '\r';
     }
-    typedBeforeRawMode_ -= cooked;
+    cookedAhead_ -= cooked;
 }
 
 TerminalSize Tty::size() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "platform/signals.h"
@@ -126,7 +125,7 @@ std::uint64_t rowsPerBlock(const SweepPlan& plan, const FastSweepOptions& option
 unsigned workerCount(const SweepPlan& plan, const FastSweepOptions& options) {
     if (options.workerCount) return *options.workerCount;
     if (plan.productEstimate() < smallSearchProducts) return 0;
-    return std::max(1u, std::thread::hardware_concurrency());
+    return std::max(1u, options.usableCpus);
 }
 
 // The state the sequential sweep leaves: the last product, the frequencies at their lower limits,

@@ -16,8 +16,10 @@ namespace search {
 
 struct FastSweepOptions {
     // Worker threads; 0 evaluates on the calling thread. Unset: none for a search of under 10^6
-    // products, where starting threads costs more than it saves, else one per hardware thread.
+    // products, where starting threads costs more than it saves, else one per usable CPU.
     std::optional<unsigned> workerCount;
+    // The CPUs the process may use (its affinity mask and CPU quota), as main finds them.
+    unsigned usableCpus = 1;
     // Rows a block holds; 0 for about 2^20 products a block.
     std::uint64_t rowsPerBlock = 0;
     // Hits a block buffers; the rest of a block with more is evaluated as it is listed.

@@ -23,7 +23,7 @@ public:
     // and a fresh page.
     void recordHit(const SweepState& hit) override;
 
-    void keepDisplayCurrent() override { console_.repaintIfResized(); }
+    void keepDisplayCurrent() override { console_.followTerminal(); }
 
 private:
     void printHeadingLine();

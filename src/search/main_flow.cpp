@@ -1,5 +1,6 @@
 #include "search/main_flow.h"
 
+#include "search/fast_sweep.h"
 #include "search/listing.h"
 #include "search/sweep.h"
 #include "textio/prompted_input.h"
@@ -60,14 +61,17 @@ void readParameters(SearchParameters& parameters, textio::Console& console) {
 }
 
 // A search that could never end is refused with one line saying which answer makes it so.
-void runSearch(SearchState& state, ResultListing& listing, textio::Console& console) {
+void runSearch(SearchState& state, ResultListing& listing, textio::Console& console,
+               unsigned usableCpus) {
     if (const auto reason = endlessSearchReason(state.parameters)) {
         console.printText(state.columnSeparator);
         console.printText(*reason);
         console.newLine();
         return;
     }
-    runSweep(state.parameters, state.sweep, listing);
+    FastSweepOptions options;
+    options.usableCpus = usableCpus;
+    runFastSweep(state.parameters, state.sweep, listing, options);
 }
 
 void showEndOfSearch(const SearchState& state, textio::Console& console) {
@@ -90,7 +94,8 @@ bool userWantsAnotherSearch(textio::Console& console) {
 
 }  // namespace
 
-void runMainFlow(SearchState& state, textio::Console& console, textio::ResultsFile& results) {
+void runMainFlow(SearchState& state, textio::Console& console, textio::ResultsFile& results,
+                 unsigned usableCpus) {
     console.setDisplayMode(displayMode);
     console.setBackground(redBackground);
     do {
@@ -105,7 +110,7 @@ void runMainFlow(SearchState& state, textio::Console& console, textio::ResultsFi
         state.columnSeparator.assign(1, '\t');
         ResultListing listing(state, console, results);
         listing.beginListing();
-        runSearch(state, listing, console);
+        runSearch(state, listing, console, usableCpus);
         showEndOfSearch(state, console);
         results.closeResults(Site::resultsClose);
     } while (userWantsAnotherSearch(console));

@@ -16,7 +16,8 @@ public:
     virtual ~HitRecorder() = default;
     virtual void recordHit(const SweepState& hit) = 0;
     // Called between hits as the sweep goes on (about once per LO row or block), so that the
-    // screen can follow a resized terminal during a long search without hits.
+    // screen can follow a resized terminal, or a stop asked for from outside, during a long
+    // search without hits.
     virtual void keepDisplayCurrent() {}
 };
 
@@ -27,8 +28,8 @@ public:
 // -maxIfHarmonics and loHarmonic holds maxLoHarmonics.
 // runReferenceSweep is that sequence of stores executed one by one in extended precision.
 // runSweep gives the same hits in the same order, the same fault at the same place and the same
-// final state, evaluating the products in vector registers on all cores; recordHit is still
-// called on the calling thread only.
+// final state, evaluating the products in vector registers (runFastSweep with its default
+// options); recordHit is still called on the calling thread only.
 void runReferenceSweep(const SearchParameters& parameters, SweepState& state, HitRecorder& listing);
 void runSweep(const SearchParameters& parameters, SweepState& state, HitRecorder& listing);
 

@@ -1,6 +1,7 @@
 #include "textio/console.h"
 
 #include <array>
+#include <string>
 
 #include "textio/failure.h"
 #include "textio/program_locations.h"
@@ -29,7 +30,15 @@ void Console::setDisplayMode(int mode) {
         model_.setTextColour(15);
         return;
     }
-    if (mode != displayMode9 || terminal_ == nullptr || !fitsScreen(terminal_->size())) {
+    if (mode != displayMode9) fail(5, Site::displayMode);
+    if (terminal_ == nullptr) {
+        displayRefusal_ = "no terminal";
+        fail(5, Site::displayMode);
+    }
+    if (const platform::TerminalSize size = terminal_->size(); !fitsScreen(size)) {
+        displayRefusal_ = "the terminal has " + std::to_string(size.columns) + " columns and " +
+                          std::to_string(size.rows) + " rows; the screen needs at least " +
+                          std::to_string(screenColumns) + " and " + std::to_string(screenRows);
         fail(5, Site::displayMode);
     }
     model_.selectMode();
@@ -107,31 +116,50 @@ void Console::readKeys(int timeoutMs) {
 }
 
 void Console::endProgram() noexcept {
-    if (!displayed_) return;
+    if (terminal_ == nullptr) return;
+    terminal_->giveBack(displayed_ ? VtRenderer::finish() : std::string());
     displayed_ = false;
-    try {
-        terminal_->write(VtRenderer::finish());
-    } catch (...) {
-        // The terminal is gone; there is nothing left to give back.
-    }
 }
 
-void Console::repaintIfResized() {
-    if (displayed_ && batchDepth_ == 0 && terminal_->takeResize()) repaint();
+void Console::followTerminal() {
+    if (displayed_ && batchDepth_ == 0) (void)repaintIfDisturbed();
+}
+
+bool Console::repaintIfDisturbed() {
+    using JobControl = platform::TerminalIo::JobControl;
+    switch (terminal_->takeJobControl()) {
+        case JobControl::stopRequested:
+            terminal_->giveBack(VtRenderer::finish());
+            terminal_->stopUntilContinued();
+            retake({});
+            return true;
+        case JobControl::continued:
+            // Whoever stopped the program may have changed the modes and drawn on the screen.
+            // Leaving the alternate screen first keeps the cursor saved at start for the end.
+            terminal_->takeBack();
+            retake(VtRenderer::finish());
+            return true;
+        case JobControl::none: break;
+    }
+    if (!terminal_->takeResize()) return false;
+    repaint();
+    return true;
 }
 
 void Console::render() {
-    if (!displayed_ || batchDepth_ > 0) return;
-    if (terminal_->takeResize()) {
-        repaint();
-        return;
-    }
+    if (!displayed_ || batchDepth_ > 0 || repaintIfDisturbed()) return;
     const std::string bytes = renderer_.update(model_);
     if (!bytes.empty()) terminal_->write(bytes);
 }
 
 void Console::repaint() {
     terminal_->write(renderer_.repaint(model_));
+    model_.takeScrolls();
+}
+
+void Console::retake(std::string before) {
+    (void)terminal_->takeResize();
+    terminal_->write(before + renderer_.start(model_));
     model_.takeScrolls();
 }
 

@@ -34,8 +34,11 @@ public:
     // between tries rather than spinning.
     KeyText waitForKey();
 
-    // Repaints the whole screen if the terminal has changed size; costs one flag test otherwise.
-    void repaintIfResized();
+    // Follows what happened to the terminal: after a resize the whole screen is painted again;
+    // a stop asked for from outside gives the terminal back, stops, and takes it again with the
+    // whole screen; so does a continue after a stop the program could not see. Costs two flag
+    // tests otherwise.
+    void followTerminal();
 
     // Line entry's cursor mark (see ScreenModel::invertCursorCell).
     void invertCursorCell();
@@ -63,16 +66,23 @@ public:
     };
 
     // Gives the terminal back as it was at start: alternate screen left, colours and scroll
-    // region reset, cursor shown. Idempotent; the tty modes are the tty's own to restore.
+    // region reset, cursor shown, its modes restored. Idempotent.
     void endProgram() noexcept;
 
     const ScreenModel& screen() const { return model_; }
     bool displayed() const { return displayed_; }
 
+    // Why the display mode could not be selected, in a few words; empty while it could.
+    const std::string& displayRefusal() const { return displayRefusal_; }
+
 private:
     void render();
     // Everything again: after a resize the terminal may have dropped content or modes.
     void repaint();
+    // The screen taken again from the start, after `before`, once the tty has its modes back.
+    void retake(std::string before);
+    // Acts on a resize or a job-control request; true when the whole screen was painted.
+    bool repaintIfDisturbed();
     // Takes the bytes waiting at the terminal into the decoder, waiting at most `timeoutMs` for
     // the first; a lone ESC is told from the start of a sequence by a short further wait.
     void readKeys(int timeoutMs);
@@ -83,6 +93,7 @@ private:
     KeyDecoder decoder_;
     bool displayed_ = false;
     int batchDepth_ = 0;
+    std::string displayRefusal_;
 };
 
 }  // namespace textio

@@ -31,7 +31,7 @@ struct Explanation {
 };
 
 constexpr Explanation explanations[] = {
-    {5, "the screen needs a terminal of at least 80 columns and 25 rows"},
+    {5, "the screen cannot be shown"},
     {6, "overflow: value too large"},
     {7, "out of memory"},
     {11, "division by zero"},

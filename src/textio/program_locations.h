@@ -65,6 +65,10 @@ enum class Site : std::uint16_t {
     loFrequencyStep = 302,
 
     resultsClose = 400,
+
+    // A failure no request site owns, caught where the run began: memory exhausted (error 7)
+    // or any other exception (51).
+    entryPoint = 500,
 };
 
 constexpr std::uint32_t siteNumber(Site site) { return static_cast<std::uint32_t>(site); }

@@ -48,9 +48,24 @@ public:
     bool takeResize() override { return std::exchange(resized, false); }
     bool trueColour() const override { return true; }
 
+    void giveBack(std::string_view closingBytes) noexcept override {
+        if (givenBack) return;
+        output += closingBytes;
+        givenBack = true;
+    }
+    void takeBack() override { givenBack = false; }
+    JobControl takeJobControl() override { return std::exchange(jobControl, JobControl::none); }
+    void stopUntilContinued() override {
+        ++stops;
+        takeBack();
+    }
+
     std::string output;
     int writes = 0;
     bool resized = false;
+    bool givenBack = false;
+    JobControl jobControl = JobControl::none;
+    int stops = 0;
 
 private:
     platform::TerminalSize size_;
