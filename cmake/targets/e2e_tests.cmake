@@ -3,6 +3,7 @@ if(SPURSEARCH_TESTS)
   spur_test(e2e_test
     SOURCES
       tests/e2e/dialogue_test.cpp
+      tests/e2e/ending_test.cpp
       tests/e2e/results_test.cpp
       tests/e2e/search_test.cpp
     LIBS pty_harness)

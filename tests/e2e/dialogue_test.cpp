@@ -194,13 +194,20 @@ TEST(Dialogue, ATerminalTooSmallEndsWithErrorFive) {
         EXPECT_NE(session.screenText().find("Error 5  at pgm-ctr: 100 "), std::string::npos)
             << session.screenText();
         EXPECT_EQ(session.rowText(1), "before") << "the screen was not changed";
+        const std::string sizeFound = "the terminal has " + std::to_string(columns) +
+                                      " columns and " + std::to_string(rows) + " rows";
+        EXPECT_NE(session.screenText().find(sizeFound), std::string::npos)
+            << session.screenText();
     }
 }
 
 TEST(Dialogue, WithoutATerminalTheReportGoesToStandardErrorOnly) {
-    const Stream notTerminal[][2] = {{Stream::pipe, Stream::terminal},
-                                     {Stream::terminal, Stream::pipe}};
-    for (const auto& [input, output] : notTerminal) {
+    const struct {
+        Stream input, output;
+        const char* explanation;
+    } notTerminal[] = {{Stream::pipe, Stream::terminal, "standard input is not a terminal"},
+                       {Stream::terminal, Stream::pipe, "standard output is not a terminal"}};
+    for (const auto& [input, output, explanation] : notTerminal) {
         ScratchFolder folder;
         Launch launch = spursearchLaunch(folder);
         launch.input = input;
@@ -208,8 +215,8 @@ TEST(Dialogue, WithoutATerminalTheReportGoesToStandardErrorOnly) {
         launch.errors = Stream::pipe;
         PtySession session(launch);
         EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(1));
-        EXPECT_EQ(session.standardError().rfind("Error 5  at pgm-ctr: 100 ", 0), 0u)
-            << session.standardError();
+        EXPECT_EQ(session.standardError(),
+                  std::string("Error 5  at pgm-ctr: 100 - ") + explanation + "\n");
         EXPECT_EQ(session.transcript().find("\x1b["), std::string::npos)
             << "nothing drawn on the terminal";
         EXPECT_EQ(session.standardOutput(), "");
@@ -237,7 +244,8 @@ TEST(Dialogue, ALargerTerminalShowsTheScreenTopLeftAndFollowsAResize) {
 
 TEST(Dialogue, SignalsGiveTheTerminalBack) {
     const std::pair<int, std::string_view> endings[] = {
-        {SIGTERM, ""}, {SIGQUIT, keys::breakKey}, {SIGHUP, ""}};
+        {SIGTERM, ""}, {SIGQUIT, keys::breakKey}, {SIGHUP, ""},
+        {SIGUSR1, ""}, {SIGALRM, ""},             {SIGRTMIN + 1, ""}};
     for (const auto& [signalNumber, key] : endings) {
         ScratchFolder folder;
         Launch launch = spursearchLaunch(folder);
@@ -256,6 +264,9 @@ TEST(Dialogue, SignalsGiveTheTerminalBack) {
         EXPECT_FALSE(session.alternateScreen()) << signalNumber;
         EXPECT_TRUE(session.cursorVisible()) << signalNumber;
         EXPECT_EQ(session.rowText(1), "earlier") << signalNumber;
+        termios modes{};
+        EXPECT_TRUE(session.terminalModes(modes) && (modes.c_lflag & ICANON))
+            << signalNumber << ": cooked modes back";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -195,6 +198,10 @@ void PtySession::start(const Launch& launch) {
         if (input[0] >= 0) ::dup2(input[0], STDIN_FILENO);
         if (output[1] >= 0) ::dup2(output[1], STDOUT_FILENO);
         if (errors[1] >= 0) ::dup2(errors[1], STDERR_FILENO);
+        for (const auto& [resource, limit] : launch.limits) {
+            const rlimit both{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            if (::setrlimit(static_cast<decltype(RLIMIT_FSIZE)>(resource), &both) != 0) _exit(127);
+        }
         if (!launch.workingDirectory.empty() && ::chdir(launch.workingDirectory.c_str()) != 0) {
             _exit(127);
         }
@@ -433,6 +440,33 @@ Position PtySession::cursor() const {
 
 bool PtySession::terminalModes(termios& modes) const {
     return master_ >= 0 && ::tcgetattr(master_, &modes) == 0;
+}
+
+bool PtySession::setTerminalModes(const termios& modes) {
+    return master_ >= 0 && ::tcsetattr(master_, TCSANOW, &modes) == 0;
+}
+
+namespace {
+
+std::string procText(int processId, const char* name) {
+    std::ifstream in("/proc/" + std::to_string(processId) + "/" + name);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+std::string PtySession::processState() const {
+    if (exitStatus_) return {};
+    // pid (command) state ...: the command may hold blanks and parentheses, the state follows
+    // the last ')'.
+    const std::string stat = procText(processId_, "stat");
+    const std::size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? std::string()
+                                                                  : stat.substr(close + 2, 1);
+}
+
+std::string PtySession::waitChannel() const {
+    return exitStatus_ ? std::string() : procText(processId_, "wchan");
 }
 
 std::string PtySession::describeScreen() const {

@@ -127,6 +127,9 @@ struct Launch {
     Stream errors = Stream::terminal;
     // Bytes shown on the terminal before the program starts, as the user's earlier screen.
     std::string screenBefore;
+    // Resource limits set in the program's process before it starts (setrlimit resource and
+    // the soft and hard limit both).
+    std::vector<std::pair<int, std::uint64_t>> limits;
 };
 
 class PtySession {
@@ -188,6 +191,13 @@ public:
     // The terminal's modes as the program has set them (read through the master side); false
     // once the terminal is closed.
     bool terminalModes(termios& modes) const;
+    // Sets the terminal's modes as another program on it would (a shell while the program is
+    // stopped).
+    bool setTerminalModes(const termios& modes);
+    // The program's state letter from /proc (S sleeping, T stopped, ...), and the kernel function
+    // it sleeps in where the kernel tells; empty once it has ended.
+    std::string processState() const;
+    std::string waitChannel() const;
 
 private:
     void start(const Launch& launch);

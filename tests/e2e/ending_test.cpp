@@ -1,0 +1,187 @@
+// The terminal given back on the ways out that are not the user's E: job control from outside,
+// a results file that blocks, a file-size limit, other signals, a crash and memory running out.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <termios.h>
+
+#include <csignal>
+
+#include "e2e/spursearch_session.h"
+
+namespace e2e {
+namespace {
+
+const std::string firstPrompt = "RF lower frequency (MHz) ?";
+
+bool cooked(const termios& modes) {
+    return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO) && (modes.c_iflag & ICRNL) != 0;
+}
+
+// The screen and the modes as the user's shell had them: normal screen, cursor shown, cooked.
+testing::AssertionResult terminalGivenBack(const PtySession& session) {
+    if (session.alternateScreen()) return testing::AssertionFailure() << "on the alternate screen";
+    if (!session.cursorVisible()) return testing::AssertionFailure() << "cursor hidden";
+    termios modes{};
+    if (!session.terminalModes(modes)) return testing::AssertionFailure() << "no terminal";
+    if (!cooked(modes)) return testing::AssertionFailure() << "modes still raw";
+    return testing::AssertionSuccess();
+}
+
+bool terminalTaken(const PtySession& session) {
+    termios modes{};
+    return session.alternateScreen() && !session.cursorVisible() &&
+           session.terminalModes(modes) && (modes.c_lflag & ICANON) == 0;
+}
+
+// Started, the first answer half typed: "12" on the first prompt's row.
+void startTyping(PtySession& session) {
+    ASSERT_TRUE(session.waitForRow(firstPromptRow, firstPrompt));
+    session.type("12");
+    ASSERT_TRUE(session.waitForRow(firstPromptRow, firstPrompt + " 12"));
+}
+
+TEST(JobControl, AStopFromOutsideGivesTheTerminalBackAndTheScreenComesBackAfter) {
+    ScratchFolder folder;
+    Launch launch = spursearchLaunch(folder);
+    launch.screenBefore = "shell$ spursearch\r\n";
+    PtySession session(launch);
+    startTyping(session);
+
+    session.sendSignal(SIGTSTP);
+    ASSERT_TRUE(session.waitUntil([&] { return session.processState() == "T"; }, "stopped"));
+    ASSERT_TRUE(session.waitUntil([&] { return bool(terminalGivenBack(session)); }, "given back"));
+    EXPECT_EQ(session.rowText(1), "shell$ spursearch");
+    // Typed while stopped, under the shell's modes, where Enter reaches the queue as LF.
+    session.type("5\r");
+
+    const std::size_t beforeContinue = session.transcript().size();
+    session.sendSignal(SIGCONT);
+    ASSERT_TRUE(session.waitUntil([&] { return terminalTaken(session); }, "taken again"));
+    ASSERT_TRUE(session.waitForRow(firstPromptRow + 1, "RF upper frequency (MHz) ?"));
+    EXPECT_EQ(session.rowText(firstPromptRow), firstPrompt + " 125");
+    EXPECT_EQ(session.rowText(4), bannerRows[2]) << "the whole screen painted again";
+    EXPECT_NE(session.transcript().find("\x1b[1;24r", beforeContinue), std::string::npos);
+    session.type(keys::breakKey);
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + SIGQUIT));
+}
+
+TEST(JobControl, AContinueAfterAnUnseenStopTakesTheTerminalAgain) {
+    ScratchFolder folder;
+    PtySession session(spursearchLaunch(folder));
+    startTyping(session);
+
+    session.sendSignal(SIGSTOP);
+    ASSERT_TRUE(session.waitUntil([&] { return session.processState() == "T"; }, "stopped"));
+    // A shell takes the terminal while the program is stopped and sets its own modes.
+    termios shellModes{};
+    ASSERT_TRUE(session.terminalModes(shellModes));
+    shellModes.c_lflag |= ICANON | ECHO;
+    shellModes.c_iflag |= ICRNL;
+    ASSERT_TRUE(session.setTerminalModes(shellModes));
+
+    const std::size_t beforeContinue = session.transcript().size();
+    session.sendSignal(SIGCONT);
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+            return terminalTaken(session) &&
+                   session.transcript().find("\x1b[1;24r", beforeContinue) != std::string::npos;
+        },
+        "raw modes and the screen painted again"));
+    session.type("5\r");
+    ASSERT_TRUE(session.waitForRow(firstPromptRow + 1, "RF upper frequency (MHz) ?"));
+    EXPECT_EQ(session.rowText(firstPromptRow), firstPrompt + " 125");
+}
+
+// The ten answers of a search whose results file is `name`.
+std::vector<std::string> searchInto(std::string name) {
+    return {"899", "901", "900", "900", "100", "100", "2", "1", "1", std::move(name)};
+}
+
+TEST(BlockedResultsFile, AFifoWithoutAReaderIsLeftByTheBreakKeyOrATermination) {
+    const std::pair<int, std::string_view> endings[] = {{SIGQUIT, keys::breakKey}, {SIGTERM, ""}};
+    for (const auto& [signalNumber, key] : endings) {
+        ScratchFolder folder;
+        ASSERT_EQ(::mkfifo((folder.path() / "fifo").c_str(), 0600), 0);
+        PtySession session(spursearchLaunch(folder));
+        ASSERT_TRUE(answerAll(session, searchInto("fifo")));
+        // Blocked in the open, not in the key wait (where the kernel names its functions).
+        ASSERT_TRUE(session.waitUntil(
+            [&] {
+                return session.processState() == "S" &&
+                       session.waitChannel().find("poll") == std::string::npos;
+            },
+            "blocked in the open"));
+        if (key.empty()) {
+            session.sendSignal(signalNumber);
+        } else {
+            session.type(key);
+        }
+        EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + signalNumber)) << signalNumber;
+        EXPECT_TRUE(terminalGivenBack(session)) << signalNumber;
+    }
+}
+
+// Ten hits, all on the first page: N = M = -0.5, IF 100 to 109.
+std::vector<std::string> tenHits(std::string name) {
+    return {"-1E9", "1E9", "1000", "1000", "100", "109", "0.5", "0.5", "1", std::move(name)};
+}
+
+TEST(FileSizeLimit, EndsWithErrorSixtyOneAndTheFileHoldsAPrefixOfTheListing) {
+    ScratchFolder folder;
+    {
+        PtySession full(spursearchLaunch(folder));
+        ASSERT_TRUE(answerAll(full, tenHits("full.txt")));
+        ASSERT_TRUE(full.waitForScreenContaining("press (R) to retry or (E) to exit"));
+        full.type("E");
+        ASSERT_EQ(full.waitForExit(), ExitStatus::ofCode(0));
+    }
+    const std::string listing = folder.read("full.txt");
+    constexpr std::size_t limit = 300;
+    ASSERT_GT(listing.size(), limit);
+
+    Launch launch = spursearchLaunch(folder);
+    launch.limits = {{RLIMIT_FSIZE, limit}};
+    PtySession session(launch);
+    ASSERT_TRUE(answerAll(session, tenHits("limited.txt")));
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(1));
+    EXPECT_TRUE(terminalGivenBack(session));
+    EXPECT_NE(session.screenText().find("Error 61  at pgm-ctr: 2"), std::string::npos)
+        << session.screenText();
+    EXPECT_EQ(folder.read("limited.txt"), listing.substr(0, limit));
+}
+
+TEST(Crash, TheTerminalComesBackAndTheSignalStillEndsTheProcess) {
+    for (const int signalNumber : {SIGSEGV, SIGBUS, SIGABRT}) {
+        ScratchFolder folder;
+        Launch launch = spursearchLaunch(folder);
+        launch.limits = {{RLIMIT_CORE, 0}};
+        launch.screenBefore = "earlier\r\n";
+        PtySession session(launch);
+        startTyping(session);
+        session.sendSignal(signalNumber);
+        EXPECT_EQ(session.waitForExit(), ExitStatus::ofSignal(signalNumber)) << signalNumber;
+        EXPECT_TRUE(terminalGivenBack(session)) << signalNumber;
+        EXPECT_EQ(session.rowText(1), "earlier") << signalNumber;
+    }
+}
+
+TEST(OutOfMemory, TheSweepsArraysFailingIsErrorSeven) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under the address sanitizer a failed allocation ends the process instead "
+                    "of throwing std::bad_alloc";
+#endif
+    ScratchFolder folder;
+    Launch launch = spursearchLaunch(folder);
+    launch.limits = {{RLIMIT_AS, std::uint64_t{96} << 20}};
+    PtySession session(launch);
+    // An IF pass of 2^24 values, whose running sums the sweep keeps.
+    ASSERT_TRUE(answerAll(session, {"0", "1", "0", "0", "0", "16777215", "1", "1", "1", "m.txt"}));
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(1));
+    EXPECT_TRUE(terminalGivenBack(session));
+    EXPECT_NE(session.screenText().find("Error 7  at pgm-ctr: 500 - out of memory"),
+              std::string::npos)
+        << session.screenText();
+}
+
+}  // namespace
+}  // namespace e2e
