@@ -196,8 +196,7 @@ TEST(Dialogue, ATerminalTooSmallEndsWithErrorFive) {
         EXPECT_EQ(session.rowText(1), "before") << "the screen was not changed";
         const std::string sizeFound = "the terminal has " + std::to_string(columns) +
                                       " columns and " + std::to_string(rows) + " rows";
-        EXPECT_NE(session.screenText().find(sizeFound), std::string::npos)
-            << session.screenText();
+        EXPECT_NE(session.screenText().find(sizeFound), std::string::npos) << session.screenText();
     }
 }
 
@@ -243,9 +242,9 @@ TEST(Dialogue, ALargerTerminalShowsTheScreenTopLeftAndFollowsAResize) {
 }
 
 TEST(Dialogue, SignalsGiveTheTerminalBack) {
-    const std::pair<int, std::string_view> endings[] = {
-        {SIGTERM, ""}, {SIGQUIT, keys::breakKey}, {SIGHUP, ""},
-        {SIGUSR1, ""}, {SIGALRM, ""},             {SIGRTMIN + 1, ""}};
+    const std::pair<int, std::string_view> endings[] = {{SIGTERM, ""}, {SIGQUIT, keys::breakKey},
+                                                        {SIGHUP, ""},  {SIGUSR1, ""},
+                                                        {SIGALRM, ""}, {SIGRTMIN + 1, ""}};
     for (const auto& [signalNumber, key] : endings) {
         ScratchFolder folder;
         Launch launch = spursearchLaunch(folder);

@@ -29,8 +29,8 @@ testing::AssertionResult terminalGivenBack(const PtySession& session) {
 
 bool terminalTaken(const PtySession& session) {
     termios modes{};
-    return session.alternateScreen() && !session.cursorVisible() &&
-           session.terminalModes(modes) && (modes.c_lflag & ICANON) == 0;
+    return session.alternateScreen() && !session.cursorVisible() && session.terminalModes(modes) &&
+           (modes.c_lflag & ICANON) == 0;
 }
 
 // Started, the first answer half typed: "12" on the first prompt's row.
