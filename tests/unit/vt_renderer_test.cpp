@@ -134,6 +134,38 @@ TEST_F(ShownScreen, ResizeRepaintsFromTheModel) {
     expectTerminalShowsModel("after the repaint");
 }
 
+// A stop from outside gives the screen back before the process stops and takes it again after;
+// a continue after an unseen stop takes it again. Either way the whole screen comes back from
+// the model, whatever the terminal showed meanwhile.
+TEST_F(ShownScreen, JobControlGivesTheScreenBackAndPaintsItAgain) {
+    using JobControl = platform::TerminalIo::JobControl;
+    const struct {
+        const char* name;
+        JobControl request;
+        int stops;
+    } cases[] = {{"stop asked for", JobControl::stopRequested, 1},
+                 {"continued after an unseen stop", JobControl::continued, 0}};
+    for (const auto& c : cases) {
+        start();
+        console_->printText("keep me");
+        sync();
+        terminal_->jobControl = c.request;
+        console_->followTerminal();
+        const std::string& output = terminal_->output;
+        const std::size_t left = output.find("\x1b[?1049l");
+        const std::size_t entered = output.find("\x1b[?1049h");
+        ASSERT_NE(left, std::string::npos) << c.name;
+        ASSERT_NE(entered, std::string::npos) << c.name;
+        EXPECT_LT(left, entered) << c.name;
+        EXPECT_EQ(terminal_->stops, c.stops) << c.name;
+        EXPECT_FALSE(terminal_->givenBack) << c.name << ": taken again";
+        vterm_->feed("\x1b[2J\x1b[0mgarbage");  // what the shell drew before the repaint came
+        vterm_->feed(output.substr(left));
+        terminal_->output.clear();
+        expectTerminalShowsModel(c.name);
+    }
+}
+
 TEST_F(ShownScreen, EveryOperationIsOneWrite) {
     start();
     int before = terminal_->writes;
