@@ -113,6 +113,13 @@ void fastOnAllCores(const SearchParameters& p, SweepState& s, search::HitRecorde
     search::runFastSweep(p, s, r, {.workerCount = allCores()});
 }
 
+// As the main flow runs it, on a machine that gives the program every core.
+void asTheProgramRunsIt(const SearchParameters& p, SweepState& s, search::HitRecorder& r) {
+    search::FastSweepOptions options;
+    options.usableCpus = allCores();
+    search::runFastSweep(p, s, r, options);
+}
+
 const struct {
     const char* name;
     void (*sweep)(const SearchParameters&, SweepState&, search::HitRecorder&);
@@ -174,7 +181,7 @@ void programLevelSearch(benchmark::State& state) {
     p.maxLoHarmonics = 5;
     p.maxIfHarmonics = 5;
     p.frequencyStep = 1;
-    measure(state, "program level", p, search::runSweep);
+    measure(state, "program level", p, asTheProgramRunsIt);
 }
 BENCHMARK(programLevelSearch)->Unit(benchmark::kMillisecond);
 
