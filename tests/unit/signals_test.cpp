@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,7 +30,9 @@ bool wakeReadable() {
 }
 
 TEST(TerminationSignalTest, EachSignalIsRecordedAndThrownNotActedOn) {
-    for (const int signalNumber : {SIGQUIT, SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signalNumber :
+         {SIGQUIT, SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+          SIGPOLL, SIGPWR, SIGRTMIN, SIGRTMAX}) {
         EXPECT_EXIT(raiseAndReport({signalNumber}), testing::ExitedWithCode(signalNumber), "")
             << "signal " << signalNumber;
     }
@@ -93,6 +96,44 @@ TEST(SignalSetupTest, ResizeIsTakenOnceAndWakesTheWait) {
     platform::drainSignalWake();
     EXPECT_FALSE(wakeReadable());
     EXPECT_NO_THROW(platform::throwIfTerminating());
+}
+
+// The later of a stop and a continue counts, and each is taken once.
+TEST(SignalSetupTest, JobControlSignalsTheLaterCounts) {
+    using platform::JobSignal;
+    platform::installSignalHandlers();
+    const struct {
+        std::initializer_list<int> sent;
+        JobSignal taken;
+    } cases[] = {
+        {{SIGTSTP}, JobSignal::stop},
+        {{SIGCONT}, JobSignal::resume},
+        {{SIGTSTP, SIGCONT}, JobSignal::resume},
+        {{SIGCONT, SIGTSTP}, JobSignal::stop},
+    };
+    for (const auto& c : cases) {
+        for (const int signalNumber : c.sent) std::raise(signalNumber);
+        EXPECT_TRUE(platform::terminalSignalWaiting());
+        EXPECT_EQ(platform::takeJobSignal(), c.taken);
+        EXPECT_EQ(platform::takeJobSignal(), JobSignal::none);
+    }
+    platform::drainSignalWake();
+}
+
+TEST(SignalSetupTest, AWriteBeyondTheFileSizeLimitFailsInsteadOfKilling) {
+    auto child = [] {
+        platform::installSignalHandlers();
+        const rlimit limit{10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        char name[] = "/tmp/signals-test-XXXXXX";
+        const int file = ::mkstemp(name);
+        ::unlink(name);
+        const ssize_t first = ::write(file, "0123456789abc", 13);
+        errno = 0;
+        const ssize_t second = ::write(file, "d", 1);
+        _exit(first == 10 && second == -1 && errno == EFBIG ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "");
 }
 
 TEST(SignalSetupTest, BrokenPipeIsAWriteErrorNotADeath) {
