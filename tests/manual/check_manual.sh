@@ -21,9 +21,10 @@ upper=${program^^}
 [[ $title == ".TH $upper 1 "* ]] || fail "title line is not '.TH $upper 1 ...': $title"
 [[ $title == *"\"$program $version\""* ]] || fail "title line lacks \"$program $version\": $title"
 
-rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>&1 >/dev/null) &&
-    [[ -z $rendered ]] || fail "man -l complains: $rendered"
-rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
+# man-db's system-call filter is refused inside some containers; the page needs no sandbox.
+show() { LC_ALL=C.UTF-8 MANWIDTH=80 MAN_DISABLE_SECCOMP=1 man -l "$page"; }
+complaints=$(show 2>&1 >/dev/null) && [[ -z $complaints ]] || fail "man -l complains: $complaints"
+rendered=$(show 2>/dev/null)
 for section in "$@"; do
     grep -qx "$section" <<<"$rendered" || fail "man -l shows no section $section"
 done
