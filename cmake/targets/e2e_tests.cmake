@@ -10,3 +10,10 @@ if(SPURSEARCH_TESTS)
   add_dependencies(e2e_test spursearch)
   target_compile_definitions(e2e_test PRIVATE SPURSEARCH_BINARY="$<TARGET_FILE:spursearch>")
 endif()
+
+# The program a package installed, run once; not a ctest test, since the package check of the
+# test command builds the package first and names the program (scripts/check_package.sh).
+if(SPURSEARCH_TESTS)
+  add_executable(installed_program_test tests/package/installed_program_test.cpp)
+  target_link_libraries(installed_program_test PRIVATE pty_harness GTest::gtest_main)
+endif()
