@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1 installed_program_test=$2
 
+# The programs the package must hold, each with its manual page (spur_programs in CMakeLists.txt).
 programs=(spursearch)
 jobs=$(nproc)
 
