@@ -21,7 +21,6 @@ namespace {
 
 using search::SearchParameters;
 using search::SweepState;
-using textio::Extended;
 using textio::Single;
 
 struct CountingRecorder : search::HitRecorder {

@@ -18,25 +18,33 @@ using textio::parseNumberText;
 
 // Texts that would continue a number if no blank stood before them: digits, a point, exponents,
 // a radix form, a sign.
-constexpr std::string_view continuations[] = {"5", "0", ".5", "e5", "E+7", "d-3", "D9",
-                                              "&H1F", "-", "+1", ",1", "1E39"};
+constexpr std::string_view continuations[] = {"5",  "0",    ".5", "e5", "E+7", "d-3",
+                                              "D9", "&H1F", "-",  "+1", ",1",  "1E39"};
 
-// The same value, bit for bit: arithmetic never makes a NaN here, so equal values with equal
-// signs are the same bits.
-bool sameValue(Extended a, Extended b) {
-    return !std::isnan(a) && !std::isnan(b) && a == b && std::signbit(a) == std::signbit(b);
-}
+// The same value, bit for bit, the sign of a zero included.
+bool sameValue(Extended a, Extended b) { return a == b; }
 
 bool sameNumber(const ParsedNumber& a, const ParsedNumber& b) {
     return a.valid == b.valid && sameValue(a.value, b.value);
+}
+
+// Whether a value is a whole number from -32768 to 32767: below 2^15 in magnitude with no bits
+// below the units, or -2^15 itself.
+bool isSixteenBitInteger(Extended value) {
+    if (value.isZero()) return true;
+    const Extended magnitude = value.magnitude();
+    if (magnitude == Extended::fromInteger(32768)) return value.negative();
+    const int exponent = magnitude.exponent();
+    return exponent >= 0 && exponent < 15 && magnitude.significand() << (exponent + 1) == 0;
 }
 
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 void checkNumber(const std::string& text) {
     const ParsedNumber number = parseNumberText(text);
-    require(std::isfinite(number.value), "a number that is not finite");
-    if (!number.valid) require(sameValue(number.value, 0.0L), "an invalid text is not +0");
+    if (!number.valid) {
+        require(sameValue(number.value, Extended::zero(false)), "an invalid text is not +0");
+    }
 
     for (const std::string_view tail : continuations) {
         require(sameNumber(parseNumberText(text + ' ' + std::string(tail)), number),
@@ -52,24 +60,24 @@ void checkNumber(const std::string& text) {
         require(sameNumber(parseNumberText('+' + text), number), "+x is not x");
     }
     if (number.valid && !text.empty() && text[0] == '&') {
-        require(number.value == std::trunc(number.value) && number.value >= -32768 &&
-                    number.value <= 32767,
-                "a radix number outside the 16-bit integers");
+        require(isSixteenBitInteger(number.value), "a radix number outside the 16-bit integers");
     }
 
     const Extended item = textio::takeNumberItem(text);
     require(sameValue(textio::takeNumberItem("  " + text), item), "leading blanks change a number");
 
     // 2^128 - 2^103 is the first magnitude that rounds beyond the largest Single.
-    const Extended tooLarge = std::ldexp(1.0L, 128) - std::ldexp(1.0L, 103);
+    const Extended tooLarge = Extended::fromParts(false, (1u << 25) - 1, 103);
+    const bool beyond = item.exponent() > 127 ||
+                        (item.exponent() == 127 && item.significand() >= tooLarge.significand());
     try {
         const textio::Single stored = textio::roundEnteredNumber(item, textio::Site::rfLowerStore);
-        require(std::fabs(item) < tooLarge, "a number beyond the Single range was taken");
+        require(!beyond, "a number beyond the Single range was taken");
         require(std::isfinite(stored), "an entered number stored as infinity");
     } catch (const textio::FatalError& failure) {
         require(failure.errorNumber == 6 && failure.site == textio::Site::rfLowerStore,
                 "an entered number refused with another error or site than 6 at its own");
-        require(std::fabs(item) >= tooLarge, "a number within the Single range was refused");
+        require(beyond, "a number within the Single range was refused");
     }
 }
 

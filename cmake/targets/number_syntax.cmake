@@ -1,5 +1,5 @@
 spur_module(number_syntax
-  SOURCES src/textio/number_syntax.cpp)
+  SOURCES src/textio/number_syntax.cpp src/textio/power_of_ten.cpp)
 
 spur_test(number_syntax_test
   SOURCES tests/unit/number_syntax_test.cpp

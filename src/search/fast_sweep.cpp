@@ -133,12 +133,12 @@ unsigned workerCount(const SweepPlan& plan, const FastSweepOptions& options) {
 void finishState(const SweepPlan& plan, const RowCursor& lastRow, SweepState& state) {
     const SearchParameters& p = plan.parameters();
     const SweepState last = plan.hitState(lastRow, plan.ifCount() - 1, 0);
-    state.rfFrequency = static_cast<Single>(
+    state.rfFrequency = textio::roundToSingle(
         mixingProduct(last.loFrequency, last.loHarmonic, last.ifFrequency, last.ifHarmonic));
     state.ifFrequency = p.ifLower;
     state.loFrequency = p.loLower;
-    state.ifHarmonic = storeHarmonic(Extended(0) - p.maxIfHarmonics);
-    state.loHarmonic = storeHarmonic(Extended(last.loHarmonic) + 1);
+    state.ifHarmonic = harmonicLessMax(0, p.maxIfHarmonics);
+    state.loHarmonic = nextHarmonic(last.loHarmonic);
 }
 
 }  // namespace

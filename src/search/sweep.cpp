@@ -20,8 +20,8 @@ void runReferenceSweep(const SearchParameters& parameters, SweepState& state,
                        HitRecorder& listing) {
     const SearchParameters& p = parameters;
     // 1-3. Starting values.
-    state.ifHarmonic = storeHarmonic(Extended(state.ifHarmonic) - p.maxIfHarmonics);
-    state.loHarmonic = storeHarmonic(Extended(state.loHarmonic) - p.maxLoHarmonics);
+    state.ifHarmonic = harmonicLessMax(state.ifHarmonic, p.maxIfHarmonics);
+    state.loHarmonic = harmonicLessMax(state.loHarmonic, p.maxLoHarmonics);
     state.ifFrequency = p.ifLower;
     state.loFrequency = p.loLower;
     do {
@@ -51,13 +51,13 @@ void runReferenceSweep(const SearchParameters& parameters, SweepState& state,
             // 8. M step.
             state.ifFrequency = p.ifLower;
             state.loFrequency = p.loLower;
-            state.ifHarmonic = storeHarmonic(Extended(state.ifHarmonic) + 1);
+            state.ifHarmonic = nextHarmonic(state.ifHarmonic);
         } while (state.ifHarmonic != p.maxIfHarmonics);
         // 9. N step.
         state.ifFrequency = p.ifLower;
         state.loFrequency = p.loLower;
-        state.ifHarmonic = storeHarmonic(Extended(0) - p.maxIfHarmonics);
-        state.loHarmonic = storeHarmonic(Extended(state.loHarmonic) + 1);
+        state.ifHarmonic = harmonicLessMax(0, p.maxIfHarmonics);
+        state.loHarmonic = nextHarmonic(state.loHarmonic);
     } while (state.loHarmonic != p.maxLoHarmonics);
 }
 
@@ -84,7 +84,7 @@ struct LoopRun {
 LoopRun frequencyLoop(Single lower, Single upper, Single step) {
     Single frequency = lower;
     for (;;) {
-        const Single next = static_cast<Single>(nextFrequency(frequency, step));
+        const Single next = nextFrequency(frequency, step);
         if (!std::isfinite(next)) return {LoopEnd::overflows, lower, frequency};
         if (!(upper >= next)) return {LoopEnd::completes, lower, frequency};
         if (next == frequency) return {LoopEnd::never, lower, frequency};
@@ -97,10 +97,10 @@ LoopRun frequencyLoop(Single lower, Single upper, Single step) {
 // the way a Single; otherwise the count misses max and settles where adding 1 no longer changes
 // it (at 2^24, or at once beyond 2^25), within about 2^25 steps.
 LoopRun harmonicLoop(Single maxHarmonics) {
-    const Single first = storeHarmonic(Extended(0) - maxHarmonics);
+    const Single first = harmonicLessMax(0, maxHarmonics);
     Single count = first;
     for (;;) {
-        const Single next = storeHarmonic(Extended(count) + 1);
+        const Single next = nextHarmonic(count);
         if (next == maxHarmonics) return {LoopEnd::completes, first, count};
         if (next == count) return {LoopEnd::never, first, count};
         count = next;
@@ -134,7 +134,7 @@ bool someProductOverflows(const LoopRun (&runs)[loopCount], std::size_t stalledL
                 for (const Single loHarmonic : corners(loHarmonicLoop)) {
                     const Extended product =
                         mixingProduct(loFrequency, loHarmonic, ifFrequency, ifHarmonic);
-                    if (!std::isfinite(static_cast<Single>(product))) return true;
+                    if (!std::isfinite(textio::roundToSingle(product))) return true;
                 }
             }
         }

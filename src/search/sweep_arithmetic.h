@@ -1,7 +1,9 @@
-// The three right-hand sides of the sweep under the Single rule, shared by the sequential sweep
-// and the exact path of the fast one: the mixing product, a running-sum step and a harmonic
-// count step, each evaluated with a 64-bit significand.
+// The right-hand sides of the sweep under the Single rule, shared by the sequential sweep and the
+// exact path of the fast one: the mixing product, the running-sum step and the harmonic steps,
+// each evaluated with a 64-bit significand before its store.
 #pragma once
+
+#include <cfloat>
 
 #include "textio/single.h"
 
@@ -10,20 +12,31 @@ namespace search {
 using textio::Extended;
 using textio::Single;
 
-// N·LO + M·IF before its store. Both products of two Singles are exact in a 64-bit significand;
-// their sum is rounded once to 64 bits here and once more to 24 bits by the store. On x86-64 long
-// double arithmetic runs on the x87 unit, which has no fused multiply-add to contract this into.
+// N·LO + M·IF before its store. A product of two Singles has at most 48 significant bits and a
+// magnitude from 2^-298 to 2^256, or is 0, so each is exact in a double; exactSum rounds their
+// exact sum once to 64 bits, and the store rounds that to 24. A zero sum is +0 unless both
+// products are -0, as in any addition to nearest. Should the compiler fuse a product into the
+// sum, nothing changes: a fused operation rounds once, and the product it takes is exact.
 inline Extended mixingProduct(Single loFrequency, Single loHarmonic, Single ifFrequency,
                               Single ifHarmonic) {
-    return Extended(loFrequency) * loHarmonic + Extended(ifFrequency) * ifHarmonic;
+    const double loTerm = double(loFrequency) * double(loHarmonic);
+    const double ifTerm = double(ifFrequency) * double(ifHarmonic);
+    return textio::exactSum(loTerm, ifTerm);
 }
 
-// A sum of two Singles rounded to 64 bits and then to 24 equals the sum rounded once to 24, since
-// 64 >= 2 * 24 + 2; so the compiler may, and does, use a Single addition for this.
-inline Extended nextFrequency(Single frequency, Single step) { return Extended(frequency) + step; }
+// Sums of two Singles: the running-sum step (frequency + step) and the harmonic steps
+// (count + 1, and 0 - max or count - max at the start). Such a sum rounded to 64 bits and then to
+// 24 equals the sum rounded once to 24, since 64 >= 2 * 24 + 2; so binary32 arithmetic is that
+// evaluation exactly, and an overflow shows as an infinity. There is no product to contract, and
+// binary32 expressions are evaluated in binary32 (a wider evaluation would be exact as well, by
+// the same argument with 53 or 64 bits).
+static_assert(FLT_EVAL_METHOD == 0, "binary32 arithmetic must not be widened");
 
-// The harmonic stores: 0 - max and count + 1 stay within the Single range, because max is a
-// finite Single and the largest Single plus 1 rounds back to the largest Single.
-inline Single storeHarmonic(Extended value) { return static_cast<Single>(value); }
+inline Single nextFrequency(Single frequency, Single step) { return frequency + step; }
+
+// The harmonic steps stay within the Single range: max is a finite Single, and the largest Single
+// plus 1 rounds back to the largest Single.
+inline Single nextHarmonic(Single count) { return count + 1; }
+inline Single harmonicLessMax(Single count, Single maxHarmonics) { return count - maxHarmonics; }
 
 }  // namespace search

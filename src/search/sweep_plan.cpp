@@ -15,7 +15,7 @@ FrequencySequence frequencySequence(Single lower, Single upper, Single step,
                                     std::size_t mostValues) {
     FrequencySequence sequence{{lower}, FrequencySequence::End::completes};
     for (Single frequency = lower;;) {
-        const Single next = static_cast<Single>(nextFrequency(frequency, step));
+        const Single next = nextFrequency(frequency, step);
         if (!std::isfinite(next)) {
             sequence.end = FrequencySequence::End::overflows;
             return sequence;
@@ -56,8 +56,8 @@ SweepPlan::SweepPlan(const SearchParameters& parameters, const SweepState& initi
                       ? frequencySequence(parameters.loLower, parameters.loUpper,
                                           parameters.frequencyStep, mostValues)
                       : firstValueOnly(parameters.loLower)),
-      firstLoHarmonic_(storeHarmonic(Extended(initial.loHarmonic) - parameters.maxLoHarmonics)),
-      firstIfHarmonic_(storeHarmonic(Extended(initial.ifHarmonic) - parameters.maxIfHarmonics)),
+      firstLoHarmonic_(harmonicLessMax(initial.loHarmonic, parameters.maxLoHarmonics)),
+      firstIfHarmonic_(harmonicLessMax(initial.ifHarmonic, parameters.maxIfHarmonics)),
       rowLimit_(ifSequence_.end == FrequencySequence::End::overflows   ? 1
                 : loSequence_.end == FrequencySequence::End::overflows ? loSequence_.values.size()
                                                                        : noRowLimit) {}
@@ -74,14 +74,14 @@ RowCursor SweepPlan::firstRow() const { return {0, firstLoHarmonic_, firstIfHarm
 
 // The M step, and after the last M the N step, exactly as the sweep stores them.
 bool SweepPlan::nextPass(RowCursor& cursor) const {
-    const Single nextIfHarmonic = storeHarmonic(Extended(cursor.ifHarmonic) + 1);
+    const Single nextIfHarmonic = nextHarmonic(cursor.ifHarmonic);
     if (nextIfHarmonic != parameters_.maxIfHarmonics) {
         cursor.ifHarmonic = nextIfHarmonic;
         return true;
     }
-    const Single nextLoHarmonic = storeHarmonic(Extended(cursor.loHarmonic) + 1);
+    const Single nextLoHarmonic = nextHarmonic(cursor.loHarmonic);
     if (nextLoHarmonic == parameters_.maxLoHarmonics) return false;
-    cursor.ifHarmonic = storeHarmonic(Extended(0) - parameters_.maxIfHarmonics);
+    cursor.ifHarmonic = harmonicLessMax(0, parameters_.maxIfHarmonics);
     cursor.loHarmonic = nextLoHarmonic;
     return true;
 }

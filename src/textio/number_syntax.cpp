@@ -1,8 +1,9 @@
 #include "textio/number_syntax.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+#include "textio/power_of_ten.h"
 
 namespace textio {
 
@@ -12,17 +13,13 @@ constexpr char blank = ' ';
 constexpr char quotationMark = '"';
 constexpr char comma = ',';
 
-// Up to 10^18 the power of ten is formed exactly: 5^18 < 2^42 fits the 64-bit significand.
-constexpr int maxExactPowerOfTen = 18;
-
 // Exponent digits may be many (leading zeros included); their value saturates here, far beyond
 // any exponent that can be accepted, so a longer text is still judged invalid without overflow.
 constexpr int exponentCeiling = 1'000'000;
 
-// log2(10), rounded to the 64-bit significand by the compiler.
-constexpr Extended log2Of10 = 3.32192809488736234787031942948939017586483139302458L;
+static_assert(maxDecimalExponent <= largestPowerOfTen, "every accepted exponent has its power");
 
-constexpr ParsedNumber notANumber{0.0L, false};
+constexpr ParsedNumber notANumber{Extended::zero(false), false};
 
 // Reads the item text left to right. Past the end it shows NUL, which continues no number.
 class Scanner {
@@ -83,28 +80,14 @@ bool takeExponent(Scanner& scanner, int& exponent) {
     return true;
 }
 
-// 10^k in extended precision. Up to k = 18 exactly; beyond that from the base-2 logarithm,
-// t = k·log2(10), n = floor(t), f = t - n, 10^k = (2^(f/2))² · 2^n, each step rounded to the
-// 64-bit significand. That power is not always the nearest to 10^k, and the value of a number
-// with such an exponent is defined by it.
-Extended powerOfTen(int k) {
-    if (k <= maxExactPowerOfTen) {
-        Extended power = 1.0L;
-        for (int i = 0; i < k; ++i) power *= 10.0L;  // every partial product is exact
-        return power;
-    }
-    const Extended t = static_cast<Extended>(k) * log2Of10;
-    const Extended n = std::floor(t);
-    const Extended halfPower = std::exp2((t - n) / 2.0L);
-    return std::ldexp(halfPower * halfPower, static_cast<int>(n));
-}
-
-// M × 10^A, or M ÷ 10^(-A) for a negative A: with an exact power this is one rounding of the
-// exact result, since M itself is exact in the 64-bit significand.
+// M × 10^A, or M ÷ 10^(-A) for a negative A, rounded once to 64 bits. M itself is exact in 64
+// bits, and so is the power up to 10^18; beyond that the power is the one formed from the base-2
+// logarithm, which is not always the nearest to 10^k, and the value of a number with such an
+// exponent is defined by it.
 Extended scaleByPowerOfTen(std::uint64_t integer, int adjustedExponent) {
-    const auto magnitude = static_cast<Extended>(integer);
-    if (adjustedExponent >= 0) return magnitude * powerOfTen(adjustedExponent);
-    return magnitude / powerOfTen(-adjustedExponent);
+    const Extended magnitude = Extended::fromInteger(integer);
+    if (adjustedExponent >= 0) return multiply(magnitude, powerOfTen(adjustedExponent));
+    return divide(magnitude, powerOfTen(-adjustedExponent));
 }
 
 ParsedNumber parseDecimal(Scanner& scanner) {
@@ -169,7 +152,8 @@ ParsedNumber parseRadix(Scanner& scanner) {
     }
     if (digitCount == 0) return notANumber;
     const auto value = static_cast<std::int16_t>(bits);  // modulo 2^16 since C++20
-    return {static_cast<Extended>(value), true};
+    const Extended magnitude = Extended::fromInteger(static_cast<std::uint64_t>(std::abs(value)));
+    return {value < 0 ? -magnitude : magnitude, true};
 }
 
 std::string_view skipBlanks(std::string_view line) {

@@ -5,25 +5,30 @@
 #include <cmath>
 #include <limits>
 
+#include "textio/extended.h"
 #include "textio/failure.h"
 #include "textio/program_locations.h"
 
 namespace textio {
 
 using Single = float;
-using Extended = long double;
 
 static_assert(std::numeric_limits<Single>::is_iec559 && std::numeric_limits<Single>::digits == 24,
               "Single must be IEEE 754 binary32");
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Extended must carry a 64-bit significand (x87 extended precision)");
 
 // Rounds to the nearest Single, ties to even, as a store does. A value that rounds beyond the
 // largest finite Single (magnitude 2^128 - 2^103 or more) is an overflow: error 6 at `site`.
 inline Single storeSingle(Extended value, Site site) {
-    const Single stored = static_cast<Single>(value);
+    const Single stored = roundToSingle(value);
     if (!std::isfinite(stored)) fail(6, site);
     return stored;
+}
+
+// A value binary32 arithmetic has already rounded (a sum of two Singles): an infinity is the
+// overflow.
+inline Single storeSingle(Single rounded, Site site) {
+    if (!std::isfinite(rounded)) fail(6, site);
+    return rounded;
 }
 
 }  // namespace textio

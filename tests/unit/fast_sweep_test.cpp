@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "search/sweep.h"
+#include "search/sweep_arithmetic.h"
 #include "search/sweep_kernel.h"
 #include "search/sweep_plan.h"
 
@@ -401,10 +402,21 @@ std::vector<KernelCase> kernelCases() {
     };
 }
 
+// The Single of a mixing product from the x87 unit where there is one, the hardware truth;
+// elsewhere from the exact path, which the arithmetic tests check.
+Single storedProduct(Single lo, Single n, Single ifFrequency, Single m) {
+#if defined(__x86_64__)
+    return static_cast<Single>(static_cast<long double>(lo) * n +
+                               static_cast<long double>(ifFrequency) * m);
+#else
+    return textio::roundToSingle(mixingProduct(lo, n, ifFrequency, m));
+#endif
+}
+
 RowScan exactScan(const KernelCase& c, std::size_t capacity, std::vector<RowHit>& hits) {
     for (std::size_t i = 0; i < c.ifFrequencies.size(); ++i) {
-        const auto rf = static_cast<Single>(textio::Extended(c.loFrequency) * c.loHarmonic +
-                                            textio::Extended(c.ifFrequencies[i]) * c.ifHarmonic);
+        const Single rf =
+            storedProduct(c.loFrequency, c.loHarmonic, c.ifFrequencies[i], c.ifHarmonic);
         if (!std::isfinite(rf)) return {hits.size(), i, RowStop::overflow};
         if (!(c.rfLower < rf && c.rfUpper > rf)) continue;
         if (hits.size() == capacity) return {hits.size(), i, RowStop::full};

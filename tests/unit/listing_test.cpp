@@ -85,7 +85,7 @@ TEST_F(ListingTest, AHitLineOnScreenAndInTheFile) {
 TEST_F(ListingTest, ALongHitTakesTwoRows) {
     ResultListing listing(state_, console_, results_);
     listing.beginListing();
-    const Single rf = static_cast<Single>(textio::Extended(10.1f) + textio::Extended(1000.1f));
+    const Single rf = 10.1f + 1000.1f;  // a sum of two Singles, rounded once
     listing.recordHit(hit(1, 1, 10.1f, 1000.1f, rf));
     const std::string firstRow = rowText(5);
     EXPECT_TRUE(firstRow.ends_with(" 1000.099975585938")) << firstRow;

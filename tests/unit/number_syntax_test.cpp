@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "extended_testing.h"
+
 namespace textio {
 namespace {
 
@@ -32,9 +34,8 @@ void expectOverflow(std::string_view line, Site site = testSite) {
     }
 }
 
-// The nearest extended value to the exact decimal, from the C library's correctly rounded
-// conversion: an independent reference for the exactly computed powers.
-Extended nearestExtended(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
+using testing_support::isNearestTo;
+using testing_support::isWithinRelative;
 
 struct EnteredCase {
     const char* line;
@@ -127,8 +128,9 @@ TEST(EnteredNumber, LargestValuesThatFitAndTheFirstThatDoNot) {
     expectOverflow("-340282356779733662E21");
     expectOverflow("340282357E30");
 
-    const Extended halfway = std::ldexp(1.0L, 128) - std::ldexp(1.0L, 103);
-    EXPECT_EQ(roundEnteredNumber(std::nextafter(halfway, 0.0L), testSite), FLT_MAX);
+    const Extended halfway = Extended::fromParts(false, (1u << 25) - 1, 103);
+    const Extended belowHalfway = Extended::fromParts(false, halfway.significand() - 1, 64);
+    EXPECT_EQ(roundEnteredNumber(belowHalfway, testSite), FLT_MAX);
     EXPECT_THROW(roundEnteredNumber(halfway, testSite), FatalError);
     EXPECT_THROW(roundEnteredNumber(-halfway, testSite), FatalError);
 }
@@ -140,54 +142,63 @@ TEST(EnteredNumber, TinyValuesBecomeSubnormalOrZeroWithoutError) {
     EXPECT_EQ(bitsOf(enteredNumber("7E-46")), bitsOf(0.0f));
 }
 
+// The values are exact doubles; the comparison is bit for bit, the sign of a zero included.
 struct ParseCase {
     const char* text;
     bool valid;
-    Extended value;
+    double value;
 };
 
 void expectParses(const ParseCase& c) {
     const ParsedNumber parsed = parseNumberText(c.text);
     EXPECT_EQ(parsed.valid, c.valid) << "text \"" << c.text << '"';
-    EXPECT_EQ(parsed.value, c.value) << "text \"" << c.text << '"';
-    EXPECT_EQ(std::signbit(parsed.value), std::signbit(c.value)) << "text \"" << c.text << '"';
+    EXPECT_EQ(parsed.value, Extended::fromDouble(c.value)) << "text \"" << c.text << '"';
+}
+
+// A valid text whose value is the nearest 64-bit value to ±m × 10^a, the sign as written.
+void expectNearest(const char* text, std::uint64_t m, int a) {
+    const ParsedNumber parsed = parseNumberText(text);
+    EXPECT_TRUE(parsed.valid) << text;
+    EXPECT_EQ(parsed.value.negative(), text[0] == '-') << text;
+    EXPECT_TRUE(isNearestTo(parsed.value.magnitude(), m, a))
+        << text << ": " << testing::PrintToString(parsed.value);
 }
 
 TEST(ParseNumberText, DecimalFormShape) {
     const ParseCase cases[] = {
         // Every digit counts towards the 18, leading and trailing zeros too.
-        {"000000000000000001", true, 1.0L},
-        {"0000000000000000001", false, 0.0L},
-        {"1.00000000000000000", true, 1.0L},
-        {"1.000000000000000000", false, 0.0L},
-        {".123456789012345678", true, 0.123456789012345678L},
-        {"999999999999999999", true, 999999999999999999.0L},
-        {"-999999999999999999", true, -999999999999999999.0L},
-        {"9999999999999999999", false, 0.0L},
+        {"000000000000000001", true, 1},
+        {"0000000000000000001", false, 0},
+        {"1.00000000000000000", true, 1},
+        {"1.000000000000000000", false, 0},
+        {"9999999999999999999", false, 0},
         // Where the point and the exponent may stand.
-        {"1.E3", true, 1000.0L},
-        {".5", true, 0.5L},
-        {"1d-2", true, 0.01L},
-        {"1E+3", true, 1000.0L},
-        {"5e3.2", true, 5000.0L},
-        {"1E3E4", true, 1000.0L},
-        {"1 E5", true, 1.0L},
-        {"7-3", true, 7.0L},
-        {"", false, 0.0L},
-        {".", false, 0.0L},
-        {"+", false, 0.0L},
-        {"-.", false, 0.0L},
-        {"E5", false, 0.0L},
-        {".E5", false, 0.0L},
-        {"2Ex", false, 0.0L},
-        {"2E-", false, 0.0L},
-        {"2E+-3", false, 0.0L},
-        {"1.5e", false, 0.0L},
-        {"+-1", false, 0.0L},
+        {"1.E3", true, 1000},
+        {".5", true, 0.5},
+        {"1E+3", true, 1000},
+        {"5e3.2", true, 5000},
+        {"1E3E4", true, 1000},
+        {"1 E5", true, 1},
+        {"7-3", true, 7},
+        {"", false, 0},
+        {".", false, 0},
+        {"+", false, 0},
+        {"-.", false, 0},
+        {"E5", false, 0},
+        {".E5", false, 0},
+        {"2Ex", false, 0},
+        {"2E-", false, 0},
+        {"2E+-3", false, 0},
+        {"1.5e", false, 0},
+        {"+-1", false, 0},
         // No blanks are skipped here; that is the item's business.
-        {" 1", false, 0.0L},
+        {" 1", false, 0},
     };
     for (const ParseCase& c : cases) expectParses(c);
+    expectNearest(".123456789012345678", 123456789012345678, -18);
+    expectNearest("999999999999999999", 999999999999999999, 0);
+    expectNearest("-999999999999999999", 999999999999999999, 0);
+    expectNearest("1d-2", 1, -2);
 }
 
 // The check is on the adjusted exponent A (exponent minus fraction digits), not on the written
@@ -216,95 +227,95 @@ TEST(ParseNumberText, AdjustedExponentLimits) {
         {"1E-99999999999999999999999999999999999999999999", false},
     };
     for (const auto& c : cases) EXPECT_EQ(parseNumberText(c.text).valid, c.valid) << c.text;
-    EXPECT_EQ(parseNumberText("1E0000000000000000000005").value, 1e5L);
+    EXPECT_EQ(parseNumberText("1E0000000000000000000005").value, Extended::fromInteger(100000));
 }
 
 // Up to |A| = 18 the power of ten is exact, so the value is the exact result rounded once: the
-// nearest extended value, as the C library's conversion gives it.
+// nearest 64-bit value, checked against the exact decimal with big integers.
 TEST(ParseNumberText, ExactPowersGiveTheNearestExtendedValue) {
     const struct {
         const char* text;
+        std::uint64_t digits;
         int fractionDigits;
-    } mantissas[] = {{"1", 0},
-                     {"3", 0},
-                     {"7", 0},
-                     {"123456789012345678", 0},
-                     {"999999999999999999", 0},
-                     {"-314159265358979323", 0},
-                     {"0.1", 1},
-                     {"2.5", 1},
-                     {"-1.23456789012345678", 17}};
+    } mantissas[] = {{"1", 1, 0},
+                     {"3", 3, 0},
+                     {"7", 7, 0},
+                     {"123456789012345678", 123456789012345678, 0},
+                     {"999999999999999999", 999999999999999999, 0},
+                     {"-314159265358979323", 314159265358979323, 0},
+                     {"0.1", 1, 1},
+                     {"2.5", 25, 1},
+                     {"-1.23456789012345678", 123456789012345678, 17}};
     for (const auto& mantissa : mantissas) {
         for (int adjusted = -18; adjusted <= 18; ++adjusted) {
             const std::string exponent = std::to_string(adjusted + mantissa.fractionDigits);
             const std::string text = std::string(mantissa.text) + "E" + exponent;
-            const ParsedNumber parsed = parseNumberText(text);
-            EXPECT_TRUE(parsed.valid) << text;
-            EXPECT_EQ(parsed.value, nearestExtended(text)) << text;
+            expectNearest(text.c_str(), mantissa.digits, adjusted);
         }
     }
-    EXPECT_EQ(parseNumberText("0.1").value, 0.1L);
-    EXPECT_EQ(parseNumberText("16777217.0000000001").value, 16777217.0000000001L);
+    expectNearest("0.1", 1, -1);
+    expectNearest("16777217.0000000001", 167772170000000001, -10);
 }
 
 // Beyond |A| = 18 the power comes from its base-2 logarithm and is not always the nearest: 10^20
 // and 10^21 are exact extended values, yet the logarithm gives a neighbour a few ulps away. Over
 // the whole range it stays within 2^-53 of the true power.
 TEST(ParseNumberText, LargePowersComeFromTheLogarithm) {
-    for (const char* text : {"1E20", "1E-20", "1E21", "1E-21"}) {
-        const ParsedNumber parsed = parseNumberText(text);
-        EXPECT_TRUE(parsed.valid) << text;
-        EXPECT_NE(parsed.value, nearestExtended(text)) << text;
+    const struct {
+        const char* text;
+        int a;
+    } neighbours[] = {{"1E20", 20}, {"1E-20", -20}, {"1E21", 21}, {"1E-21", -21}};
+    for (const auto& c : neighbours) {
+        const ParsedNumber parsed = parseNumberText(c.text);
+        EXPECT_TRUE(parsed.valid) << c.text;
+        EXPECT_FALSE(isNearestTo(parsed.value, 1, c.a)) << c.text;
     }
-    const Extended tolerance = std::ldexp(1.0L, -53);
     for (int k = 19; k <= maxDecimalExponent; ++k) {
-        for (const std::string sign : {"", "-"}) {
-            const std::string text = "7E" + sign + std::to_string(k);
-            const Extended nearest = nearestExtended(text);
-            const Extended value = parseNumberText(text).value;
-            EXPECT_LE(std::fabs(value - nearest) / nearest, tolerance) << text;
+        for (const int a : {k, -k}) {
+            const std::string text = "7E" + std::to_string(a);
+            EXPECT_TRUE(isWithinRelative(parseNumberText(text).value, 7, a, 53)) << text;
         }
     }
 }
 
 TEST(ParseNumberText, RadixForm) {
     const ParseCase cases[] = {
-        {"&HFFFF", true, -1.0L},
-        {"&hFfFf", true, -1.0L},
-        {"&H8000", true, -32768.0L},
-        {"&H7FFF", true, 32767.0L},
-        {"&H0000000000007FFF", true, 32767.0L},
-        {"&H10000", false, 0.0L},
-        {"&HFFFFF", false, 0.0L},
-        {"&H1E3", true, 483.0L},  // E is a hex digit, not an exponent
-        {"&H1FZ", true, 31.0L},
-        {"&B1111111111111111", true, -1.0L},
-        {"&B01111111111111111", true, -1.0L},
-        {"&B10000000000000000", false, 0.0L},
-        {"&B11111111111111111", false, 0.0L},
-        {"&B102", true, 2.0L},
-        {"&O177777", true, -1.0L},
-        {"&o200000", false, 0.0L},
-        {"&q77", true, 63.0L},
-        {"&177777", true, -1.0L},
-        {"&O78", true, 7.0L},
-        {"&0", true, 0.0L},
-        {"&", false, 0.0L},
-        {"&H", false, 0.0L},
-        {"&B", false, 0.0L},
-        {"&8", false, 0.0L},
-        {"&-1", false, 0.0L},
-        {"& H10", false, 0.0L},
-        {"+&H10", false, 0.0L},
+        {"&HFFFF", true, -1},
+        {"&hFfFf", true, -1},
+        {"&H8000", true, -32768},
+        {"&H7FFF", true, 32767},
+        {"&H0000000000007FFF", true, 32767},
+        {"&H10000", false, 0},
+        {"&HFFFFF", false, 0},
+        {"&H1E3", true, 483},  // E is a hex digit, not an exponent
+        {"&H1FZ", true, 31},
+        {"&B1111111111111111", true, -1},
+        {"&B01111111111111111", true, -1},
+        {"&B10000000000000000", false, 0},
+        {"&B11111111111111111", false, 0},
+        {"&B102", true, 2},
+        {"&O177777", true, -1},
+        {"&o200000", false, 0},
+        {"&q77", true, 63},
+        {"&177777", true, -1},
+        {"&O78", true, 7},
+        {"&0", true, 0},
+        {"&", false, 0},
+        {"&H", false, 0},
+        {"&B", false, 0},
+        {"&8", false, 0},
+        {"&-1", false, 0},
+        {"& H10", false, 0},
+        {"+&H10", false, 0},
     };
     for (const ParseCase& c : cases) expectParses(c);
 }
 
 TEST(TakeNumberItem, SkipsBlanksOnlyAndIgnoresTheRest) {
-    EXPECT_EQ(takeNumberItem("   -2.5E1xyz"), -25.0L);
-    EXPECT_EQ(takeNumberItem("   &H10 7"), 16.0L);
-    EXPECT_EQ(takeNumberItem("     "), 0.0L);
-    EXPECT_EQ(takeNumberItem("& H10"), 0.0L);
+    EXPECT_EQ(takeNumberItem("   -2.5E1xyz"), Extended::fromDouble(-25));
+    EXPECT_EQ(takeNumberItem("   &H10 7"), Extended::fromInteger(16));
+    EXPECT_EQ(takeNumberItem("     "), Extended::zero(false));
+    EXPECT_EQ(takeNumberItem("& H10"), Extended::zero(false));
 }
 
 struct TextCase {

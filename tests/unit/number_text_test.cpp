@@ -317,7 +317,7 @@ TEST(FormatNumber, NeighboursOfTheCornersMatchTheExactReference) {
         bitsOf(1.0f),
     };
     for (int power = -45; power <= 38; ++power) {
-        anchors.push_back(bitsOf(static_cast<Single>(std::pow(10.0L, power))));
+        anchors.push_back(bitsOf(static_cast<Single>(std::pow(10.0, power))));
     }
     ReferenceComparison comparison;
     constexpr std::uint32_t reach = 300;

@@ -20,6 +20,7 @@
 
 #include "platform/signals.h"
 #include "search/fast_sweep.h"
+#include "search/sweep_arithmetic.h"
 
 namespace search {
 
@@ -42,7 +43,6 @@ void PrintTo(const SweepState& s, std::ostream* out) {
 
 namespace {
 
-using textio::Extended;
 using textio::FatalError;
 using textio::Site;
 
@@ -121,7 +121,7 @@ const Single onePlusUlp = std::nextafter(1.0f, 2.0f);  // 1 + 2^-23
 // that, 53 bits round it back onto the midpoint, and the tie then goes up.
 TEST(SweepRounding, ExtendedSumDiffersFromDoubleSumForTheMidpointCase) {
     const Single viaExtended =
-        static_cast<Single>(Extended(onePlusUlp) * 3 + Extended(twoToMinus60) * -1);
+        textio::roundToSingle(mixingProduct(onePlusUlp, 3, twoToMinus60, -1));
     const double doubleSum = double(onePlusUlp) * 3 + double(twoToMinus60) * -1;
     const Single viaDouble = static_cast<Single>(doubleSum);
     EXPECT_EQ(viaExtended, 3 + std::ldexp(1.0f, -22));
@@ -402,7 +402,7 @@ TEST(Sweep, OverflowEndsTheRunAtItsStoreAfterTheHitsBeforeIt) {
 // The derived rule for a harmonic count: counting up by 1 from -max meets max exactly when max is
 // a positive multiple of 1/2 no greater than 2^24, since then every count on the way is a Single.
 bool harmonicCountEnds(Single max) {
-    return max > 0 && max <= 16777216 && std::floor(2 * Extended(max)) == 2 * Extended(max);
+    return max > 0 && max <= 16777216 && std::floor(2 * double(max)) == 2 * double(max);
 }
 
 const Single quarterCounts[] = {-3,    -2.75, -2.5,  -2.25, -2,    -1.75, -1.5, -1.25, -1,
@@ -465,8 +465,8 @@ TEST(EndlessSearch, SweepEndsExactlyForTheHarmonicCountsTheRuleAccepts) {
         for (const bool ofIf : {true, false}) {
             SCOPED_TRACE(testing::Message() << (ofIf ? "IF" : "LO") << " harmonics " << count);
             const Numbers p = ofIf ? harmonicSearch(count, 0.5) : harmonicSearch(0.5, count);
-            const auto valuesIfEnding = static_cast<std::uint64_t>(
-                std::min<Extended>(2 * std::fabs(Extended(count)), Extended(1 << 25)));
+            const auto valuesIfEnding =
+                static_cast<std::uint64_t>(std::min(2 * std::fabs(double(count)), double(1 << 25)));
             SweepState state;
             CountingListing listing(valuesIfEnding + 4);
             bool sweepEnded = true;
