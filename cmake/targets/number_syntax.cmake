@@ -4,3 +4,7 @@ spur_module(number_syntax
 spur_test(number_syntax_test
   SOURCES tests/unit/number_syntax_test.cpp
   DEPS number_syntax)
+
+spur_test(extended_test
+  SOURCES tests/unit/extended_test.cpp tests/unit/power_of_ten_test.cpp tests/unit/big_unsigned.h
+  DEPS number_syntax)
