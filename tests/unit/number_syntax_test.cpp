@@ -270,6 +270,11 @@ TEST(ParseNumberText, LargePowersComeFromTheLogarithm) {
         EXPECT_TRUE(parsed.valid) << c.text;
         EXPECT_FALSE(isNearestTo(parsed.value, 1, c.a)) << c.text;
     }
+    // Singles that the last bits of the power decide: with 10^37 as its steps give it, these
+    // quotients round to the Single above a midpoint; with a power three units in the last place
+    // larger, as a 2^(f/2) one unit off would give, to the Single below.
+    EXPECT_EQ(bitsOf(enteredNumber("135525651223664519E-37")), bitsOf(0x1.00003p-66f));
+    EXPECT_EQ(bitsOf(enteredNumber("271051528629527783E-37")), bitsOf(0x1.00003ep-65f));
     for (int k = 19; k <= maxDecimalExponent; ++k) {
         for (const int a : {k, -k}) {
             const std::string text = "7E" + std::to_string(a);
