@@ -133,8 +133,8 @@ unsigned workerCount(const SweepPlan& plan, const FastSweepOptions& options) {
 void finishState(const SweepPlan& plan, const RowCursor& lastRow, SweepState& state) {
     const SearchParameters& p = plan.parameters();
     const SweepState last = plan.hitState(lastRow, plan.ifCount() - 1, 0);
-    state.rfFrequency = textio::roundToSingle(
-        mixingProduct(last.loFrequency, last.loHarmonic, last.ifFrequency, last.ifHarmonic));
+    state.rfFrequency =
+        (mixingProduct(last.loFrequency, last.loHarmonic, last.ifFrequency, last.ifHarmonic));
     state.ifFrequency = p.ifLower;
     state.loFrequency = p.loLower;
     state.ifHarmonic = harmonicLessMax(0, p.maxIfHarmonics);

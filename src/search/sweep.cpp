@@ -132,9 +132,9 @@ bool someProductOverflows(const LoopRun (&runs)[loopCount], std::size_t stalledL
         for (const Single loFrequency : corners(loLoop)) {
             for (const Single ifHarmonic : corners(ifHarmonicLoop)) {
                 for (const Single loHarmonic : corners(loHarmonicLoop)) {
-                    const Extended product =
+                    const Single product =
                         mixingProduct(loFrequency, loHarmonic, ifFrequency, ifHarmonic);
-                    if (!std::isfinite(textio::roundToSingle(product))) return true;
+                    if (!std::isfinite(product)) return true;
                 }
             }
         }

@@ -9,19 +9,19 @@
 
 namespace search {
 
-using textio::Extended;
 using textio::Single;
 
-// N·LO + M·IF before its store. A product of two Singles has at most 48 significant bits and a
-// magnitude from 2^-298 to 2^256, or is 0, so each is exact in a double; exactSum rounds their
-// exact sum once to 64 bits, and the store rounds that to 24. A zero sum is +0 unless both
-// products are -0, as in any addition to nearest. Should the compiler fuse a product into the
-// sum, nothing changes: a fused operation rounds once, and the product it takes is exact.
-inline Extended mixingProduct(Single loFrequency, Single loHarmonic, Single ifFrequency,
-                              Single ifHarmonic) {
+// N·LO + M·IF rounded as its store rounds it, an infinity where that overflows. A product of two
+// Singles has at most 48 significant bits and a magnitude from 2^-298 to 2^256, or is 0, so each
+// is exact in a double; their exact sum is rounded once to 64 bits and then to 24. A zero sum is
+// +0 unless both products are -0, as in any addition to nearest. Should the compiler fuse a
+// product into the sum, nothing changes: a fused operation rounds once, and the product it takes
+// is exact.
+inline Single mixingProduct(Single loFrequency, Single loHarmonic, Single ifFrequency,
+                            Single ifHarmonic) {
     const double loTerm = double(loFrequency) * double(loHarmonic);
     const double ifTerm = double(ifFrequency) * double(ifHarmonic);
-    return textio::exactSum(loTerm, ifTerm);
+    return textio::roundSumToSingle(loTerm, ifTerm);
 }
 
 // Sums of two Singles: the running-sum step (frequency + step) and the harmonic steps

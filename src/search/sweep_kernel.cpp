@@ -96,8 +96,8 @@ template <bool checkMagnitudes>
             const double sum = loTerm + ifHarmonic * double(row.ifFrequencies[i]);
             Single rf;
             if (nearSingleMidpoint(std::bit_cast<std::uint64_t>(sum)) || !safeMagnitude(sum)) {
-                rf = textio::roundToSingle(mixingProduct(row.loFrequency, row.loHarmonic,
-                                                         row.ifFrequencies[i], row.ifHarmonic));
+                rf = mixingProduct(row.loFrequency, row.loHarmonic, row.ifFrequencies[i],
+                                   row.ifHarmonic);
                 if (!std::isfinite(rf)) return {hitCount, i, RowStop::overflow};
             } else {
                 rf = static_cast<Single>(sum);
@@ -114,8 +114,8 @@ template <bool checkMagnitudes>
 inline RowScan scanRowExactly(const RowRequest& row, RowHit* hits, std::size_t capacity) {
     std::size_t hitCount = 0;
     for (std::size_t i = row.begin; i < row.end; ++i) {
-        const Single rf = textio::roundToSingle(
-            mixingProduct(row.loFrequency, row.loHarmonic, row.ifFrequencies[i], row.ifHarmonic));
+        const Single rf =
+            (mixingProduct(row.loFrequency, row.loHarmonic, row.ifFrequencies[i], row.ifHarmonic));
         if (!std::isfinite(rf)) return {hitCount, i, RowStop::overflow};
         if (!(row.rfLower < rf && row.rfUpper > rf)) continue;
         if (hitCount == capacity) return {hitCount, i, RowStop::full};

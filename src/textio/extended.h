@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 namespace textio {
 
@@ -56,7 +57,7 @@ public:
 
     // Rounds magnitude · 2^scale to 64 bits, nearest, ties to even. `inexact` says the true value
     // lies strictly between magnitude and magnitude + 1 (in units of 2^scale); the caller then
-    // supplies at least 66 bits, so that the round bit is one of them.
+    // supplies at least 65 bits, so that the round bit is one of them.
     static constexpr Extended round(bool negative, UInt128 magnitude, int scale,
                                     bool inexact = false) {
         if (magnitude == 0) return zero(negative);
@@ -163,41 +164,54 @@ constexpr Extended roundSumWithError(double s, double e) {
 // and its error e (Knuth's two-sum, exact in round to nearest) give a + b = s + e exactly; when e
 // is 0 the sum is s itself, which 64 bits hold. No product is formed here, so nothing can be
 // contracted into a fused multiply-add.
+constexpr double twoSumError(double a, double b, double s) {
+    const double bVirtual = s - a;
+    return (a - (s - bVirtual)) + (b - bVirtual);
+}
+
 constexpr Extended exactSum(double a, double b) {
     const double s = a + b;
-    const double bVirtual = s - a;
-    const double e = (a - (s - bVirtual)) + (b - bVirtual);
+    const double e = twoSumError(a, b, s);
     if (e == 0) return Extended::fromDouble(s);
     return detail::roundSumWithError(s, e);
 }
 
 // The nearest binary32 value, ties to even, subnormals included; a magnitude of 2^128 - 2^103 or
 // more, which rounds beyond the largest finite binary32, gives an infinity of its sign.
+//
+// The value is first rounded to a double's 53 bits by rounding to odd (truncate, and set the last
+// bit when anything was dropped), then converted, which rounds to nearest even once. Rounding to
+// odd with at least two bits more than the target keeps every midpoint of the target on the same
+// side, since a midpoint of binary32 (25 bits, or fewer among the subnormals) is an even 53-bit
+// value: so the two roundings together are the one rounding to nearest, the overflow threshold
+// and the subnormal grid included. Magnitudes beyond the double range cannot be finite Singles,
+// and those below it are far below half the smallest subnormal.
 constexpr float roundToSingle(Extended value) {
-    constexpr int smallestNormalExponent = -126;
-    constexpr int keptForNormal = 24;
-    const std::uint32_t sign = value.negative() ? 0x8000'0000u : 0;
-    constexpr std::uint32_t infinity = 0x7f80'0000u;
-    if (value.isZero()) return std::bit_cast<float>(sign);
+    constexpr int largestDoubleExponent = 1023;
+    constexpr int smallestDoubleExponent = -1022;
+    const std::uint64_t sign = std::uint64_t{value.negative()} << 63;
     const int exponent = value.exponent();
-    if (exponent > 127) return std::bit_cast<float>(sign | infinity);
-    // Below 2^-126 the grid is that of the subnormals, 2^-149: fewer bits are kept.
-    const int dropped = 64 - keptForNormal +
-                        (exponent < smallestNormalExponent ? smallestNormalExponent - exponent : 0);
-    if (dropped > 64) return std::bit_cast<float>(sign);  // below 2^-150: rounds to zero
-    const std::uint64_t significand = value.significand();
-    const std::uint64_t kept = dropped == 64 ? 0 : significand >> dropped;
-    const bool roundBit = ((significand >> (dropped - 1)) & 1) != 0;
-    const bool sticky = (significand & ((std::uint64_t{1} << (dropped - 1)) - 1)) != 0;
-    const std::uint64_t rounded = kept + (roundBit && (sticky || (kept & 1)) ? 1 : 0);
-    // A normal significand carries its leading bit into the exponent field, so a carry out of 24
-    // bits moves to the next binade, and past the top to the infinity pattern.
-    std::uint64_t bits = rounded;
-    if (exponent >= smallestNormalExponent) {
-        bits += static_cast<std::uint64_t>(exponent + 126) << 23;
-        if (bits >= infinity) bits = infinity;
+    if (value.isZero() || exponent < smallestDoubleExponent) {
+        return static_cast<float>(std::bit_cast<double>(sign));
     }
-    return std::bit_cast<float>(sign | static_cast<std::uint32_t>(bits));
+    if (exponent > largestDoubleExponent) {
+        return value.negative() ? -std::numeric_limits<float>::infinity()
+                                : std::numeric_limits<float>::infinity();
+    }
+    const std::uint64_t significand = value.significand();
+    const std::uint64_t toOdd = (significand >> 11) | ((significand & 0x7ff) != 0);
+    const std::uint64_t fraction = toOdd & ((std::uint64_t{1} << 52) - 1);
+    const auto biased = static_cast<std::uint64_t>(exponent + largestDoubleExponent);
+    return static_cast<float>(std::bit_cast<double>(sign | biased << 52 | fraction));
+}
+
+// roundToSingle(exactSum(a, b)), short where the double sum is exact: then it is its own 64-bit
+// rounding, and converting it to binary32 (to nearest even, subnormals and overflow included) is
+// the one rounding left. Only the sums a double cannot hold take the 64-bit path.
+constexpr float roundSumToSingle(double a, double b) {
+    const double s = a + b;
+    if (twoSumError(a, b, s) == 0) return static_cast<float>(s);
+    return roundToSingle(exactSum(a, b));
 }
 
 }  // namespace textio

@@ -30,7 +30,7 @@ namespace {
 std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
 
 Single storedMixingProduct(Single lo, Single n, Single ifFrequency, Single m) {
-    return roundToSingle(search::mixingProduct(lo, n, ifFrequency, m));
+    return search::mixingProduct(lo, n, ifFrequency, m);
 }
 
 const Single smallest = std::numeric_limits<Single>::denorm_min();
@@ -138,21 +138,25 @@ std::string describe(Single lo, Single n, Single ifFrequency, Single m) {
     return text;
 }
 
-// Both the 64-bit sum and its Single, against the hardware. Returns false on the first mismatch
-// so that a broken build reports one case, not millions.
+// The 64-bit sum, its Single, and the Single of the short way the sweep takes, against the
+// hardware. Returns false on the first mismatch so that a broken build reports one case, not
+// millions.
 bool sameAsHardware(Single lo, Single n, Single ifFrequency, Single m) {
     const long double hardware =
         static_cast<long double>(lo) * n + static_cast<long double>(ifFrequency) * m;
-    const Extended sum = search::mixingProduct(lo, n, ifFrequency, m);
+    const Extended sum = exactSum(double(lo) * n, double(ifFrequency) * m);
     if (sum != fromHardware(hardware)) {
         ADD_FAILURE() << describe(lo, n, ifFrequency, m) << ": " << testing::PrintToString(sum)
                       << " against " << testing::PrintToString(fromHardware(hardware));
         return false;
     }
-    if (bitsOf(roundToSingle(sum)) != bitsOf(static_cast<Single>(hardware))) {
-        ADD_FAILURE() << describe(lo, n, ifFrequency, m) << " stores as " << roundToSingle(sum)
-                      << ", not " << static_cast<Single>(hardware);
-        return false;
+    const Single stored = static_cast<Single>(hardware);
+    for (const Single single : {roundToSingle(sum), search::mixingProduct(lo, n, ifFrequency, m)}) {
+        if (bitsOf(single) != bitsOf(stored)) {
+            ADD_FAILURE() << describe(lo, n, ifFrequency, m) << " stores as " << single << ", not "
+                          << stored;
+            return false;
+        }
     }
     return true;
 }

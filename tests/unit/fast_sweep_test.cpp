@@ -409,7 +409,7 @@ Single storedProduct(Single lo, Single n, Single ifFrequency, Single m) {
     return static_cast<Single>(static_cast<long double>(lo) * n +
                                static_cast<long double>(ifFrequency) * m);
 #else
-    return textio::roundToSingle(mixingProduct(lo, n, ifFrequency, m));
+    return mixingProduct(lo, n, ifFrequency, m);
 #endif
 }
 

@@ -120,8 +120,7 @@ const Single onePlusUlp = std::nextafter(1.0f, 2.0f);  // 1 + 2^-23
 // tie goes there). Subtracting 2^-60 moves the exact sum just below the midpoint: 64 bits keep
 // that, 53 bits round it back onto the midpoint, and the tie then goes up.
 TEST(SweepRounding, ExtendedSumDiffersFromDoubleSumForTheMidpointCase) {
-    const Single viaExtended =
-        textio::roundToSingle(mixingProduct(onePlusUlp, 3, twoToMinus60, -1));
+    const Single viaExtended = mixingProduct(onePlusUlp, 3, twoToMinus60, -1);
     const double doubleSum = double(onePlusUlp) * 3 + double(twoToMinus60) * -1;
     const Single viaDouble = static_cast<Single>(doubleSum);
     EXPECT_EQ(viaExtended, 3 + std::ldexp(1.0f, -22));
