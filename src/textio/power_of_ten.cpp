@@ -66,9 +66,11 @@ constexpr Fraction naturalLogOf2() {
     return sum;
 }
 
+constexpr Fraction ln2 = naturalLogOf2();
+
 // 2^x - 1 = e^y - 1 with y = x·ln 2 < 0.35, by its series, for 0 <= x < 1/2.
 constexpr Fraction twoToTheMinusOne(const Fraction& x) {
-    const Fraction y = multiply(x, naturalLogOf2());
+    const Fraction y = multiply(x, ln2);
     Fraction term = y;
     Fraction sum = y;
     for (std::uint64_t i = 2; term.limb != Fraction{}.limb; ++i) {
