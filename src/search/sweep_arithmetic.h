@@ -16,7 +16,8 @@ using textio::Single;
 // is exact in a double; their exact sum is rounded once to 64 bits and then to 24. A zero sum is
 // +0 unless both products are -0, as in any addition to nearest. Should the compiler fuse a
 // product into the sum, nothing changes: a fused operation rounds once, and the product it takes
-// is exact.
+// is exact. The sequential sweep takes this and nothing of the fast kernel's midpoint test, so
+// that each checks the other.
 inline Single mixingProduct(Single loFrequency, Single loHarmonic, Single ifFrequency,
                             Single ifHarmonic) {
     const double loTerm = double(loFrequency) * double(loHarmonic);

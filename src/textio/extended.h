@@ -160,15 +160,16 @@ constexpr Extended roundSumWithError(double s, double e) {
 
 }  // namespace detail
 
-// a + b rounded once to 64 bits, for doubles a and b whose sum cannot overflow. The double sum s
-// and its error e (Knuth's two-sum, exact in round to nearest) give a + b = s + e exactly; when e
-// is 0 the sum is s itself, which 64 bits hold. No product is formed here, so nothing can be
+// The error e of the double sum s = fl(a + b), so that a + b = s + e exactly (Knuth's two-sum,
+// exact when rounding to nearest and nothing overflows). It forms no product, so nothing can be
 // contracted into a fused multiply-add.
 constexpr double twoSumError(double a, double b, double s) {
     const double bVirtual = s - a;
     return (a - (s - bVirtual)) + (b - bVirtual);
 }
 
+// a + b rounded once to 64 bits, for doubles whose sum cannot overflow. Where the error is 0 the
+// sum is the double itself, which 64 bits hold.
 constexpr Extended exactSum(double a, double b) {
     const double s = a + b;
     const double e = twoSumError(a, b, s);
