@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "fuzz/properties.h"
-#include "textio/failure.h"
+#include "textio/fatal_error.h"
 #include "textio/number_syntax.h"
-#include "textio/program_locations.h"
+#include "textio/request_sites.h"
 #include "textio/single.h"
 
 namespace fuzzing {

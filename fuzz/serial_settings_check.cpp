@@ -4,8 +4,8 @@
 #include "fuzz/properties.h"
 #include "platform/devices.h"
 #include "textio/console.h"
-#include "textio/failure.h"
-#include "textio/program_locations.h"
+#include "textio/fatal_error.h"
+#include "textio/request_sites.h"
 #include "textio/results_file.h"
 
 namespace fuzzing {

@@ -11,8 +11,8 @@
 #include "platform/tty.h"
 #include "search/main_flow.h"
 #include "textio/console.h"
-#include "textio/fatal_error.h"
-#include "textio/program_locations.h"
+#include "textio/error_report.h"
+#include "textio/request_sites.h"
 #include "textio/results_file.h"
 #include "textio/vt_renderer.h"
 

@@ -8,7 +8,7 @@
 #include "search/sweep_arithmetic.h"
 #include "search/sweep_plan.h"
 #include "search/sweep_workers.h"
-#include "textio/program_locations.h"
+#include "textio/request_sites.h"
 
 namespace search {
 

@@ -8,7 +8,7 @@
 #include "platform/signals.h"
 #include "search/fast_sweep.h"
 #include "search/sweep_arithmetic.h"
-#include "textio/program_locations.h"
+#include "textio/request_sites.h"
 #include "textio/single.h"
 
 namespace search {

@@ -11,7 +11,7 @@
 
 #include "search/search_state.h"
 #include "search/sweep_kernel.h"
-#include "textio/program_locations.h"
+#include "textio/request_sites.h"
 
 namespace search {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "textio/failure.h"
-#include "textio/program_locations.h"
+#include "textio/fatal_error.h"
+#include "textio/request_sites.h"
 
 namespace textio {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "textio/console.h"
-#include "textio/fatal_error.h"
+#include "textio/error_report.h"
 #include "textio/number_text.h"
 
 namespace textio {

@@ -10,7 +10,7 @@
 
 #include "platform/devices.h"
 #include "platform/files.h"
-#include "textio/failure.h"
+#include "textio/fatal_error.h"
 #include "textio/single.h"
 
 namespace textio {

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "textio/extended.h"
-#include "textio/failure.h"
-#include "textio/program_locations.h"
+#include "textio/fatal_error.h"
+#include "textio/request_sites.h"
 
 namespace textio {
 

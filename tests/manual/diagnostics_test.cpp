@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "textio/fatal_error.h"
+#include "textio/error_report.h"
 
 namespace {
 

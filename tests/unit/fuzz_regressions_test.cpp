@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "fuzz/properties.h"
-#include "textio/failure.h"
+#include "textio/fatal_error.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 
 #include "screen_text.h"
 #include "textio/console.h"
-#include "textio/program_locations.h"
+#include "textio/request_sites.h"
 
 namespace textio {
 namespace {

@@ -8,8 +8,8 @@
 #include "fake_terminal.h"
 #include "textio/console.h"
 #include "textio/cp437.h"
-#include "textio/failure.h"
-#include "textio/program_locations.h"
+#include "textio/fatal_error.h"
+#include "textio/request_sites.h"
 
 namespace textio {
 namespace {

@@ -1,10 +1,10 @@
-#include "textio/fatal_error.h"
+#include "textio/error_report.h"
 
 #include <array>
 
 #include "textio/console.h"
 #include "textio/number_text.h"
-#include "textio/program_locations.h"
+#include "textio/request_sites.h"
 #include "textio/results_file.h"
 
 namespace textio {

@@ -1,4 +1,4 @@
-#include "textio/fatal_error.h"
+#include "textio/error_report.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "screen_text.h"
 #include "textio/console.h"
-#include "textio/program_locations.h"
+#include "textio/request_sites.h"
 #include "textio/results_file.h"
 
 namespace textio {

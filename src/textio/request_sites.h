@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "textio/failure.h"
+#include "textio/fatal_error.h"
 
 namespace textio {
 
