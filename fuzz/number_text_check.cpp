@@ -75,7 +75,8 @@ void checkNumber(const std::string& text) {
         require(!beyond, "a number beyond the Single range was taken");
         require(std::isfinite(stored), "an entered number stored as infinity");
     } catch (const textio::FatalError& failure) {
-        require(failure.errorNumber == 6 && failure.site == textio::Site::rfLowerStore,
+        require(failure.errorNumber == textio::ErrorNumber::overflow &&
+                    failure.site == textio::Site::rfLowerStore,
                 "an entered number refused with another error or site than 6 at its own");
         require(beyond, "a number within the Single range was refused");
     }

@@ -51,7 +51,7 @@ std::uint16_t openErrorNumber(std::string_view settings, const std::string& miss
                             textio::Site::resultsCreate);
     } catch (const textio::FatalError& failure) {
         require(failure.site == textio::Site::resultsCreate, "a failure reported at another site");
-        return failure.errorNumber;
+        return textio::errorNumberValue(failure.errorNumber);
     }
     require(false, "a port that does not exist was opened");
     return 0;

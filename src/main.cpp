@@ -11,6 +11,7 @@
 #include "platform/tty.h"
 #include "search/main_flow.h"
 #include "textio/console.h"
+#include "textio/error_numbers.h"
 #include "textio/error_report.h"
 #include "textio/request_sites.h"
 #include "textio/results_file.h"
@@ -63,9 +64,11 @@ Ending run(textio::Console& console, textio::ResultsFile& results, unsigned usab
         results.closeQuietly();
         return {128 + termination.signalNumber, std::nullopt};
     } catch (const std::bad_alloc&) {
-        return reported(console, results, {7, textio::Site::entryPoint});
+        return reported(console, results,
+                        {textio::ErrorNumber::outOfMemory, textio::Site::entryPoint});
     } catch (...) {
-        return reported(console, results, {51, textio::Site::entryPoint});
+        return reported(console, results,
+                        {textio::ErrorNumber::unexpectedSystemError, textio::Site::entryPoint});
     }
 }
 
@@ -80,7 +83,8 @@ void reportOnStandardError(const textio::FatalError& failure, std::string_view e
 // Error 5 says why the screen could not be shown: no terminal at all, or the size found.
 std::string_view explanationOf(const textio::FatalError& failure, const textio::Console& console,
                                std::string_view noTerminal) {
-    if (failure.errorNumber == 5 && failure.site == textio::Site::displayMode) {
+    if (failure.errorNumber == textio::ErrorNumber::displayModeUnavailable &&
+        failure.site == textio::Site::displayMode) {
         if (!noTerminal.empty()) return noTerminal;
         if (!console.displayRefusal().empty()) return console.displayRefusal();
     }

@@ -199,7 +199,7 @@ bool modemLinesReady(int descriptor, const SerialSettings& settings) {
 }
 
 SerialOpenOutcome openFailure(int errorValue) {
-    return {SerialOpenOutcome::Status::failed, systemFailureOf(errorValue)};
+    return {SerialOpenOutcome::Status::failed, errorValue};
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ std::optional<SerialSettings> parseSerialSettings(std::string_view text);
 struct SerialOpenOutcome {
     enum class Status : std::uint8_t { opened, missing, busy, notReady, failed };
     Status status = Status::opened;
-    SystemFailure failure{};  // set when failed
+    int errorValue = 0;  // the errno, set when failed
 };
 
 // A serial port opened and set up for output.

@@ -11,39 +11,11 @@ namespace platform {
 
 namespace {
 
-using Kind = SystemFailure::Kind;
-
-struct ErrnoCode {
-    int errorValue;
-    SystemFailure failure;
-};
-
-// Linux failures in the codings of the error-number tables. The operating-system codes:
-// 3 path not found, 4 too many open files, 5 access denied, 8 insufficient memory. The
-// device-failure codes: 0 write-protected, 2 not ready, 4 data error, 10 write fault.
-constexpr ErrnoCode errnoCodes[] = {
-    {ENOENT, {Kind::osError, 3}},       {ENOTDIR, {Kind::osError, 3}},
-    {ENAMETOOLONG, {Kind::osError, 3}}, {ELOOP, {Kind::osError, 3}},
-    {EMFILE, {Kind::osError, 4}},       {ENFILE, {Kind::osError, 4}},
-    {EACCES, {Kind::osError, 5}},       {EPERM, {Kind::osError, 5}},
-    {EISDIR, {Kind::osError, 5}},       {ETXTBSY, {Kind::osError, 5}},
-    {ENOMEM, {Kind::osError, 8}},       {EROFS, {Kind::deviceFailure, 0}},
-    {ENXIO, {Kind::deviceFailure, 2}},  {ENODEV, {Kind::deviceFailure, 2}},
-    {EIO, {Kind::deviceFailure, 4}},    {EPIPE, {Kind::deviceFailure, 10}},
-};
-
 bool isDiskFull(int errorValue) {
     return errorValue == ENOSPC || errorValue == EDQUOT || errorValue == EFBIG;
 }
 
 }  // namespace
-
-SystemFailure systemFailureOf(int errorValue) {
-    for (const ErrnoCode& entry : errnoCodes) {
-        if (entry.errorValue == errorValue) return entry.failure;
-    }
-    return {Kind::osError, unlistedOsCode};
-}
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
     if (this != &other) {

@@ -1,6 +1,6 @@
 // Disk files as the results file uses them: create, write every byte, close, all through plain
-// descriptors; and the one mapping from errno to the operating-system error codes and
-// device-failure codes from which the program's error numbers are looked up.
+// descriptors. A failed request reports the errno it met; which error number that is, is
+// textio's (system_error_numbers.h).
 #pragma once
 
 #include <cstdint>
@@ -9,35 +9,15 @@
 
 namespace platform {
 
-// A failed request in the two codings the error numbers are kept in: an operating-system error
-// code (file not found 2, path not found 3, too many open files 4, access denied 5, ...) or a
-// device-failure code 0 to 15 (write-protected 0, not ready 2, data error 4, write fault 10, ...).
-struct SystemFailure {
-    enum class Kind : std::uint8_t { osError, deviceFailure };
-    Kind kind = Kind::osError;
-    std::uint8_t code = 0;
-
-    friend bool operator==(const SystemFailure&, const SystemFailure&) = default;
-};
-
-// An errno that has no counterpart among the operating-system codes 0 to 18 gets this one,
-// which stands for "any other".
-inline constexpr std::uint8_t unlistedOsCode = 19;
-
-// The one errno mapping; every errno not in its table is `unlistedOsCode`.
-SystemFailure systemFailureOf(int errorValue);
-
 // What one create, write or close request came to. `diskFull` is a write that took no bytes or
 // met ENOSPC, EDQUOT or EFBIG; the bytes taken before it stay written.
 struct RequestOutcome {
     enum class Status : std::uint8_t { done, diskFull, failed };
     Status status = Status::done;
-    SystemFailure failure{};  // set when failed
+    int errorValue = 0;  // the errno, set when failed
 
     static RequestOutcome done() { return {}; }
-    static RequestOutcome failedWith(int errorValue) {
-        return {Status::failed, systemFailureOf(errorValue)};
-    }
+    static RequestOutcome failedWith(int errorValue) { return {Status::failed, errorValue}; }
     bool ok() const { return status == Status::done; }
 };
 

@@ -53,7 +53,7 @@ public:
             case BlockOutcome::Stop::overflow:
                 enterRow(outcome.stopRow.row);
                 state_ = plan_.hitState(outcome.stopRow, outcome.stopIf, state_.rfFrequency);
-                textio::fail(6, Site::rfFrequencyStore);
+                textio::fail(textio::ErrorNumber::overflow, Site::rfFrequencyStore);
         }
     }
 
@@ -159,7 +159,8 @@ void runFastSweep(const SearchParameters& parameters, SweepState& state, HitReco
     } else {
         sweepOnThisThread(plan, kernel, blocks, order, hits);
     }
-    if (const auto site = plan.faultAfterLastRow()) textio::fail(6, *site);
+    if (const auto site = plan.faultAfterLastRow())
+        textio::fail(textio::ErrorNumber::overflow, *site);
     finishState(plan, blocks.lastRow(), state);
 }
 

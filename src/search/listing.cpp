@@ -81,7 +81,7 @@ void ResultListing::printHeadingLine() {
 
 void ResultListing::printNumber(Single value, Site site) {
     const auto text = textio::formatNumber(value);
-    if (!text) textio::fail(6, site);
+    if (!text) textio::fail(textio::ErrorNumber::overflow, site);
     console_.printText(text->view());
 }
 

@@ -1,5 +1,6 @@
 // The program-wide records of one run: what the user entered, the sweep's current values, and
-// the listing's page count. The main flow owns one SearchState and hands it to the modules.
+// the listing's page count. The entry point owns one SearchState; the main flow hands it to the
+// modules.
 #pragma once
 
 #include <string>

@@ -23,7 +23,7 @@ public:
 
 // Runs one search over `state`, whose two harmonics the caller has set to 0. Four loops, each
 // testing after its body: IF innermost, then LO, then M, N outermost. A store that leaves the
-// Single range ends the run with error 6 at its own site; a termination signal is noticed once
+// Single range ends the run as an overflow at its own site; a termination signal is noticed once
 // per LO value. On return the frequencies hold their lower limits, ifHarmonic holds
 // -maxIfHarmonics and loHarmonic holds maxLoHarmonics.
 // runReferenceSweep is that sequence of stores executed one by one in extended precision.

@@ -30,16 +30,16 @@ void Console::setDisplayMode(int mode) {
         model_.setTextColour(15);
         return;
     }
-    if (mode != displayMode9) fail(5, Site::displayMode);
+    if (mode != displayMode9) fail(ErrorNumber::displayModeUnavailable, Site::displayMode);
     if (terminal_ == nullptr) {
         displayRefusal_ = "no terminal";
-        fail(5, Site::displayMode);
+        fail(ErrorNumber::displayModeUnavailable, Site::displayMode);
     }
     if (const platform::TerminalSize size = terminal_->size(); !fitsScreen(size)) {
         displayRefusal_ = "the terminal has " + std::to_string(size.columns) + " columns and " +
                           std::to_string(size.rows) + " rows; the screen needs at least " +
                           std::to_string(screenColumns) + " and " + std::to_string(screenRows);
-        fail(5, Site::displayMode);
+        fail(ErrorNumber::displayModeUnavailable, Site::displayMode);
     }
     model_.selectMode();
     terminal_->takeResize();

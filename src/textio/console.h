@@ -21,7 +21,8 @@ public:
     // mode fails as on a terminal that cannot show it.
     explicit Console(platform::TerminalIo* terminal);
 
-    // Mode 9 needs a terminal of at least 80x25; otherwise error 5 at Site::displayMode.
+    // Mode 9 needs a terminal of at least 80x25; otherwise ErrorNumber::displayModeUnavailable at
+    // Site::displayMode.
     void setDisplayMode(int mode);
     void setBackground(int colourValue);
     void hideKeyLabels();

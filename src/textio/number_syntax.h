@@ -29,7 +29,8 @@ Extended takeNumberItem(std::string_view line);
 // comma, trailing blanks kept.
 std::string takeTextItem(std::string_view line);
 
-// The nearest Single, ties to even; error 6 at `site` when the value is beyond the Single range.
+// The nearest Single, ties to even; ErrorNumber::overflow at `site` when the value is beyond the
+// Single range.
 Single roundEnteredNumber(Extended value, Site site);
 
 }  // namespace textio

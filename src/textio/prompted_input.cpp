@@ -91,7 +91,7 @@ std::string promptText(Console& console, std::string_view prompt, Site site) {
     try {
         return takeTextItem(line);
     } catch (const std::bad_alloc&) {
-        fail(14, site);
+        fail(ErrorNumber::outOfRoom, site);
     }
 }
 

@@ -16,11 +16,12 @@ inline constexpr std::size_t maxLineLength = 255;
 // typed line: at most 255 characters, each from 32 to 126.
 std::string readInputLine(Console& console, std::string_view prompt);
 
-// The first number of a typed line as a Single; error 6 at `site` when it does not fit.
+// The first number of a typed line as a Single; ErrorNumber::overflow at `site` when it does not
+// fit.
 Single promptNumber(Console& console, std::string_view prompt, Site site);
 
-// The first text item of a typed line (possibly empty); error 14 at `site` when there is no
-// memory left to keep it.
+// The first text item of a typed line (possibly empty); ErrorNumber::outOfRoom at `site` when
+// there is no memory left to keep it.
 std::string promptText(Console& console, std::string_view prompt, Site site);
 
 }  // namespace textio

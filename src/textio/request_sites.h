@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "textio/fatal_error.h"
-
 namespace textio {
 
 enum class Site : std::uint16_t {
@@ -21,7 +19,7 @@ enum class Site : std::uint16_t {
     maxLoHarmonicsStore = 116,
     maxIfHarmonicsStore = 117,
     frequencyStepStore = 118,
-    resultsFileNameStore = 119,  // keeping the typed name (error 14)
+    resultsFileNameStore = 119,  // keeping the typed name (ErrorNumber::outOfRoom)
 
     resultsCreate = 200,
 
@@ -66,8 +64,8 @@ enum class Site : std::uint16_t {
 
     resultsClose = 400,
 
-    // A failure no request site owns, caught where the run began: memory exhausted (error 7)
-    // or any other exception (51).
+    // A failure no request site owns, caught where the run began: memory exhausted
+    // (ErrorNumber::outOfMemory) or any other exception (ErrorNumber::unexpectedSystemError).
     entryPoint = 500,
 };
 

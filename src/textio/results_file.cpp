@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "textio/console.h"
-#include "textio/error_report.h"
 #include "textio/number_text.h"
+#include "textio/system_error_numbers.h"
 
 namespace textio {
 
@@ -45,13 +45,14 @@ std::optional<Device> deviceNamed(std::string_view convertedName) {
     return std::nullopt;
 }
 
-// Ends the run if the request failed: a write that took too few bytes is the full disk (61),
-// any other failure is looked up in the error-number tables.
+// Ends the run if the request failed: a write that took too few bytes is the full disk, any
+// other failure is looked up in the error-number tables.
 void check(const platform::RequestOutcome& outcome, Site site) {
     switch (outcome.status) {
         case platform::RequestOutcome::Status::done: return;
-        case platform::RequestOutcome::Status::diskFull: fail(61, site);
-        case platform::RequestOutcome::Status::failed: fail(errorNumberOf(outcome.failure), site);
+        case platform::RequestOutcome::Status::diskFull: fail(ErrorNumber::diskFull, site);
+        case platform::RequestOutcome::Status::failed:
+            fail(errorNumberOfErrno(outcome.errorValue), site);
     }
 }
 
@@ -68,19 +69,19 @@ ResultsFile::ResultsFile(Console& console, platform::DevicePaths paths)
     : console_(console), paths_(std::move(paths)) {}
 
 void ResultsFile::openResults(std::string_view name, Site site) {
-    if (name.empty()) fail(64, site);
+    if (name.empty()) fail(ErrorNumber::badFileName, site);
     try {
         openNamed(name.substr(0, maxResultsNameLength), site);
     } catch (const std::bad_alloc&) {
         // No room for the record of the open file.
-        fail(14, site);
+        fail(ErrorNumber::outOfRoom, site);
     }
 }
 
 void ResultsFile::openNamed(std::string_view name, Site site) {
     const std::string converted = upperCased(name);
     const std::optional<Device> device = deviceNamed(converted);
-    if (isOpen()) fail(55, site);
+    if (isOpen()) fail(ErrorNumber::resultsFileAlreadyOpen, site);
     if (!device) {
         // Linux tells upper from lower case, so the upper-case name would miss every ordinary
         // path; the file is created under the name as typed.
@@ -108,34 +109,34 @@ void ResultsFile::createDiskFile(std::string_view name, Site site) {
 void ResultsFile::openPrinter(std::size_t index, Site site) {
     PrinterTarget printer{index, {}};
     // A printer that cannot be reached is one that does not answer.
-    if (!printer.port.open(paths_.printers[index])) fail(24, site);
+    if (!printer.port.open(paths_.printers[index])) fail(ErrorNumber::deviceTimeOut, site);
     target_ = std::move(printer);
 }
 
 void ResultsFile::openSerialPort(std::size_t index, std::string_view settingsText, Site site) {
     using Status = platform::SerialOpenOutcome::Status;
     const auto settings = platform::parseSerialSettings(settingsText);
-    if (!settings) fail(64, site);
+    if (!settings) fail(ErrorNumber::badFileName, site);
     SerialTarget serial{{}, settings->lineFeed};
     const platform::SerialOpenOutcome outcome =
         serial.port.open(paths_.serialPorts[index], *settings);
     switch (outcome.status) {
         case Status::opened: break;
-        case Status::missing: fail(68, site);
-        case Status::busy: fail(55, site);
-        case Status::notReady: fail(24, site);
-        case Status::failed: fail(errorNumberOf(outcome.failure), site);
+        case Status::missing: fail(ErrorNumber::serialPortNotFound, site);
+        case Status::busy: fail(ErrorNumber::resultsFileAlreadyOpen, site);
+        case Status::notReady: fail(ErrorNumber::deviceTimeOut, site);
+        case Status::failed: fail(errorNumberOfErrno(outcome.errorValue), site);
     }
     target_ = std::move(serial);
 }
 
 void ResultsFile::writeText(std::string_view text, Site site) {
     std::visit(Overloaded{
-                   [&](std::monostate) { fail(54, site); },
+                   [&](std::monostate) { fail(ErrorNumber::resultsFileNotOpen, site); },
                    [&](DiskTarget& disk) {
                        check(platform::writeAll(disk.file.descriptor(), text), site);
                    },
-                   [&](KeyboardTarget) { fail(54, site); },
+                   [&](KeyboardTarget) { fail(ErrorNumber::resultsFileNotOpen, site); },
                    [&](ScreenTarget) { console_.printText(text); },
                    [&](NullTarget) {},
                    [&](PrinterTarget& printer) { printPiece(printer, text, site); },
@@ -146,17 +147,17 @@ void ResultsFile::writeText(std::string_view text, Site site) {
 
 void ResultsFile::writeNumber(Single value, Site site) {
     const auto text = formatNumber(value);
-    if (!text) fail(6, site);
+    if (!text) fail(ErrorNumber::overflow, site);
     writeText(text->view(), site);
 }
 
 void ResultsFile::endLine(Site site) {
     std::visit(Overloaded{
-                   [&](std::monostate) { fail(54, site); },
+                   [&](std::monostate) { fail(ErrorNumber::resultsFileNotOpen, site); },
                    [&](DiskTarget& disk) {
                        check(platform::writeAll(disk.file.descriptor(), "\r\n"), site);
                    },
-                   [&](KeyboardTarget) { fail(54, site); },
+                   [&](KeyboardTarget) { fail(ErrorNumber::resultsFileNotOpen, site); },
                    [&](ScreenTarget) { console_.newLine(); },
                    [&](NullTarget) {},
                    [&](PrinterTarget& printer) { printLineEnd(printer, site); },
@@ -198,9 +199,9 @@ void ResultsFile::printLineEnd(PrinterTarget& printer, Site site) {
 void ResultsFile::printCharacter(PrinterTarget& printer, char character, Site site) {
     switch (printer.port.send(character)) {
         case platform::PrinterAnswer::ready: return;
-        case platform::PrinterAnswer::outOfPaper: fail(27, site);
-        case platform::PrinterAnswer::ioError: fail(57, site);
-        case platform::PrinterAnswer::timeOut: fail(24, site);
+        case platform::PrinterAnswer::outOfPaper: fail(ErrorNumber::outOfPaper, site);
+        case platform::PrinterAnswer::ioError: fail(ErrorNumber::deviceIoError, site);
+        case platform::PrinterAnswer::timeOut: fail(ErrorNumber::deviceTimeOut, site);
     }
 }
 

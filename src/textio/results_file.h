@@ -33,7 +33,7 @@ public:
     // Appends the bytes of the text in one request (a device: as the device takes text).
     void writeText(std::string_view text, Site site);
 
-    // Appends the number text of the value; a value without one is error 6.
+    // Appends the number text of the value; a value without one is ErrorNumber::overflow.
     void writeNumber(Single value, Site site);
 
     // Ends the line: CR LF on a disk file, as the device ends a line otherwise.

@@ -20,14 +20,14 @@ static_assert(std::numeric_limits<Single>::is_iec559 && std::numeric_limits<Sing
 // largest finite Single (magnitude 2^128 - 2^103 or more) is an overflow: error 6 at `site`.
 inline Single storeSingle(Extended value, Site site) {
     const Single stored = roundToSingle(value);
-    if (!std::isfinite(stored)) fail(6, site);
+    if (!std::isfinite(stored)) fail(ErrorNumber::overflow, site);
     return stored;
 }
 
 // A value binary32 arithmetic has already rounded (a sum of two Singles): an infinity is the
 // overflow.
 inline Single storeSingle(Single rounded, Site site) {
-    if (!std::isfinite(rounded)) fail(6, site);
+    if (!std::isfinite(rounded)) fail(ErrorNumber::overflow, site);
     return rounded;
 }
 

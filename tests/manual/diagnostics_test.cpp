@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/files.h"
-#include "textio/error_report.h"
+#include "textio/error_numbers.h"
+#include "textio/system_error_numbers.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ const std::set<std::uint16_t> unreachableOnLinux = {11, 53, 74};
 std::map<std::uint16_t, std::string> errorNumbersOfErrnos() {
     std::map<std::uint16_t, std::string> numbers;
     for (int errorValue = 1; errorValue <= 133; ++errorValue) {
-        const std::uint16_t number = textio::errorNumberOf(platform::systemFailureOf(errorValue));
+        const std::uint16_t number =
+            textio::errorNumberValue(textio::errorNumberOfErrno(errorValue));
         numbers.emplace(number, std::strerror(errorValue));
     }
     return numbers;
@@ -77,7 +78,7 @@ std::map<std::uint16_t, std::string> errorNumbersOfErrnos() {
 TEST_F(ManualDiagnostics, EachEntryOpensWithTheMeaningTheProgramWrites) {
     ASSERT_FALSE(entries_.empty()) << "no DIAGNOSTICS entries found in " << MANUAL_PAGE;
     for (const auto& [errorNumber, text] : entries_) {
-        const std::string meaning(textio::errorExplanation(errorNumber));
+        const std::string meaning(textio::errorExplanation(textio::ErrorNumber{errorNumber}));
         EXPECT_NE(meaning, unknownMeaning) << "error " << errorNumber << " has no meaning";
         EXPECT_TRUE(text.starts_with(meaning + "."))
             << "error " << errorNumber << ": the entry \"" << text << "\" does not open with \""
@@ -89,9 +90,9 @@ TEST_F(ManualDiagnostics, EachEntryOpensWithTheMeaningTheProgramWrites) {
 TEST_F(ManualDiagnostics, EveryErrorNumberWithAMeaningIsListedUnlessUnreachable) {
     for (std::uint32_t errorNumber = 0; errorNumber <= 0xFFFF; ++errorNumber) {
         const auto number = static_cast<std::uint16_t>(errorNumber);
-        if (textio::errorExplanation(number) == unknownMeaning) continue;
+        if (textio::errorExplanation(textio::ErrorNumber{number}) == unknownMeaning) continue;
         EXPECT_TRUE(documented(number) || unreachableOnLinux.contains(number))
-            << "error " << number << " (" << textio::errorExplanation(number)
+            << "error " << number << " (" << textio::errorExplanation(textio::ErrorNumber{number})
             << ") is missing from DIAGNOSTICS";
     }
 }

@@ -79,7 +79,7 @@ TEST(MixingProduct, AnOverflowingStoreIsError6AtItsSite) {
         storeSingle(search::mixingProduct(FLT_MAX, 1, 0x1p103f, 1), Site::rfFrequencyStore);
         ADD_FAILURE() << "the threshold was stored";
     } catch (const FatalError& error) {
-        EXPECT_EQ(error.errorNumber, 6);
+        EXPECT_EQ(errorNumberValue(error.errorNumber), 6);
         EXPECT_EQ(error.site, Site::rfFrequencyStore);
     }
 }

@@ -68,7 +68,7 @@ Outcome outcomeOf(const SearchParameters& parameters, Sweep sweep) {
         sweep(parameters, state, listing);
         outcome.finalState = bitsOf(state);
     } catch (const FatalError& error) {
-        outcome.fault = {error.errorNumber, error.site};
+        outcome.fault = {textio::errorNumberValue(error.errorNumber), error.site};
     }
     outcome.hits = std::move(listing.hits);
     return outcome;
@@ -481,7 +481,7 @@ TEST(FastSweep, LongRowsMatchTheSequentialSweep) {
 TEST(FastSweep, ListingFailureStopsTheWorkersAndKeepsTheHitsBeforeIt) {
     struct FailingListing : RecordingListing {
         void recordHit(const SweepState& hit) override {
-            if (hits.size() == 1000) textio::fail(61, Site::hitLineEnd);
+            if (hits.size() == 1000) textio::fail(textio::ErrorNumber::diskFull, Site::hitLineEnd);
             RecordingListing::recordHit(hit);
         }
     };

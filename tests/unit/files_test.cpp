@@ -73,7 +73,7 @@ TEST(CreateFile, FailureLeavesTheHandleClosed) {
     FileHandle file;
     const RequestOutcome outcome = createFile((folder.path() / "none" / "out").string(), file);
     EXPECT_EQ(outcome.status, Status::failed);
-    EXPECT_EQ(outcome.failure, (SystemFailure{SystemFailure::Kind::osError, 3}));
+    EXPECT_EQ(outcome.errorValue, ENOENT);
     EXPECT_FALSE(file.isOpen());
 }
 
@@ -97,7 +97,7 @@ TEST(WriteAll, PipeWithoutReaderIsAWriteFault) {
     const RequestOutcome outcome = writeAll(writeEnd.descriptor(), "x");
     sigaction(SIGPIPE, &previous, nullptr);
     EXPECT_EQ(outcome.status, Status::failed);
-    EXPECT_EQ(outcome.failure, (SystemFailure{SystemFailure::Kind::deviceFailure, 10}));
+    EXPECT_EQ(outcome.errorValue, EPIPE);
 }
 
 std::atomic<int> interruptions{0};

@@ -58,8 +58,9 @@ TEST_P(KeptFuzzInputs, KeepTheirProperties) {
             } catch (const fuzzing::PropertyBroken& broken) {
                 ADD_FAILURE() << file << ": " << broken.what();
             } catch (const textio::FatalError& failure) {
-                ADD_FAILURE() << file << ": the run ended with error " << failure.errorNumber
-                              << " at site " << static_cast<int>(failure.site);
+                ADD_FAILURE() << file << ": the run ended with error "
+                              << textio::errorNumberValue(failure.errorNumber) << " at site "
+                              << static_cast<int>(failure.site);
             } catch (const std::exception& exception) {
                 ADD_FAILURE() << file << ": exception " << exception.what();
             }

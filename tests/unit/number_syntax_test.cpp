@@ -29,7 +29,7 @@ void expectOverflow(std::string_view line, Site site = testSite) {
         const Single stored = enteredNumber(line, site);
         ADD_FAILURE() << "\"" << line << "\" was stored as " << stored;
     } catch (const FatalError& error) {
-        EXPECT_EQ(error.errorNumber, 6) << line;
+        EXPECT_EQ(errorNumberValue(error.errorNumber), 6) << line;
         EXPECT_EQ(error.site, site) << line;
     }
 }

@@ -171,7 +171,7 @@ TEST(PromptNumber, TooLargeForASingleEndsTheRunAtItsSite) {
         promptNumber(console, prompt, Site::rfLowerStore);
         FAIL() << "no error";
     } catch (const FatalError& failure) {
-        EXPECT_EQ(failure.errorNumber, 6);
+        EXPECT_EQ(errorNumberValue(failure.errorNumber), 6);
         EXPECT_EQ(failure.site, Site::rfLowerStore);
     }
 }

@@ -50,7 +50,7 @@ void expectFailure(const std::function<void()>& request, std::uint16_t errorNumb
                    const std::string& what) {
     const auto failure = failureOf(request);
     ASSERT_TRUE(failure.has_value()) << what << ": no failure";
-    EXPECT_EQ(failure->errorNumber, errorNumber) << what;
+    EXPECT_EQ(errorNumberValue(failure->errorNumber), errorNumber) << what;
     EXPECT_EQ(siteNumber(failure->site), siteNumber(site)) << what;
 }
 
@@ -164,7 +164,7 @@ TEST_F(ResultsFileTest, ReadOnlyFileIsAccessDenied) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(200);
         ResultsFile results(console, paths);
         const auto failure = failureOf([&] { results.openResults(name, Site::resultsCreate); });
-        _exit(failure ? failure->errorNumber : 0);
+        _exit(failure ? errorNumberValue(failure->errorNumber) : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -203,7 +203,7 @@ TEST_F(ResultsFileTest, FullDiskKeepsTheBytesTakenBeforeIt) {
     sigaction(SIGXFSZ, &previousAction, nullptr);
 
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->errorNumber, 61);
+    EXPECT_EQ(errorNumberValue(failure->errorNumber), 61);
     EXPECT_EQ(siteNumber(failure->site), siteNumber(Site::headingNLo));
     EXPECT_EQ(readFile(name), "first seco");
 }
@@ -410,7 +410,7 @@ TEST_F(SerialPortTest, SettingsAcceptedAndRefused) {
     for (const auto& c : cases) {
         ResultsFile results(console, paths);
         const auto failure = failureOf([&] { results.openResults(c.name, Site::resultsCreate); });
-        EXPECT_EQ(failure ? failure->errorNumber : 0, c.errorNumber) << c.name;
+        EXPECT_EQ(failure ? errorNumberValue(failure->errorNumber) : 0, c.errorNumber) << c.name;
         EXPECT_EQ(results.isOpen(), c.errorNumber == 0) << c.name;
     }
 }

@@ -223,7 +223,7 @@ TEST(DisplayMode, FailsWithErrorFiveWithoutAFullSizeTerminal) {
             console.setDisplayMode(9);
             ADD_FAILURE() << size.rows << "x" << size.columns << " accepted";
         } catch (const FatalError& failure) {
-            EXPECT_EQ(failure.errorNumber, 5);
+            EXPECT_EQ(errorNumberValue(failure.errorNumber), 5);
             EXPECT_EQ(failure.site, Site::displayMode);
         }
         EXPECT_TRUE(terminal.output.empty()) << "the screen is not changed";

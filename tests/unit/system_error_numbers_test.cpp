@@ -1,0 +1,50 @@
+#include "textio/system_error_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace textio {
+namespace {
+
+// Every Linux failure the results file can meet, through both steps: errno to code, code to
+// error number.
+TEST(SystemErrorNumbers, FromErrno) {
+    const struct {
+        const char* name;
+        int errorValue;
+        std::uint16_t errorNumber;
+    } cases[] = {
+        {"ENOENT", ENOENT, 76},   {"ENOTDIR", ENOTDIR, 76}, {"ENAMETOOLONG", ENAMETOOLONG, 76},
+        {"ELOOP", ELOOP, 76},     {"EMFILE", EMFILE, 67},   {"ENFILE", ENFILE, 67},
+        {"EACCES", EACCES, 75},   {"EPERM", EPERM, 75},     {"EISDIR", EISDIR, 75},
+        {"ETXTBSY", ETXTBSY, 75}, {"ENOMEM", ENOMEM, 7},    {"EROFS", EROFS, 70},
+        {"ENXIO", ENXIO, 71},     {"ENODEV", ENODEV, 71},   {"EIO", EIO, 72},
+        {"EPIPE", EPIPE, 72},     {"EINVAL", EINVAL, 51},   {"EBADF", EBADF, 51},
+        {"EAGAIN", EAGAIN, 51},   {"EEXIST", EEXIST, 51},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorNumberValue(errorNumberOfErrno(c.errorValue)), c.errorNumber) << c.name;
+    }
+}
+
+// The table entries no Linux failure reaches, and the edges of both tables.
+TEST(SystemErrorNumbers, CodesBeyondTheErrnoMapping) {
+    EXPECT_EQ(errorNumberValue(osErrorNumber(0)), 51);
+    EXPECT_EQ(errorNumberValue(osErrorNumber(2)), 53);
+    EXPECT_EQ(errorNumberValue(osErrorNumber(15)), 53);
+    EXPECT_EQ(errorNumberValue(osErrorNumber(16)), 75);
+    EXPECT_EQ(errorNumberValue(osErrorNumber(17)), 74);
+    EXPECT_EQ(errorNumberValue(osErrorNumber(18)), 53);
+    EXPECT_EQ(errorNumberValue(osErrorNumber(19)), 51);
+    EXPECT_EQ(errorNumberValue(osErrorNumber(255)), 51);
+    EXPECT_EQ(errorNumberValue(criticalErrorNumber(1)), 57);
+    EXPECT_EQ(errorNumberValue(criticalErrorNumber(3)), 51);
+    EXPECT_EQ(errorNumberValue(criticalErrorNumber(9)), 27);
+    EXPECT_EQ(errorNumberValue(criticalErrorNumber(12)), 57);
+    EXPECT_EQ(errorNumberValue(criticalErrorNumber(15)), 51);
+    EXPECT_EQ(errorNumberValue(criticalErrorNumber(16 + 9)), 27) << "only the low four bits count";
+}
+
+}  // namespace
+}  // namespace textio
