@@ -208,26 +208,22 @@ SerialOpenOutcome SerialPort::open(const std::string& path, const SerialSettings
     using Status = SerialOpenOutcome::Status;
     (void)close();
     // Non-blocking only while opening, so that a port without carrier does not hold the open.
-    int descriptor;
-    do {
-        throwIfTerminating();
-        descriptor = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) {
-        if (errno == EBUSY) return {Status::busy, {}};
-        if (meansNoPort(errno)) return {Status::missing, {}};
-        return openFailure(errno);
+    FileHandle port;
+    const RequestOutcome opened = openFile(path, O_RDWR | O_NOCTTY | O_NONBLOCK, port);
+    if (!opened.ok()) {
+        if (opened.errorValue == EBUSY) return {Status::busy, {}};
+        if (meansNoPort(opened.errorValue)) return {Status::missing, {}};
+        return openFailure(opened.errorValue);
     }
-    FileHandle port(descriptor);
+    const int descriptor = port.descriptor();
 
     termios mode{};
     if (tcgetattr(descriptor, &mode) != 0) return {Status::missing, {}};
     describe(mode, settings);
     if (tcsetattr(descriptor, TCSANOW, &mode) != 0) return openFailure(errno);
     if (!modemLinesReady(descriptor, settings)) return {Status::notReady, {}};
-    const int flags = fcntl(descriptor, F_GETFL);
-    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return openFailure(errno);
+    if (const RequestOutcome blocking = clearNonBlocking(descriptor); !blocking.ok()) {
+        return openFailure(blocking.errorValue);
     }
     // Exclusive use: a second open of the port, by this or another program, is refused busy.
     (void)ioctl(descriptor, TIOCEXCL);
@@ -246,18 +242,12 @@ bool PrinterPort::open(const std::string& path) {
     port_.closeQuietly();
     // O_NONBLOCK makes a FIFO without a reader refuse at once (ENXIO) rather than wait, and
     // O_APPEND lets a file standing in for the printer keep what earlier searches printed.
-    int descriptor;
-    do {
-        throwIfTerminating();
-        descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) return false;
-    FileHandle port(descriptor);
+    FileHandle port;
+    if (!openFile(path, O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK, port).ok()) return false;
     // A parallel printer in trouble then fails the write instead of holding it until it is
     // mended; on a file or FIFO the request is refused and changes nothing.
-    (void)ioctl(descriptor, LPABORT, 1);
-    const int flags = fcntl(descriptor, F_GETFL);
-    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+    (void)ioctl(port.descriptor(), LPABORT, 1);
+    if (!clearNonBlocking(port.descriptor()).ok()) return false;
     port_ = std::move(port);
     return true;
 }

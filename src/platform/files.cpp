@@ -39,16 +39,27 @@ RequestOutcome FileHandle::close() noexcept {
     return RequestOutcome::done();
 }
 
-RequestOutcome createFile(const std::string& path, FileHandle& file) {
+RequestOutcome openFile(const std::string& path, int flags, FileHandle& file, unsigned mode) {
     file.closeQuietly();
     int descriptor;
     do {
-        // A FIFO without a reader holds the open until a signal cuts it short.
         throwIfTerminating();
-        descriptor = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0666);
+        descriptor = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode));
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) return RequestOutcome::failedWith(errno);
     file = FileHandle(descriptor);
+    return RequestOutcome::done();
+}
+
+RequestOutcome createFile(const std::string& path, FileHandle& file) {
+    return openFile(path, O_CREAT | O_WRONLY | O_TRUNC, file, 0666);
+}
+
+RequestOutcome clearNonBlocking(int descriptor) {
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return RequestOutcome::failedWith(errno);
+    }
     return RequestOutcome::done();
 }
 

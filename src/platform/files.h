@@ -44,10 +44,18 @@ private:
     int descriptor_ = -1;
 };
 
+// One open request with `flags` (<fcntl.h>; close-on-exec is always added) and, when it
+// creates, `mode` less the umask. An open cut short by a signal is made again; an open that
+// waits (a FIFO without a reader) ends with TerminationRequested once one is pending. On
+// failure the handle is closed.
+RequestOutcome openFile(const std::string& path, int flags, FileHandle& file, unsigned mode = 0);
+
 // Creates the file under `path`, replacing an existing one by an empty one: write-only,
-// truncated, close-on-exec, mode 0666 less the umask. On failure the handle is closed. An open
-// that waits (a FIFO without a reader) ends with TerminationRequested once one is pending.
+// truncated, mode 0666 less the umask, opened as by openFile.
 RequestOutcome createFile(const std::string& path, FileHandle& file);
+
+// Makes a descriptor opened with O_NONBLOCK wait in its reads and writes again.
+RequestOutcome clearNonBlocking(int descriptor);
 
 // One write request for all of `bytes`: a write interrupted by a signal is made again, and a
 // partial write (a terminal, pipe or device taking part of the bytes) goes on with the rest;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -139,6 +140,57 @@ TEST(WriteAll, PartialAndInterruptedWritesGoOnWithTheRest) {
     EXPECT_GT(interruptions.load(), 0);
     EXPECT_EQ(received.size(), piece.size());
     EXPECT_TRUE(received == piece) << "bytes lost, doubled or out of order";
+}
+
+// An open of a FIFO waits for its reader; signals arriving meanwhile fail it with EINTR, and it
+// must be made again until the reader comes, then leave the descriptor blocking once asked to.
+TEST(OpenFile, InterruptedOpenIsMadeAgain) {
+    struct sigaction handler {};
+    struct sigaction previous {};
+    handler.sa_handler = countInterruption;  // no SA_RESTART: the open itself is interrupted
+    sigemptyset(&handler.sa_mask);
+    sigaction(SIGUSR1, &handler, &previous);
+    TempFolder folder;
+    const fs::path fifo = folder.path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    const int before = interruptions.load();
+    std::atomic<bool> opening{true};
+    FileHandle file;
+    RequestOutcome outcome;
+    std::thread opener([&] {
+        outcome = openFile(fifo.string(), O_WRONLY, file);
+        opening = false;
+    });
+    for (int i = 0; i < 5 && opening; ++i) {
+        pthread_kill(opener.native_handle(), SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // Non-blocking, so that an opener that gave up at the first signal cannot hang the test.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    opener.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+
+    EXPECT_TRUE(outcome.ok());
+    EXPECT_GT(interruptions.load(), before);
+    ASSERT_TRUE(file.isOpen());
+    EXPECT_NE(fcntl(file.descriptor(), F_GETFD) & FD_CLOEXEC, 0) << "close-on-exec always";
+    ASSERT_TRUE(writeAll(file.descriptor(), "x").ok());
+    char received = 0;
+    EXPECT_EQ(read(reader, &received, 1), 1);
+    EXPECT_EQ(received, 'x');
+    close(reader);
+}
+
+TEST(ClearNonBlocking, TheDescriptorWaitsAgain) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+    FileHandle readEnd(ends[0]);
+    FileHandle writeEnd(ends[1]);
+    ASSERT_TRUE(clearNonBlocking(readEnd.descriptor()).ok());
+    EXPECT_EQ(fcntl(readEnd.descriptor(), F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(fcntl(writeEnd.descriptor(), F_GETFL) & O_NONBLOCK, 0) << "only the one asked";
+    EXPECT_EQ(clearNonBlocking(-1).errorValue, EBADF);
 }
 
 }  // namespace
