@@ -7,6 +7,7 @@
 #include "textio/fatal_error.h"
 #include "textio/request_sites.h"
 #include "textio/results_file.h"
+#include "textio/serial_settings.h"
 
 namespace fuzzing {
 
@@ -61,16 +62,16 @@ std::uint16_t openErrorNumber(std::string_view settings, const std::string& miss
 
 void checkSerialSettings(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto settings = platform::parseSerialSettings(text);
+    const auto settings = textio::parseSerialSettings(text);
     if (settings) require(inRange(*settings), "accepted settings out of range");
-    require(platform::parseSerialSettings(withCase(text, 'a', 'A')) == settings,
+    require(textio::parseSerialSettings(withCase(text, 'a', 'A')) == settings,
             "upper case changes the settings");
-    require(platform::parseSerialSettings(withCase(text, 'A', 'a')) == settings,
+    require(textio::parseSerialSettings(withCase(text, 'A', 'a')) == settings,
             "lower case changes the settings");
 
     static const std::string missingPort = "/nonexistent/spursearch-fuzz/ttyS0";
     const std::string_view kept = text.substr(0, maxSettingsLength);
-    const bool accepted = platform::parseSerialSettings(kept).has_value();
+    const bool accepted = textio::parseSerialSettings(kept).has_value();
     const std::uint16_t errorNumber = openErrorNumber(kept, missingPort);
     require(errorNumber == (accepted ? noSuchPort : malformedSettings),
             accepted ? "accepted settings not answered with error 68 on a missing port"

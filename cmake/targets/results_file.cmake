@@ -3,6 +3,7 @@ spur_module(results_file
     src/textio/results_file.cpp
     src/textio/error_report.cpp
     src/textio/system_error_numbers.cpp
+    src/textio/serial_settings.cpp
   DEPS console number_text platform_files)
 
 spur_test(results_file_test
@@ -11,5 +12,6 @@ spur_test(results_file_test
     tests/unit/error_report_test.cpp
     tests/unit/error_numbers_test.cpp
     tests/unit/system_error_numbers_test.cpp
+    tests/unit/serial_settings_test.cpp
   DEPS results_file
   LIBS util)

@@ -1,6 +1,6 @@
 // The printers and serial ports a results file name can stand for, as this machine reaches
-// them: the one table of their device paths, the serial-port settings text and the termios
-// set-up it asks for, and each printer's answer after a character.
+// them: the one table of their device paths, the serial-port settings and the termios set-up
+// they ask for, and each printer's answer after a character.
 #pragma once
 
 #include <array>
@@ -27,7 +27,8 @@ DevicePaths defaultDevicePaths();
 
 enum class Parity : std::uint8_t { none, even, odd, space, mark };
 
-// What the text after "COMn:" asks for. An omitted field keeps its default.
+// What the text after "COMn:" asks for (textio/serial_settings.h reads it). An omitted field
+// keeps its default.
 struct SerialSettings {
     std::uint32_t speed = 300;
     Parity parity = Parity::even;
@@ -43,11 +44,8 @@ struct SerialSettings {
     friend bool operator==(const SerialSettings&, const SerialSettings&) = default;
 };
 
-// The settings text: up to four positional fields, speed, parity (N, E, O, S, M), data bits
-// (5 to 8) and stop bits (1, 2), each of which may be left empty, then any of the options RS,
-// CS, DS, CD, LF, PE; fields are separated by commas, letters in either case, no blanks.
-// Returns nothing for a text that does not follow this. Pure: no state, no system call.
-std::optional<SerialSettings> parseSerialSettings(std::string_view text);
+// Whether the serial driver offers the speed, in bit/s (50 to 115200).
+bool offersSerialSpeed(std::uint32_t speed);
 
 struct SerialOpenOutcome {
     enum class Status : std::uint8_t { opened, missing, busy, notReady, failed };

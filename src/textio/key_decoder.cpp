@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "textio/ascii.h"
 #include "textio/cp437.h"
 
 namespace textio {
@@ -135,8 +136,6 @@ std::uint8_t altScanCode(unsigned char c) {
     if (c == '=') return 131;
     return 0;
 }
-
-bool isPrintable(unsigned char byte) { return byte >= 0x20 && byte <= 0x7E; }
 
 bool isStringIntroducer(unsigned char byte) {
     return byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_';

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "textio/ascii.h"
 #include "textio/number_syntax.h"
 
 namespace textio {
@@ -13,8 +14,6 @@ constexpr char enterKey = 13;
 constexpr char escapeKey = 27;
 constexpr std::string_view leftArrowKey{"\0\x4b", 2};
 constexpr std::string_view cursorLeft = "\x1d";
-
-bool isPrintable(char character) { return character >= 32 && character <= 126; }
 
 // The entry cursor is the inverted cell at the cursor; inverting it again gives the cell back.
 class LineEntry {

@@ -5,8 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "textio/ascii.h"
 #include "textio/console.h"
 #include "textio/number_text.h"
+#include "textio/serial_settings.h"
 #include "textio/system_error_numbers.h"
 
 namespace textio {
@@ -27,15 +29,6 @@ constexpr DeviceName deviceNames[] = {
     {"LPT1:", Device::printer1}, {"LPT2:", Device::printer2}, {"LPT3:", Device::printer3},
     {"COM1:", Device::serial1},  {"COM2:", Device::serial2},
 };
-
-// Only a to z change; every other byte, blanks and bytes above 127 included, stays.
-std::string upperCased(std::string_view name) {
-    std::string converted(name);
-    for (char& c : converted) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return converted;
-}
 
 std::optional<Device> deviceNamed(std::string_view convertedName) {
     const std::string_view head = convertedName.substr(0, deviceNameLength);
@@ -115,7 +108,7 @@ void ResultsFile::openPrinter(std::size_t index, Site site) {
 
 void ResultsFile::openSerialPort(std::size_t index, std::string_view settingsText, Site site) {
     using Status = platform::SerialOpenOutcome::Status;
-    const auto settings = platform::parseSerialSettings(settingsText);
+    const auto settings = parseSerialSettings(settingsText);
     if (!settings) fail(ErrorNumber::badFileName, site);
     SerialTarget serial{{}, settings->lineFeed};
     const platform::SerialOpenOutcome outcome =
