@@ -104,15 +104,29 @@ TEST(WriteAll, PipeWithoutReaderIsAWriteFault) {
 std::atomic<int> interruptions{0};
 void countInterruption(int) { interruptions.fetch_add(1); }
 
+// SIGUSR1 counted while the test runs, without SA_RESTART, so that the request it reaches is
+// itself interrupted.
+class CountedInterruptions {
+public:
+    CountedInterruptions() {
+        struct sigaction handler {};
+        handler.sa_handler = countInterruption;
+        sigemptyset(&handler.sa_mask);
+        sigaction(SIGUSR1, &handler, &previous_);
+    }
+    ~CountedInterruptions() { sigaction(SIGUSR1, &previous_, nullptr); }
+    CountedInterruptions(const CountedInterruptions&) = delete;
+    CountedInterruptions& operator=(const CountedInterruptions&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
 // A pipe of one page takes a long piece in parts, and signals arriving while the writer waits
 // cut its write short (a partial count) or fail it with EINTR; every byte must still arrive once,
 // in order.
 TEST(WriteAll, PartialAndInterruptedWritesGoOnWithTheRest) {
-    struct sigaction handler {};
-    struct sigaction previous {};
-    handler.sa_handler = countInterruption;  // no SA_RESTART: the write itself is interrupted
-    sigemptyset(&handler.sa_mask);
-    sigaction(SIGUSR1, &handler, &previous);
+    const CountedInterruptions counted;
 
     int ends[2];
     ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
@@ -134,7 +148,6 @@ TEST(WriteAll, PartialAndInterruptedWritesGoOnWithTheRest) {
     const std::string received = drain(ends[0]);
     writer.join();
     close(ends[0]);
-    sigaction(SIGUSR1, &previous, nullptr);
 
     EXPECT_TRUE(outcome.ok());
     EXPECT_GT(interruptions.load(), 0);
@@ -145,11 +158,7 @@ TEST(WriteAll, PartialAndInterruptedWritesGoOnWithTheRest) {
 // An open of a FIFO waits for its reader; signals arriving meanwhile fail it with EINTR, and it
 // must be made again until the reader comes, then leave the descriptor blocking once asked to.
 TEST(OpenFile, InterruptedOpenIsMadeAgain) {
-    struct sigaction handler {};
-    struct sigaction previous {};
-    handler.sa_handler = countInterruption;  // no SA_RESTART: the open itself is interrupted
-    sigemptyset(&handler.sa_mask);
-    sigaction(SIGUSR1, &handler, &previous);
+    const CountedInterruptions counted;
     TempFolder folder;
     const fs::path fifo = folder.path() / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -169,7 +178,6 @@ TEST(OpenFile, InterruptedOpenIsMadeAgain) {
     // Non-blocking, so that an opener that gave up at the first signal cannot hang the test.
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     opener.join();
-    sigaction(SIGUSR1, &previous, nullptr);
 
     EXPECT_TRUE(outcome.ok());
     EXPECT_GT(interruptions.load(), before);

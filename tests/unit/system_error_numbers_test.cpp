@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace textio {
 namespace {
@@ -30,20 +31,31 @@ TEST(SystemErrorNumbers, FromErrno) {
 
 // The table entries no Linux failure reaches, and the edges of both tables.
 TEST(SystemErrorNumbers, CodesBeyondTheErrnoMapping) {
-    EXPECT_EQ(errorNumberValue(osErrorNumber(0)), 51);
-    EXPECT_EQ(errorNumberValue(osErrorNumber(2)), 53);
-    EXPECT_EQ(errorNumberValue(osErrorNumber(15)), 53);
-    EXPECT_EQ(errorNumberValue(osErrorNumber(16)), 75);
-    EXPECT_EQ(errorNumberValue(osErrorNumber(17)), 74);
-    EXPECT_EQ(errorNumberValue(osErrorNumber(18)), 53);
-    EXPECT_EQ(errorNumberValue(osErrorNumber(19)), 51);
-    EXPECT_EQ(errorNumberValue(osErrorNumber(255)), 51);
-    EXPECT_EQ(errorNumberValue(criticalErrorNumber(1)), 57);
-    EXPECT_EQ(errorNumberValue(criticalErrorNumber(3)), 51);
-    EXPECT_EQ(errorNumberValue(criticalErrorNumber(9)), 27);
-    EXPECT_EQ(errorNumberValue(criticalErrorNumber(12)), 57);
-    EXPECT_EQ(errorNumberValue(criticalErrorNumber(15)), 51);
-    EXPECT_EQ(errorNumberValue(criticalErrorNumber(16 + 9)), 27) << "only the low four bits count";
+    const struct {
+        const char* table;
+        ErrorNumber (*lookUp)(std::uint8_t);
+        std::uint8_t code;
+        std::uint16_t errorNumber;
+    } cases[] = {
+        {"os", osErrorNumber, 0, 51},
+        {"os", osErrorNumber, 2, 53},
+        {"os", osErrorNumber, 15, 53},
+        {"os", osErrorNumber, 16, 75},
+        {"os", osErrorNumber, 17, 74},
+        {"os", osErrorNumber, 18, 53},
+        {"os", osErrorNumber, 19, 51},
+        {"os", osErrorNumber, 255, 51},
+        {"critical", criticalErrorNumber, 1, 57},
+        {"critical", criticalErrorNumber, 3, 51},
+        {"critical", criticalErrorNumber, 9, 27},
+        {"critical", criticalErrorNumber, 12, 57},
+        {"critical", criticalErrorNumber, 15, 51},
+        {"critical, only the low four bits count", criticalErrorNumber, 16 + 9, 27},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorNumberValue(c.lookUp(c.code)), c.errorNumber)
+            << c.table << " code " << int{c.code};
+    }
 }
 
 }  // namespace
