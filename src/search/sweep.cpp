@@ -145,7 +145,7 @@ bool someProductOverflows(const LoopRun (&runs)[loopCount], std::size_t stalledL
 }  // namespace
 
 // A search reaches a loop only after every loop inside it has completed a pass, so the innermost
-// loop that does not complete decides. A running sum that overflows ends the search (error 6),
+// loop that does not complete decides. A running sum that overflows ends the search as an overflow,
 // and so does a product that overflows while a loop goes on for ever; otherwise that loop's
 // answer is named.
 std::optional<std::string> endlessSearchReason(const SearchParameters& parameters) {

@@ -17,7 +17,7 @@ static_assert(std::numeric_limits<Single>::is_iec559 && std::numeric_limits<Sing
               "Single must be IEEE 754 binary32");
 
 // Rounds to the nearest Single, ties to even, as a store does. A value that rounds beyond the
-// largest finite Single (magnitude 2^128 - 2^103 or more) is an overflow: error 6 at `site`.
+// largest finite Single (magnitude 2^128 - 2^103 or more) is an overflow at `site`.
 inline Single storeSingle(Extended value, Site site) {
     const Single stored = roundToSingle(value);
     if (!std::isfinite(stored)) fail(ErrorNumber::overflow, site);
