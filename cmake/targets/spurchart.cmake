@@ -10,3 +10,12 @@ target_include_directories(spur_chart PUBLIC ${PROJECT_SOURCE_DIR}/src)
 
 add_executable(spurchart src/spurchart.cpp)
 target_link_libraries(spurchart PRIVATE spur_chart)
+
+spur_test(chart_test
+  SOURCES
+    tests/unit/results_reader_test.cpp
+    tests/unit/families_test.cpp
+    tests/unit/ticks_test.cpp
+    tests/unit/arguments_test.cpp
+    tests/unit/spur_chart_test.cpp
+  DEPS chart)
