@@ -19,3 +19,14 @@ spur_test(chart_test
     tests/unit/arguments_test.cpp
     tests/unit/spur_chart_test.cpp
   DEPS chart)
+
+# spurchart on files the real spursearch writes in the pseudo-terminal, and its chart in a browser.
+if(SPURSEARCH_TESTS)
+  spur_test(spurchart_e2e_test
+    SOURCES tests/e2e/spurchart_test.cpp
+    DEPS sweep number_text chart
+    LIBS pty_harness)
+  add_dependencies(spurchart_e2e_test spursearch spurchart)
+  target_compile_definitions(spurchart_e2e_test PRIVATE
+    SPURSEARCH_BINARY="$<TARGET_FILE:spursearch>" SPURCHART_BINARY="$<TARGET_FILE:spurchart>")
+endif()
