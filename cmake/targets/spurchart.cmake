@@ -22,10 +22,11 @@ spur_test(chart_test
 
 # spurchart on files the real spursearch writes in the pseudo-terminal, and its chart in a browser.
 if(SPURSEARCH_TESTS)
+  find_package(PNG REQUIRED)
   spur_test(spurchart_e2e_test
-    SOURCES tests/e2e/spurchart_test.cpp
+    SOURCES tests/e2e/spurchart_test.cpp tests/e2e/chart_render_test.cpp
     DEPS sweep number_text chart
-    LIBS pty_harness)
+    LIBS pty_harness PNG::PNG)
   add_dependencies(spurchart_e2e_test spursearch spurchart)
   target_compile_definitions(spurchart_e2e_test PRIVATE
     SPURSEARCH_BINARY="$<TARGET_FILE:spursearch>" SPURCHART_BINARY="$<TARGET_FILE:spurchart>")
