@@ -31,3 +31,10 @@ if(SPURSEARCH_TESTS)
   target_compile_definitions(spurchart_e2e_test PRIVATE
     SPURSEARCH_BINARY="$<TARGET_FILE:spursearch>" SPURCHART_BINARY="$<TARGET_FILE:spurchart>")
 endif()
+
+if(SPURSEARCH_TESTS)
+  find_package(benchmark REQUIRED)
+  add_executable(chart_bench bench/chart_bench.cpp)
+  target_link_libraries(chart_bench PRIVATE spur_chart spur_sweep spur_number_text
+                        benchmark::benchmark)
+endif()
