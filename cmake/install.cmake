@@ -29,5 +29,6 @@ interest, the LO and IF sweep ranges, the LO and IF harmonic counts and one
 frequency step, it visits every combination of LO harmonic N, IF harmonic M,
 LO and IF frequency, computes RF = N*LO + M*IF in single precision and lists
 every product strictly inside the band, on an 80x25 screen and in a
-TAB-separated results file.")
+TAB-separated results file. spurchart, beside it, prints the spur families
+of a results file as a table and draws their spur chart as SVG.")
 include(CPack)

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build=$1 installed_program_test=$2
 
 # The programs the package must hold, each with its manual page (spur_programs in CMakeLists.txt).
-programs=(spursearch)
+programs=(spursearch spurchart)
 jobs=$(nproc)
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSPURSEARCH_TESTS=OFF \
@@ -53,5 +53,7 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb --extract "$package" "$root"
 SPURSEARCH_PROGRAM="$root/usr/bin/spursearch" "$installed_program_test" ||
     fail "the installed program did not start"
+"$root/usr/bin/spurchart" --help | grep -q '^usage: spurchart FILE' ||
+    fail "the installed spurchart did not run"
 
 exit "$status"
