@@ -88,7 +88,7 @@ TEST(SpurchartOnSearchResults, TheTableOfASearchWithSeveralFamiliesAgreesWithIts
     EXPECT_EQ(chart.status, ExitStatus::ofCode(0)) << chart.errors;
     EXPECT_EQ(chart.output, expectedTable(run.hits));
     EXPECT_EQ(chart.errors, "");
-    EXPECT_GE(std::count(chart.output.begin(), chart.output.end(), '\n'), 5) << chart.output;
+    EXPECT_EQ(std::count(chart.output.begin(), chart.output.end(), '\n'), 6) << "five families";
 }
 
 TEST(SpurchartOnSearchResults, ASearchWithoutHitsGivesTheHeaderAndAChartThatSaysSo) {
