@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "search/sweep_arithmetic.h"
 
@@ -35,13 +38,39 @@ namespace {
 // 6. Only two kinds of product need steps 3 to 5: one that may lie in the band, and one that may
 //    overflow. The band edges rfLower and rfUpper are exact doubles and fl53 is monotone, so
 //    s < rfLower means x < rfLower, whose Single is at most rfLower: no hit, whatever the
-//    rounding; likewise s > rfUpper. The vector loop therefore only gates each sum by
-//    rfLower <= s <= rfUpper, and by |s| >= 2^127 in rows that can overflow; the few products
-//    through the gate get the hazard test, and the exact path where it fires, one by one.
+//    rounding; likewise s > rfUpper. The double gate therefore only passes sums with
+//    rfLower <= s <= rfUpper, and with |s| >= 2^127 in rows that can overflow; the few products
+//    through it get the hazard test, and the exact path where it fires, one by one.
 //
 // Fused multiply-add cannot change the result either: fma(M, IF, N·LO) rounds M·IF + N·LO once,
 // and M·IF is exact, so it is the rounded sum of the unfused evaluation. The file is built with
 // -ffp-contract=off all the same.
+
+// Why a float sum outside the float gate has no hit: the gate ahead of the double one.
+//
+// 7. The row's float evaluation is s = fl24(a + p), with a = fl24(N·LO) once a row and
+//    p = fl24(M·IF) per product, fl24 rounding to a Single, to nearest. It relies on float
+//    arithmetic being evaluated in float (FLT_EVAL_METHOD 0, as on x86-64 and aarch64).
+// 8. Rounding a product y to nearest errs by at most 2^-24·|y| where the result is a normal
+//    Single and by at most 2^-150 (half the subnormal spacing) where it is not. With A = |N·LO|
+//    and P the row's largest |M·IF| (at one of its ends, the IF values running one way), a + p
+//    therefore lies within B = 2^-24·(A + P) + 2^-149 of the exact sum x, the last term being the
+//    floor for products among the subnormals.
+// 9. The third rounding needs no room: the gate's edges are Singles and fl24 is monotone, so
+//    a + p >= lower gives s >= lower. A hit has x > rfLower, so a + p > rfLower - B >= lower
+//    for a Single lower at or below rfLower - B; likewise at the upper edge. A product with s
+//    outside [lower, upper] has no hit, and only those inside go on to the double gate (step 6).
+// 10. B is evaluated in double and raised by 2^-50 of itself, which covers its own three
+//    roundings. rfLower - B is formed exactly, as a double and its rounding error, and rounded
+//    down to a Single; rfUpper + B likewise rounded up.
+// 11. No float may overflow: a row takes the float gate only when A + P < 2^126, so |a|, |p| and
+//    |a + p| stay below 2^127 and no product of the row can overflow in the double sum either.
+// 12. Fused multiply-add: fma(M, IF, a) rounds a + M·IF once, and a + M·IF lies within
+//    2^-24·A + 2^-150 of x, inside B; by step 9 the gate would hold fused or not. The file is
+//    built with -ffp-contract=off on every target all the same (GCC contracts by default on
+//    aarch64, where this keeps the vector and scalar evaluations alike).
+
+static_assert(FLT_EVAL_METHOD == 0, "float expressions must be evaluated in float");
 
 constexpr std::uint64_t magnitudeBits = 0x7fff'ffff'ffff'ffff;
 constexpr std::uint64_t smallestSafeMagnitude = std::uint64_t{1023 - 125} << 52;  // 2^-125
@@ -59,41 +88,134 @@ inline bool safeMagnitude(double sum) {
     return magnitude >= smallestSafeMagnitude && magnitude < firstUnsafeMagnitude;
 }
 
-constexpr std::size_t chunkLength = 64;
-
-// The vector loop: one gate byte per product (step 6), and whether any is open.
+// The double evaluation of a row (step 1) and its gate (step 6): the band, and in rows that can
+// overflow also every sum of magnitude 2^127 or more.
 template <bool checkMagnitudes>
-[[gnu::always_inline]] inline std::uint8_t gateChunk(const Single* ifFrequencies, std::size_t count,
-                                                     double loTerm, double ifHarmonic,
-                                                     double rfLower, double rfUpper,
-                                                     std::uint8_t* gates) {
-    std::uint8_t any = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        const double sum = loTerm + ifHarmonic * double(ifFrequencies[k]);
-        bool open = (sum >= rfLower) & (sum <= rfUpper);
-        if constexpr (checkMagnitudes) open = open | !(std::fabs(sum) < firstUnsafeSum);
-        gates[k] = static_cast<std::uint8_t>(open);
-        any = any | gates[k];
+struct DoubleGate {
+    double loTerm;
+    double ifHarmonic;
+    double lower;
+    double upper;
+
+    double sum(Single ifFrequency) const { return loTerm + ifHarmonic * double(ifFrequency); }
+    bool opens(double sum) const {
+        const bool inBand = (sum >= lower) & (sum <= upper);
+        if constexpr (checkMagnitudes) return inBand | !(std::fabs(sum) < firstUnsafeSum);
+        return inBand;
     }
-    return any;
+};
+
+// The float evaluation of a row and its gate (steps 7 to 11).
+struct FloatGate {
+    float loTerm;
+    float ifHarmonic;
+    float lower;
+    float upper;
+
+    float sum(Single ifFrequency) const { return loTerm + ifHarmonic * ifFrequency; }
+    bool opens(float sum) const { return (sum >= lower) & (sum <= upper); }
+};
+
+// The next Single below `value`, which is not minus infinity.
+inline Single singleBelow(Single value) {
+    if (value == 0) return -std::numeric_limits<Single>::denorm_min();
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    return std::bit_cast<Single>(value > 0 ? bits - 1 : bits + 1);
 }
 
+// The largest Single at or below a - b, found from the double difference and its exact rounding
+// error (the two-sum of a and -b).
+inline Single singleAtOrBelow(double a, double b) {
+    const double difference = a - b;
+    const double aPart = difference + b;
+    const double error = (a - aPart) + (-b - (difference - aPart));
+    const auto nearest = static_cast<Single>(difference);
+    const bool above = double(nearest) > difference || (double(nearest) == difference && error < 0);
+    return above ? singleBelow(nearest) : nearest;
+}
+
+constexpr double floatBoundScale = 0x1.0000000000004p-24;  // 2^-24, raised by 2^-50
+constexpr double subnormalFloor = 0x1p-149;
+constexpr double mostFloatMagnitude = 0x1p126;
+
+// The float gate of a row whose double sums run from `first` to `last`, or nothing where the row
+// is to take the double gate alone: where a float could overflow, or where the bound is not
+// small against the band. It is small when 2B is at most the band's width (the products let
+// through beside the band are then no more than those inside it, which are hits and cost far
+// more to list), or when every sum of the row lies more than 2B from the band (none is let
+// through: a float sum errs by less than B, and the double ones at the ends by far less).
+inline std::optional<FloatGate> floatGate(const RowRequest& row, double loTerm, double ifHarmonic,
+                                          double first, double last) {
+    const double largestIfTerm = std::max(std::fabs(ifHarmonic * row.ifFrequencies[row.begin]),
+                                          std::fabs(ifHarmonic * row.ifFrequencies[row.end - 1]));
+    const double magnitudes = std::fabs(loTerm) + largestIfTerm;
+    if (!(magnitudes < mostFloatMagnitude)) return std::nullopt;
+    const double bound = magnitudes * floatBoundScale + subnormalFloor;
+    const double rfLower = row.rfLower, rfUpper = row.rfUpper;
+    const bool narrowBound = 2 * bound <= rfUpper - rfLower;
+    const bool farFromBand = std::max(first, last) < rfLower - 2 * bound ||
+                             std::min(first, last) > rfUpper + 2 * bound;
+    if (!narrowBound && !farFromBand) return std::nullopt;
+    return FloatGate{row.loHarmonic * row.loFrequency, row.ifHarmonic,
+                     singleAtOrBelow(rfLower, bound), -singleAtOrBelow(-rfUpper, bound)};
+}
+
+constexpr std::size_t chunkLength = 64;
+
+// Whether any product of a run of `count` IF values passes `gate`: one vector compare and mask per
+// lane group, OR-ed together, and nothing stored.
+template <class Gate>
+[[gnu::always_inline]] inline bool anyOpens(const Gate& gate, const Single* ifFrequencies,
+                                            std::size_t count) {
+    unsigned open = 0;
+    for (std::size_t k = 0; k < count; ++k) open |= gate.opens(gate.sum(ifFrequencies[k]));
+    return open != 0;
+}
+
+// A chunk whose every product is a hit that the double sum decides (no hazard, a safe magnitude,
+// its Single inside the band): stores them all in one vector pass and says so. Otherwise it has
+// stored as many, for the caller to overwrite.
 template <bool checkMagnitudes>
-[[gnu::always_inline]] inline RowScan scanRowWith(const RowRequest& row, double loTerm,
-                                                  double ifHarmonic, RowHit* hits,
-                                                  std::size_t capacity) {
-    alignas(16) std::uint8_t gates[chunkLength];
+[[gnu::always_inline]] inline bool storeIfAllHits(const RowRequest& row,
+                                                  const DoubleGate<checkMagnitudes>& exact,
+                                                  std::size_t base, std::size_t count,
+                                                  RowHit* hits) {
+    unsigned allHits = 1;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double sum = exact.sum(row.ifFrequencies[base + k]);
+        const auto bits = std::bit_cast<std::uint64_t>(sum);
+        const std::uint64_t magnitude = bits & magnitudeBits;
+        const auto rf = static_cast<Single>(sum);
+        allHits &= (((bits + 4) & midpointWindow) != midpointBits) &
+                   (magnitude >= smallestSafeMagnitude) & (magnitude < firstUnsafeMagnitude) &
+                   (row.rfLower < rf) & (row.rfUpper > rf);
+        hits[k] = {static_cast<std::uint32_t>(base + k), rf};
+    }
+    return allHits != 0;
+}
+
+// Scans a row chunk by chunk with `gate`, and every chunk it opens either as hits throughout or
+// one by one through the double gate, the hazard test and the exact path.
+template <class Gate, bool checkMagnitudes>
+[[gnu::always_inline]] inline RowScan scanRowWith(const RowRequest& row, const Gate& gate,
+                                                  const DoubleGate<checkMagnitudes>& exact,
+                                                  RowHit* hits, std::size_t capacity) {
     std::size_t hitCount = 0;
     for (std::size_t base = row.begin; base < row.end; base += chunkLength) {
+        const Single* chunk = row.ifFrequencies + base;
         const std::size_t count = std::min(chunkLength, row.end - base);
-        if (!gateChunk<checkMagnitudes>(row.ifFrequencies + base, count, loTerm, ifHarmonic,
-                                        row.rfLower, row.rfUpper, gates)) {
+        if (count == chunkLength ? !anyOpens(gate, chunk, chunkLength)
+                                 : !anyOpens(gate, chunk, count)) {
             continue;
         }
-        for (std::size_t k = 0; k < count; ++k) {
-            if (!gates[k]) continue;
-            const std::size_t i = base + k;
-            const double sum = loTerm + ifHarmonic * double(row.ifFrequencies[i]);
+        if (capacity - hitCount >= count &&
+            storeIfAllHits(row, exact, base, count, hits + hitCount)) {
+            hitCount += count;
+            continue;
+        }
+        for (std::size_t i = base; i < base + count; ++i) {
+            const double sum = exact.sum(row.ifFrequencies[i]);
+            if (!exact.opens(sum)) continue;
             Single rf;
             if (nearSingleMidpoint(std::bit_cast<std::uint64_t>(sum)) || !safeMagnitude(sum)) {
                 rf = mixingProduct(row.loFrequency, row.loHarmonic, row.ifFrequencies[i],
@@ -104,7 +226,7 @@ template <bool checkMagnitudes>
             }
             if (!(row.rfLower < rf && row.rfUpper > rf)) continue;
             if (hitCount == capacity) return {hitCount, i, RowStop::full};
-            hits[hitCount++] = {i, rf};
+            hits[hitCount++] = {static_cast<std::uint32_t>(i), rf};
         }
     }
     return {hitCount, row.end, RowStop::end};
@@ -119,7 +241,7 @@ inline RowScan scanRowExactly(const RowRequest& row, RowHit* hits, std::size_t c
         if (!std::isfinite(rf)) return {hitCount, i, RowStop::overflow};
         if (!(row.rfLower < rf && row.rfUpper > rf)) continue;
         if (hitCount == capacity) return {hitCount, i, RowStop::full};
-        hits[hitCount++] = {i, rf};
+        hits[hitCount++] = {static_cast<std::uint32_t>(i), rf};
     }
     return {hitCount, row.end, RowStop::end};
 }
@@ -134,12 +256,17 @@ constexpr std::size_t shortRowLength = 4;
     if (row.end - row.begin < shortRowLength) return scanRowExactly(row, hits, capacity);
     const double loTerm = double(row.loFrequency) * double(row.loHarmonic);
     const double ifHarmonic = row.ifHarmonic;
-    const double first = loTerm + ifHarmonic * double(row.ifFrequencies[row.begin]);
-    const double last = loTerm + ifHarmonic * double(row.ifFrequencies[row.end - 1]);
-    if (std::fabs(first) < firstUnsafeSum && std::fabs(last) < firstUnsafeSum) {
-        return scanRowWith<false>(row, loTerm, ifHarmonic, hits, capacity);
+    const DoubleGate<false> exact{loTerm, ifHarmonic, row.rfLower, row.rfUpper};
+    const double first = exact.sum(row.ifFrequencies[row.begin]);
+    const double last = exact.sum(row.ifFrequencies[row.end - 1]);
+    if (const std::optional<FloatGate> gate = floatGate(row, loTerm, ifHarmonic, first, last)) {
+        return scanRowWith(row, *gate, exact, hits, capacity);
     }
-    return scanRowWith<true>(row, loTerm, ifHarmonic, hits, capacity);
+    if (std::fabs(first) < firstUnsafeSum && std::fabs(last) < firstUnsafeSum) {
+        return scanRowWith(row, exact, exact, hits, capacity);
+    }
+    const DoubleGate<true> guarded{loTerm, ifHarmonic, row.rfLower, row.rfUpper};
+    return scanRowWith(row, guarded, guarded, hits, capacity);
 }
 
 RowScan scanRowPortable(const RowRequest& row, RowHit* hits, std::size_t capacity) {

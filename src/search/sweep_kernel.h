@@ -1,9 +1,11 @@
 // The inner loop of the fast sweep: one row of products N·LO + M·IF over a run of IF values,
-// evaluated in double precision, with the few products whose Single rounding could depend on
-// that handed to the exact extended-precision path; one variant per instruction set.
+// gated by a float evaluation where it is safe and by a double one behind it, with the few
+// products whose Single rounding the double sum cannot decide handed to the exact path; one
+// variant per instruction set.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "search/search_state.h"
@@ -11,7 +13,7 @@
 namespace search {
 
 // One row: fixed N, M and LO, the IF values at positions [begin, end) of `ifFrequencies`, which
-// run one way only (the IF loop's running sums).
+// run one way only (the IF loop's running sums); a row has fewer than 2^32 of them.
 struct RowRequest {
     const Single* ifFrequencies;
     std::size_t begin;
@@ -25,7 +27,7 @@ struct RowRequest {
 
 // A product strictly inside the band, at IF position `ifIndex`, as the Single store gives it.
 struct RowHit {
-    std::size_t ifIndex;
+    std::uint32_t ifIndex;
     Single rfFrequency;
 };
 

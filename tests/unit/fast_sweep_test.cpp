@@ -420,7 +420,7 @@ RowScan exactScan(const KernelCase& c, std::size_t capacity, std::vector<RowHit>
         if (!std::isfinite(rf)) return {hits.size(), i, RowStop::overflow};
         if (!(c.rfLower < rf && c.rfUpper > rf)) continue;
         if (hits.size() == capacity) return {hits.size(), i, RowStop::full};
-        hits.push_back({i, rf});
+        hits.push_back({static_cast<std::uint32_t>(i), rf});
     }
     return {hits.size(), c.ifFrequencies.size(), RowStop::end};
 }
