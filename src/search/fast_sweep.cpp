@@ -36,14 +36,20 @@ public:
         listing_.keepDisplayCurrent();
     }
 
-    // Lists the block's hits; after its last row the check of the rows that listed nothing; at
-    // an overflow, error 6 once its row is entered.
-    void deliver(const Block& block, const BlockOutcome& outcome, std::span<const BlockHit> hits) {
+    // Lists the block's hits, building each in the sweep's state (N, M and LO once a row); after
+    // its last row the check of the rows that listed nothing; at an overflow, error 6 once its
+    // row is entered.
+    void deliver(const Block& block, const BlockOutcome& outcome, const HeldHits& held) {
         listing_.keepDisplayCurrent();
-        for (const BlockHit& hit : hits) {
-            enterRow(hit.row);
-            state_ = hit.values;
-            listing_.recordHit(state_);
+        const Single* ifFrequencies = plan_.ifFrequencies();
+        std::size_t next = 0;
+        for (const RowRun& run : held.runs) {
+            placeRow(run.row);
+            for (; next < run.hitEnd; ++next) {
+                state_.ifFrequency = ifFrequencies[held.hits[next].ifIndex];
+                state_.rfFrequency = held.hits[next].rfFrequency;
+                listing_.recordHit(state_);
+            }
         }
         switch (outcome.stop) {
             case BlockOutcome::Stop::complete:
@@ -58,6 +64,13 @@ public:
     }
 
 private:
+    // Rows only move forward, so the cursor follows them.
+    void placeRow(std::uint64_t row) {
+        enterRow(row);
+        plan_.skipRows(cursor_, row - cursor_.row);
+        plan_.placeRow(cursor_, state_);
+    }
+
     void enterRow(std::uint64_t row) {
         if (row < rowsEntered_) return;
         platform::throwIfTerminating();
@@ -68,22 +81,23 @@ private:
     SweepState& state_;
     HitRecorder& listing_;
     std::uint64_t rowsEntered_ = 0;
+    RowCursor cursor_ = plan_.firstRow();
 };
 
 // Evaluates and lists one block on this thread, a buffer of hits at a time.
 void listBlock(const SweepPlan& plan, RowKernel kernel, Block block, InOrderListing& order,
-               std::span<BlockHit> hits) {
+               HitBuffer& hits) {
     for (;;) {
         order.checkBefore(block);
         const BlockOutcome outcome = evaluateBlock(plan, kernel, block, hits);
-        order.deliver(block, outcome, hits.first(outcome.hitCount));
+        order.deliver(block, outcome, heldHits(hits, outcome));
         if (outcome.stop != BlockOutcome::Stop::full) return;
         block = remainderOf(block, outcome);
     }
 }
 
 void sweepOnThisThread(const SweepPlan& plan, RowKernel kernel, BlockSource& blocks,
-                       InOrderListing& order, std::span<BlockHit> hits) {
+                       InOrderListing& order, HitBuffer& hits) {
     Block block;
     while (blocks.next(block)) listBlock(plan, kernel, block, order, hits);
 }
@@ -92,9 +106,9 @@ void sweepOnThisThread(const SweepPlan& plan, RowKernel kernel, BlockSource& blo
 // with more hits than its buffer holds is finished here: its hits are listed one by one anyway,
 // and handing the rest back to a worker would only add a round trip per buffer.
 void sweepOnWorkers(const SweepPlan& plan, RowKernel kernel, BlockSource& blocks,
-                    InOrderListing& order, unsigned workerCount, std::span<BlockHit> hits) {
+                    InOrderListing& order, unsigned workerCount, HitBuffer& hits) {
     BlockPipeline pipeline(plan, kernel, workerCount, 2 * std::size_t{workerCount} + 2,
-                           hits.size());
+                           hits.hits.size());
     if (pipeline.workerCount() == 0) {
         sweepOnThisThread(plan, kernel, blocks, order, hits);
         return;
@@ -151,7 +165,7 @@ void runFastSweep(const SearchParameters& parameters, SweepState& state, HitReco
         return;
     }
     const RowKernel kernel = options.kernel ? options.kernel : bestRowKernel();
-    std::vector<BlockHit> hits(std::max<std::size_t>(options.blockHitCapacity, 1));
+    HitBuffer hits(options.blockHitCapacity);
     BlockSource blocks(plan, rowsPerBlock(plan, options));
     InOrderListing order(plan, state, listing);
     if (const unsigned workers = workerCount(plan, options)) {

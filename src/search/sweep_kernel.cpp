@@ -153,8 +153,8 @@ inline std::optional<FloatGate> floatGate(const RowRequest& row, double loTerm, 
     const double bound = magnitudes * floatBoundScale + subnormalFloor;
     const double rfLower = row.rfLower, rfUpper = row.rfUpper;
     const bool narrowBound = 2 * bound <= rfUpper - rfLower;
-    const bool farFromBand = std::max(first, last) < rfLower - 2 * bound ||
-                             std::min(first, last) > rfUpper + 2 * bound;
+    const bool farFromBand =
+        std::max(first, last) < rfLower - 2 * bound || std::min(first, last) > rfUpper + 2 * bound;
     if (!narrowBound && !farFromBand) return std::nullopt;
     return FloatGate{row.loHarmonic * row.loFrequency, row.ifHarmonic,
                      singleAtOrBelow(rfLower, bound), -singleAtOrBelow(-rfUpper, bound)};

@@ -1,7 +1,6 @@
 #include "search/sweep_plan.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -43,6 +42,11 @@ FrequencySequence firstValueOnly(Single lower) {
 
 constexpr std::uint64_t noRowLimit = std::numeric_limits<std::uint64_t>::max();
 
+// Hits keep their IF position in 32 bits.
+std::size_t indexable(std::size_t mostValues) {
+    return std::min<std::size_t>(mostValues, std::numeric_limits<std::uint32_t>::max());
+}
+
 }  // namespace
 
 // An IF step that overflows does so in the very first row, right after its last body, so the
@@ -51,10 +55,10 @@ SweepPlan::SweepPlan(const SearchParameters& parameters, const SweepState& initi
                      std::size_t mostValues)
     : parameters_(parameters),
       ifSequence_(frequencySequence(parameters.ifLower, parameters.ifUpper,
-                                    parameters.frequencyStep, mostValues)),
+                                    parameters.frequencyStep, indexable(mostValues))),
       loSequence_(ifSequence_.end == FrequencySequence::End::completes
                       ? frequencySequence(parameters.loLower, parameters.loUpper,
-                                          parameters.frequencyStep, mostValues)
+                                          parameters.frequencyStep, indexable(mostValues))
                       : firstValueOnly(parameters.loLower)),
       firstLoHarmonic_(harmonicLessMax(initial.loHarmonic, parameters.maxLoHarmonics)),
       firstIfHarmonic_(harmonicLessMax(initial.ifHarmonic, parameters.maxIfHarmonics)),
@@ -134,31 +138,33 @@ SweepState SweepPlan::hitState(const RowCursor& cursor, std::size_t ifIndex,
             loSequence_.values[cursor.loIndex], rfFrequency};
 }
 
+void SweepPlan::placeRow(const RowCursor& cursor, SweepState& state) const {
+    state.ifHarmonic = cursor.ifHarmonic;
+    state.loHarmonic = cursor.loHarmonic;
+    state.loFrequency = loSequence_.values[cursor.loIndex];
+}
+
 BlockOutcome evaluateBlock(const SweepPlan& plan, RowKernel kernel, const Block& block,
-                           std::span<BlockHit> hits) {
-    std::array<RowHit, 256> rowHits;
+                           HitBuffer& buffer) noexcept {
     RowCursor cursor = block.start;
     std::size_t hitCount = 0;
+    std::size_t runCount = 0;
     RowRequest request = plan.rowRequest(cursor, block.startIf);
     for (std::uint64_t rowsLeft = block.rowCount;;) {
         for (;;) {
-            const std::size_t room = std::min(rowHits.size(), hits.size() - hitCount);
-            const RowScan scan = kernel(request, rowHits.data(), room);
-            for (std::size_t k = 0; k < scan.hitCount; ++k) {
-                hits[hitCount++] = {
-                    cursor.row, plan.hitState(cursor, rowHits[k].ifIndex, rowHits[k].rfFrequency)};
+            const RowScan scan =
+                kernel(request, buffer.hits.data() + hitCount, buffer.hits.size() - hitCount);
+            if (scan.hitCount > 0) {
+                hitCount += scan.hitCount;
+                buffer.runs[runCount++] = {cursor.row, hitCount};
             }
             if (scan.stop == RowStop::end) break;
-            if (scan.stop == RowStop::overflow) {
-                return {BlockOutcome::Stop::overflow, hitCount, cursor, scan.stopIndex};
-            }
-            if (hitCount == hits.size()) {
-                return {BlockOutcome::Stop::full, hitCount, cursor, scan.stopIndex};
-            }
-            request.begin = scan.stopIndex;
+            const auto stop = scan.stop == RowStop::overflow ? BlockOutcome::Stop::overflow
+                                                             : BlockOutcome::Stop::full;
+            return {stop, hitCount, runCount, cursor, scan.stopIndex};
         }
         if (--rowsLeft == 0) {
-            return {BlockOutcome::Stop::complete, hitCount, cursor, plan.ifCount()};
+            return {BlockOutcome::Stop::complete, hitCount, runCount, cursor, plan.ifCount()};
         }
         plan.nextRow(cursor);
         request = plan.rowRequest(cursor, 0);

@@ -3,6 +3,7 @@
 // LO each) that are evaluated apart and listed in order.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,7 +26,8 @@ struct FrequencySequence {
     End end;
 };
 
-// A pass has fewer than 2^27 values; keeping up to 2^24 of them costs at most 64 MB.
+// A pass has fewer than 2^27 values; keeping up to 2^24 of them costs at most 64 MB, and keeps
+// every IF position within 32 bits.
 inline constexpr std::size_t mostKeptFrequencies = std::size_t{1} << 24;
 
 FrequencySequence frequencySequence(Single lower, Single upper, Single step,
@@ -75,6 +77,9 @@ public:
 
     RowRequest rowRequest(const RowCursor& cursor, std::size_t ifBegin) const;
     SweepState hitState(const RowCursor& cursor, std::size_t ifIndex, Single rfFrequency) const;
+    // Sets the three fields of `state` that stay the same along the row: N, M and LO.
+    void placeRow(const RowCursor& cursor, SweepState& state) const;
+    const Single* ifFrequencies() const { return ifSequence_.values.data(); }
     std::size_t ifCount() const { return ifSequence_.values.size(); }
     const SearchParameters& parameters() const { return parameters_; }
 
@@ -96,9 +101,19 @@ struct Block {
     std::uint64_t rowCount;
 };
 
-struct BlockHit {
+// The hits of a block as it keeps them, no more than the listing needs to build each SweepState:
+// every hit's IF position and RF in visiting order, and for each row with hits its place in
+// visiting order and where its hits end (the row gives N, M and LO).
+struct RowRun {
     std::uint64_t row;
-    SweepState values;
+    std::size_t hitEnd;
+};
+
+struct HitBuffer {
+    explicit HitBuffer(std::size_t capacity = 1)
+        : hits(std::max<std::size_t>(capacity, 1)), runs(hits.size()) {}
+    std::vector<RowHit> hits;
+    std::vector<RowRun> runs;
 };
 
 // How the evaluation of a block ended: after its last row, at a hit that found the buffer full
@@ -107,13 +122,24 @@ struct BlockOutcome {
     enum class Stop { complete, full, overflow };
     Stop stop;
     std::size_t hitCount;
+    std::size_t runCount;
     RowCursor stopRow;
     std::size_t stopIf;
 };
 
-// Evaluates `block` in order into `hits`. Allocates nothing and throws nothing.
+struct HeldHits {
+    std::span<const RowHit> hits;
+    std::span<const RowRun> runs;
+};
+
+inline HeldHits heldHits(const HitBuffer& buffer, const BlockOutcome& outcome) {
+    return {std::span(buffer.hits).first(outcome.hitCount),
+            std::span(buffer.runs).first(outcome.runCount)};
+}
+
+// Evaluates `block` in order into `buffer`. Allocates nothing.
 BlockOutcome evaluateBlock(const SweepPlan& plan, RowKernel kernel, const Block& block,
-                           std::span<BlockHit> hits);
+                           HitBuffer& buffer) noexcept;
 
 // The rest of `block` after an evaluation that stopped at a full buffer.
 Block remainderOf(const Block& block, const BlockOutcome& outcome);

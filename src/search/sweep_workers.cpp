@@ -7,7 +7,7 @@ namespace search {
 BlockPipeline::BlockPipeline(const SweepPlan& plan, RowKernel kernel, unsigned workerCount,
                              std::size_t window, std::size_t hitCapacity)
     : plan_(plan), kernel_(kernel), slots_(window) {
-    for (Slot& slot : slots_) slot.hits.resize(hitCapacity);
+    for (Slot& slot : slots_) slot.hits = HitBuffer(hitCapacity);
     threads_.reserve(workerCount);
     try {
         for (unsigned i = 0; i < workerCount; ++i) threads_.emplace_back([this] { work(); });
@@ -57,20 +57,14 @@ BlockPipeline::Slot* BlockPipeline::takeQueued() {
     return nullptr;
 }
 
-// Evaluation throws nothing by design; should it ever, the exception travels with its block to
-// the listing thread, which rethrows it in visiting order.
 void BlockPipeline::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         Slot* slot = nullptr;
-        workQueued_.wait(lock, [&] { return stopping_ || (slot = takeQueued()) != nullptr; });
+        while (!stopping_ && (slot = takeQueued()) == nullptr) workQueued_.wait(lock);
         if (stopping_) return;
         lock.unlock();
-        try {
-            slot->outcome = evaluateBlock(plan_, kernel_, slot->block, slot->hits);
-        } catch (...) {
-            slot->failure = std::current_exception();
-        }
+        slot->outcome = evaluateBlock(plan_, kernel_, slot->block, slot->hits);
         lock.lock();
         slot->state = SlotState::done;
         const bool isOldest = slot == &oldest();

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <exception>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -26,6 +25,8 @@ public:
     BlockPipeline(const BlockPipeline&) = delete;
     BlockPipeline& operator=(const BlockPipeline&) = delete;
 
+    // Everything but the constructor and the destructor is called by the thread that lists, and
+    // by it only.
     unsigned workerCount() const { return static_cast<unsigned>(threads_.size()); }
     bool hasRoom() const { return inUse_ < slots_.size(); }
     bool empty() const { return inUse_ == 0; }
@@ -33,14 +34,18 @@ public:
     // Queues `block` after every block already in the window; needs hasRoom().
     void submit(const Block& block);
 
+    // The oldest block with its outcome and hits, valid until releaseOldest(): no worker touches
+    // a slot marked done again before it is freed and queued anew.
     struct Evaluated {
         const Block& block;
         const BlockOutcome& outcome;
-        std::span<const BlockHit> hits;
+        HeldHits hits;
     };
 
     // Waits until the oldest block is evaluated, calling `whileWaiting(its block)` every
-    // `checkInterval` meanwhile, without the lock held; whileWaiting may throw.
+    // `checkInterval` meanwhile, without the lock held; whileWaiting may throw. The timeout is
+    // what lets a termination signal end the run, and the screen follow a resized terminal,
+    // while a block is still being evaluated: without it the wait would last the whole block.
     template <class WhileWaiting>
     Evaluated waitForOldest(WhileWaiting whileWaiting);
 
@@ -51,11 +56,14 @@ public:
 
 private:
     enum class SlotState { free, queued, running, done };
+    // `block` is written by the listing thread while the slot is free, under the lock; a worker
+    // reads it, and writes `outcome` and `hits`, while the slot is running, without the lock;
+    // the listing thread reads those once it has seen the slot done under the lock. `state`
+    // changes only under the lock.
     struct Slot {
         Block block{};
         BlockOutcome outcome{};
-        std::vector<BlockHit> hits;
-        std::exception_ptr failure;
+        HitBuffer hits;
         SlotState state = SlotState::free;
     };
 
@@ -68,6 +76,8 @@ private:
     const SweepPlan& plan_;
     RowKernel kernel_;
     std::vector<Slot> slots_;
+    // Written only by the listing thread, under the lock; so it reads them without the lock,
+    // and workers read them with it.
     std::size_t head_ = 0;   // the oldest block's slot
     std::size_t inUse_ = 0;  // slots from head_ on holding a block
     std::mutex mutex_;
@@ -87,9 +97,7 @@ BlockPipeline::Evaluated BlockPipeline::waitForOldest(WhileWaiting whileWaiting)
         whileWaiting(oldest().block);
     }
     Slot& slot = oldest();
-    if (slot.failure) std::rethrow_exception(slot.failure);
-    return {slot.block, slot.outcome,
-            std::span<const BlockHit>(slot.hits.data(), slot.outcome.hitCount)};
+    return {slot.block, slot.outcome, heldHits(slot.hits, slot.outcome)};
 }
 
 }  // namespace search
