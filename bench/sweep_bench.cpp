@@ -1,18 +1,21 @@
 // How fast the sweep visits products, side by side on the same searches (one whose band holds
 // nothing, one where every product is a hit): the sequential extended-precision sweep, the fast
-// sweep on the calling thread and on every core, and a plain double-precision loop that ignores
-// the rounding hazards, the arithmetic limit of this machine. Ends with a table of ns per product
-// and the ratios; also the whole search of a user and the check made before every search.
+// sweep on the calling thread and on every processor this process may use, and two limits over
+// the same rows, plain loops that form N·LO + M·IF in double or in float and only test the band
+// (no rounding to Single, no listing). Then the scaling of the fast sweep on a search of 10^10
+// products without hits. Ends with tables of medians; also the whole search of a user and the
+// check made before every search.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/cpus.h"
 #include "search/fast_sweep.h"
 #include "search/sweep.h"
 #include "search/sweep_plan.h"
@@ -34,10 +37,18 @@ std::uint64_t productsOf(const SearchParameters& p) {
            search::frequencySequence(p.ifLower, p.ifUpper, p.frequencyStep).values.size();
 }
 
-// ns per product of the last run of each benchmark, for the table at the end.
-std::map<std::string, double> nsPerProduct;
+// ns per product of every repetition of each benchmark, for the tables at the end.
+std::map<std::string, std::vector<double>> nsPerProduct;
 
-template <class Sweep>
+double median(const std::string& name) {
+    std::vector<double> values = nsPerProduct[name];
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+using Sweep = void (*)(const SearchParameters&, SweepState&, search::HitRecorder&);
+
 void measure(benchmark::State& state, const std::string& name, const SearchParameters& p,
              Sweep sweep) {
     CountingRecorder recorder;
@@ -51,8 +62,9 @@ void measure(benchmark::State& state, const std::string& name, const SearchParam
         std::chrono::steady_clock::now() - start;
     const double products = double(productsOf(p));
     const auto iterations = static_cast<double>(state.iterations());
-    nsPerProduct[name] = elapsed.count() / (products * iterations);
-    state.counters["ns/product"] = nsPerProduct[name];
+    const double ns = elapsed.count() / (products * iterations);
+    nsPerProduct[name].push_back(ns);
+    state.counters["ns/product"] = ns;
     state.counters["hits/search"] = static_cast<double>(recorder.hits) / iterations;
 }
 
@@ -74,65 +86,102 @@ SearchParameters wideSearch(Single rfLower, Single rfUpper) {
 const SearchParameters hitFree = wideSearch(1e9f, 1e9f + 1);
 const SearchParameters allHits = wideSearch(-1e9f, 1e9f);
 
-// The plain loop: N·LO + M·IF in double, rounded to Single and tested against the band, over the
-// same precomputed running sums, with no hazard test and no hit list (hits are only counted).
-__attribute__((target_clones("avx2", "default"))) std::uint64_t plainRow(
-    const Single* ifFrequencies, std::size_t count, double loTerm, double ifHarmonic,
-    Single rfLower, Single rfUpper) {
-    std::uint64_t hits = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto rf = static_cast<Single>(loTerm + ifHarmonic * double(ifFrequencies[i]));
-        hits += (rfLower < rf) & (rfUpper > rf);
-    }
-    return hits;
+// RF 90000 to 90001, LO 1000 to 2000, IF 100 to 200, step 0.1, 16 and 16 harmonics:
+// 32 x 32 x 10001 x 1001 = 1.03 x 10^10 products, none in the band.
+SearchParameters largeHitFree() {
+    SearchParameters p;
+    p.rfLower = 90000;
+    p.rfUpper = 90001;
+    p.loLower = 1000;
+    p.loUpper = 2000;
+    p.ifLower = 100;
+    p.ifUpper = 200;
+    p.maxLoHarmonics = 16;
+    p.maxIfHarmonics = 16;
+    p.frequencyStep = 0.1f;
+    return p;
 }
 
+// The two limits: every product of a row formed and tested against the band, the lane results
+// OR-ed together, over the same precomputed running sums; a search counts its rows with a
+// product inside.
+template <class Real>
+[[gnu::always_inline]] inline bool plainGateRow(const Single* ifFrequencies, std::size_t count,
+                                                Real loTerm, Real ifHarmonic, Real rfLower,
+                                                Real rfUpper) {
+    unsigned open = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Real sum = loTerm + ifHarmonic * Real(ifFrequencies[i]);
+        open |= (sum >= rfLower) & (sum <= rfUpper);
+    }
+    return open != 0;
+}
+
+__attribute__((target_clones("avx2", "default"))) bool plainDoubleRow(
+    const Single* ifFrequencies, std::size_t count, double loTerm, double ifHarmonic,
+    double rfLower, double rfUpper) {
+    return plainGateRow(ifFrequencies, count, loTerm, ifHarmonic, rfLower, rfUpper);
+}
+
+__attribute__((target_clones("avx2", "default"))) bool plainFloatRow(const Single* ifFrequencies,
+                                                                     std::size_t count,
+                                                                     float loTerm, float ifHarmonic,
+                                                                     float rfLower, float rfUpper) {
+    return plainGateRow(ifFrequencies, count, loTerm, ifHarmonic, rfLower, rfUpper);
+}
+
+template <bool inFloat>
 void plainSweep(const SearchParameters& p, SweepState&, search::HitRecorder& recorder) {
     const auto lo = search::frequencySequence(p.loLower, p.loUpper, p.frequencyStep).values;
     const auto ifs = search::frequencySequence(p.ifLower, p.ifUpper, p.frequencyStep).values;
-    std::uint64_t hits = 0;
+    std::uint64_t rowsWithHits = 0;
     for (Single n = -p.maxLoHarmonics; n != p.maxLoHarmonics; n += 1) {
         for (Single m = -p.maxIfHarmonics; m != p.maxIfHarmonics; m += 1) {
             for (const Single loFrequency : lo) {
-                hits += plainRow(ifs.data(), ifs.size(), double(n) * double(loFrequency), double(m),
-                                 p.rfLower, p.rfUpper);
+                if constexpr (inFloat) {
+                    rowsWithHits += plainFloatRow(ifs.data(), ifs.size(), n * loFrequency, m,
+                                                  p.rfLower, p.rfUpper);
+                } else {
+                    rowsWithHits +=
+                        plainDoubleRow(ifs.data(), ifs.size(), double(n) * double(loFrequency), m,
+                                       p.rfLower, p.rfUpper);
+                }
             }
         }
     }
-    static_cast<CountingRecorder&>(recorder).hits += hits;
+    static_cast<CountingRecorder&>(recorder).hits += rowsWithHits;
 }
 
 void fastOnOneThread(const SearchParameters& p, SweepState& s, search::HitRecorder& r) {
     search::runFastSweep(p, s, r, {.workerCount = 0});
 }
 
-unsigned allCores() { return std::max(1u, std::thread::hardware_concurrency()); }
-
-void fastOnAllCores(const SearchParameters& p, SweepState& s, search::HitRecorder& r) {
-    search::runFastSweep(p, s, r, {.workerCount = allCores()});
+void fastOnAllProcessors(const SearchParameters& p, SweepState& s, search::HitRecorder& r) {
+    search::runFastSweep(p, s, r, {.workerCount = platform::usableCpuCount()});
 }
 
-// As the main flow runs it, on a machine that gives the program every core.
+// As the main flow runs it, with every CPU the process may use.
 void asTheProgramRunsIt(const SearchParameters& p, SweepState& s, search::HitRecorder& r) {
     search::FastSweepOptions options;
-    options.usableCpus = allCores();
+    options.usableCpus = platform::usableCpuCount();
     search::runFastSweep(p, s, r, options);
 }
 
 const struct {
     const char* name;
-    void (*sweep)(const SearchParameters&, SweepState&, search::HitRecorder&);
+    Sweep sweep;
 } contenders[] = {
-    {"sequential", search::runReferenceSweep},
-    {"fast, 1 thread", fastOnOneThread},
-    {"fast, all cores", fastOnAllCores},
-    {"plain double loop", plainSweep},
+    {"sequential", search::runReferenceSweep},     {"fast, 1 thread", fastOnOneThread},
+    {"fast, all processors", fastOnAllProcessors}, {"plain double gate", plainSweep<false>},
+    {"plain float gate", plainSweep<true>},
 };
 
 const struct {
     const char* name;
     const SearchParameters* parameters;
 } searches[] = {{"no hits", &hitFree}, {"all hits", &allHits}};
+
+constexpr int repetitions = 5;
 
 void registerSideBySide() {
     for (const auto& search : searches) {
@@ -144,27 +193,52 @@ void registerSideBySide() {
                                                      contender.sweep);
                                          })
                 ->Unit(benchmark::kMillisecond)
-                ->MinTime(1.0);
+                ->MinTime(0.3)
+                ->Repetitions(repetitions);
         }
     }
 }
 
-void printTable() {
-    std::printf("\n%-10s %12s %12s %12s %12s | %10s %10s %10s\n", "ns/product", "sequential",
-                "fast 1 thr", "fast all", "plain loop", "seq/fast1", "fast1/plain", "fast1/all");
+const SearchParameters scalingSearch = largeHitFree();
+
+void registerScaling() {
+    for (const auto& contender : {contenders[1], contenders[2], contenders[4]}) {
+        const std::string name = std::string("10^10 no hits / ") + contender.name;
+        benchmark::RegisterBenchmark(
+            name.c_str(),
+            [=](benchmark::State& state) { measure(state, name, scalingSearch, contender.sweep); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(repetitions);
+    }
+}
+
+void printTables() {
+    std::printf("\nMedians of %d repetitions, ns per product\n", repetitions);
+    std::printf("%-9s %11s %11s %11s %11s %11s | %9s %9s\n", "search", "sequential", "fast 1 thr",
+                "fast all", "plain dbl", "plain flt", "fast1/flt", "seq/fast1");
     for (const auto& search : searches) {
         const auto ns = [&](const char* contender) {
-            return nsPerProduct[std::string(search.name) + " / " + contender];
+            return median(std::string(search.name) + " / " + contender);
         };
         const double sequential = ns("sequential"), one = ns("fast, 1 thread");
-        const double all = ns("fast, all cores"), plain = ns("plain double loop");
-        std::printf("%-10s %12.4f %12.4f %12.4f %12.4f | %10.1f %10.2f %10.1f\n", search.name,
-                    sequential, one, all, plain, sequential / one, one / plain, one / all);
+        const double floatGate = ns("plain float gate");
+        std::printf("%-9s %11.4f %11.4f %11.4f %11.4f %11.4f | %9.2f %9.2f\n", search.name,
+                    sequential, one, ns("fast, all processors"), ns("plain double gate"), floatGate,
+                    one / floatGate, sequential / one);
     }
+    const unsigned processors = platform::usableCpuCount();
+    const double one = median("10^10 no hits / fast, 1 thread");
+    const double all = median("10^10 no hits / fast, all processors");
+    const double floatGate = median("10^10 no hits / plain float gate");
     std::printf(
-        "(%u hardware threads; target: seq/fast1 >= 6, fast1/plain <= 1.5, "
-        "fast1/all >= %.1f without hits)\n",
-        allCores(), 0.7 * allCores());
+        "10^10 products, no hits: fast 1 thread %.4f, all %u processors %.4f, plain float gate "
+        "%.4f ns/product\n  all/one %.1f times (%.2f of %u); fast1/flt %.2f\n",
+        one, processors, all, floatGate, one / all, one / all / processors, processors,
+        one / floatGate);
+    std::printf(
+        "(targets: fast1/flt <= 1.3 without hits, seq/fast1 >= 1 with all hits, "
+        "all/one >= 0.8 of the processors)\n");
 }
 
 // A whole search as a user might enter it: the 2400 to 2483.5 MHz band, LO and IF over 1000 MHz
@@ -204,9 +278,10 @@ BENCHMARK(endlessCheckStallingStep)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     registerSideBySide();
+    registerScaling();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printTable();
+    printTables();
 }

@@ -23,5 +23,5 @@ spur_test(fast_sweep_test
 if(SPURSEARCH_TESTS)
   find_package(benchmark REQUIRED)
   add_executable(sweep_bench bench/sweep_bench.cpp)
-  target_link_libraries(sweep_bench PRIVATE spur_sweep benchmark::benchmark)
+  target_link_libraries(sweep_bench PRIVATE spur_sweep spur_platform_cpus benchmark::benchmark)
 endif()

@@ -194,12 +194,16 @@ template <bool checkMagnitudes>
     return allHits != 0;
 }
 
-// Scans a row chunk by chunk with `gate`, and every chunk it opens either as hits throughout or
-// one by one through the double gate, the hazard test and the exact path.
+// Scans a row with `gate`, first whole (most rows of a search open nothing), then chunk by chunk,
+// and every chunk it opens either as hits throughout or one by one through the double gate, the
+// hazard test and the exact path.
 template <class Gate, bool checkMagnitudes>
 [[gnu::always_inline]] inline RowScan scanRowWith(const RowRequest& row, const Gate& gate,
                                                   const DoubleGate<checkMagnitudes>& exact,
                                                   RowHit* hits, std::size_t capacity) {
+    if (!anyOpens(gate, row.ifFrequencies + row.begin, row.end - row.begin)) {
+        return {0, row.end, RowStop::end};
+    }
     std::size_t hitCount = 0;
     for (std::size_t base = row.begin; base < row.end; base += chunkLength) {
         const Single* chunk = row.ifFrequencies + base;
