@@ -194,20 +194,16 @@ template <bool checkMagnitudes>
     return allHits != 0;
 }
 
-// Scans a row with `gate`, first whole (most rows of a search open nothing), then chunk by chunk,
-// and every chunk it opens either as hits throughout or one by one through the double gate, the
-// hazard test and the exact path.
+// The chunks of IF positions [start, end) of a row.
 template <class Gate, bool checkMagnitudes>
-[[gnu::always_inline]] inline RowScan scanRowWith(const RowRequest& row, const Gate& gate,
+[[gnu::always_inline]] inline RowScan scanStretch(const RowRequest& row, const Gate& gate,
                                                   const DoubleGate<checkMagnitudes>& exact,
-                                                  RowHit* hits, std::size_t capacity) {
-    if (!anyOpens(gate, row.ifFrequencies + row.begin, row.end - row.begin)) {
-        return {0, row.end, RowStop::end};
-    }
+                                                  std::size_t start, std::size_t end, RowHit* hits,
+                                                  std::size_t capacity) {
     std::size_t hitCount = 0;
-    for (std::size_t base = row.begin; base < row.end; base += chunkLength) {
+    for (std::size_t base = start; base < end; base += chunkLength) {
         const Single* chunk = row.ifFrequencies + base;
-        const std::size_t count = std::min(chunkLength, row.end - base);
+        const std::size_t count = std::min(chunkLength, end - base);
         if (count == chunkLength ? !anyOpens(gate, chunk, chunkLength)
                                  : !anyOpens(gate, chunk, count)) {
             continue;
@@ -232,6 +228,28 @@ template <class Gate, bool checkMagnitudes>
             if (hitCount == capacity) return {hitCount, i, RowStop::full};
             hits[hitCount++] = {static_cast<std::uint32_t>(i), rf};
         }
+    }
+    return {hitCount, end, RowStop::end};
+}
+
+constexpr std::size_t stretchLength = 64 * chunkLength;
+
+// Scans a row with `gate` a stretch at a time, each first whole (most of a search opens nothing),
+// then chunk by chunk, and every chunk it opens either as hits throughout or one by one through
+// the double gate, the hazard test and the exact path. A scan that stops early for want of room
+// has tested at most one stretch in vain.
+template <class Gate, bool checkMagnitudes>
+[[gnu::always_inline]] inline RowScan scanRowWith(const RowRequest& row, const Gate& gate,
+                                                  const DoubleGate<checkMagnitudes>& exact,
+                                                  RowHit* hits, std::size_t capacity) {
+    std::size_t hitCount = 0;
+    for (std::size_t start = row.begin; start < row.end; start += stretchLength) {
+        const std::size_t stretchEnd = std::min(row.end, start + stretchLength);
+        if (!anyOpens(gate, row.ifFrequencies + start, stretchEnd - start)) continue;
+        const RowScan scan =
+            scanStretch(row, gate, exact, start, stretchEnd, hits + hitCount, capacity - hitCount);
+        hitCount += scan.hitCount;
+        if (scan.stop != RowStop::end) return {hitCount, scan.stopIndex, scan.stop};
     }
     return {hitCount, row.end, RowStop::end};
 }

@@ -365,10 +365,80 @@ TEST(FastSweep, SumsAtTheOverflowThresholdMatchTheSequentialSweep) {
     for (const Numbers& p : searches) expectSameAsSequential(p, "threshold " + describe(p));
 }
 
+// The float gate's own hazards. For LO = (m + 4i) * 2^-24 with m = 11184814 (LO just above 2/3),
+// 3 * LO lies halfway between two Singles just above 2: it rounds down for even i and up for odd
+// i, by 2^-23 = 2^-24 * 3 * LO, the most a rounding may err. The same holds for 3 * IF, so
+// N = 3 and M = -3 give a float sum a + p of x - 2^-22 or x + 2^-22 (i - j odd), all the error
+// the bound B = 2^-24 * (A + P) allows, while x = 12 (i - j) 2^-24 is exact. Bands with one edge
+// just beside such an x, below or above it, at binades from the subnormal sums to the overflow
+// threshold and of both signs, lose hits if the margin is any narrower; A + P reaches 2^126 at
+// the binade 2^124, where rows leave the float gate. Reversed bands there list nothing.
+TEST(FastSweep, SumsWithinTheFloatBoundOfEitherBandEdgeMatchTheSequentialSweep) {
+    const int binades[] = {-125, -60, 0, 40, 123, 124, 125};
+    const int differences[] = {-3, -1, 0, 1, 3, 7};  // i - j, in units of 12 * 2^-24
+    for (const int binade : binades) {
+        const auto scaled = [&](double units) {
+            return static_cast<Single>(std::ldexp(units, binade - 24));
+        };
+        const Single first = scaled(11184814), last = scaled(11184814 + 28);
+        for (const bool negative : {false, true}) {
+            Numbers p{.loLower = negative ? -last : first,
+                      .loUpper = negative ? -first : last,
+                      .ifLower = negative ? -last : first,
+                      .ifUpper = negative ? -first : last,
+                      .maxLoHarmonics = 4,
+                      .maxIfHarmonics = 3,
+                      .frequencyStep = scaled(4)};
+            const Single width = scaled(1 << 20);
+            for (const int difference : differences) {
+                const Single x = scaled(12 * (negative ? -difference : difference));
+                p.rfLower = std::nextafter(x, -FLT_MAX);
+                p.rfUpper = x + width;
+                expectSameAsSequential(p, "lower edge below " + describe(p));
+                p.rfLower = x - width;
+                p.rfUpper = std::nextafter(x, FLT_MAX);
+                expectSameAsSequential(p, "upper edge above " + describe(p));
+                p.rfLower = std::nextafter(x, FLT_MAX);
+                p.rfUpper = std::nextafter(x, -FLT_MAX);
+                expectSameAsSequential(p, "reversed band " + describe(p));
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+// Products of 2^128 and more in magnitude that cancel: -2 * -2^127 + -2 * (2^127 + j * 2^104)
+// is -j * 2^105, inside the band, though both products overflow a float. The second row is
+// listed too; the third, 2 * 2^127 + 0, overflows.
+TEST(FastSweep, RowsWhoseFloatProductsWouldOverflowMatchTheSequentialSweep) {
+    const Numbers searches[] = {
+        {.rfLower = -0x1p110f,
+         .rfUpper = 0x1p110f,
+         .loLower = -0x1p127f,
+         .loUpper = -FLT_MAX,
+         .ifLower = 0x1p127f,
+         .ifUpper = 0x1.3p127f,
+         .maxLoHarmonics = 2,
+         .maxIfHarmonics = 2,
+         .frequencyStep = 0x1p104f},
+        // The float sum of two products below FLT_MAX overflows: 0x1.fp127 + 0x1.fp127.
+        {.rfLower = 0x1p127f,
+         .rfUpper = FLT_MAX,
+         .loLower = -0x1.fp126f,
+         .loUpper = -FLT_MAX,
+         .ifLower = -0x1.fp127f,
+         .ifUpper = -0x1.ep127f,
+         .maxLoHarmonics = 2,
+         .maxIfHarmonics = 1,
+         .frequencyStep = 0x1p120f},
+    };
+    for (const Numbers& p : searches) expectSameAsSequential(p, "float overflow " + describe(p));
+}
+
 // The kernel on single rows with any Singles as harmonics (the sweep only meets half multiples),
 // against each product evaluated in extended precision: hits, where it stops, a full buffer.
 struct KernelCase {
-    const char* name;
+    std::string name;
     Single loFrequency, loHarmonic, ifHarmonic, rfLower, rfUpper;
     std::vector<Single> ifFrequencies;
 };
@@ -425,13 +495,14 @@ RowScan exactScan(const KernelCase& c, std::size_t capacity, std::vector<RowHit>
     return {hits.size(), c.ifFrequencies.size(), RowStop::end};
 }
 
-TEST(SweepKernel, EveryVariantHereGivesTheExactHitsOfARow) {
+// Every kernel variant this processor runs on each case, with room for all hits and for 3.
+void expectExactHitsOfEachRow(const std::vector<KernelCase>& cases) {
     for (const KernelVariant& variant : kernelVariants()) {
         if (!variant.runsHere) {
             std::printf("kernel %s: this processor lacks it, not run\n", variant.name);
             continue;
         }
-        for (const KernelCase& c : kernelCases()) {
+        for (const KernelCase& c : cases) {
             for (const std::size_t capacity : {std::size_t{1000}, std::size_t{3}}) {
                 SCOPED_TRACE(testing::Message()
                              << variant.name << ", " << c.name << ", room for " << capacity);
@@ -456,9 +527,51 @@ TEST(SweepKernel, EveryVariantHereGivesTheExactHitsOfARow) {
                               std::bit_cast<std::uint32_t>(expectedHits[k].rfFrequency))
                         << "hit " << k;
                 }
+                if (testing::Test::HasFailure()) return;
             }
         }
     }
+}
+
+TEST(SweepKernel, EveryVariantHereGivesTheExactHitsOfARow) {
+    expectExactHitsOfEachRow(kernelCases());
+}
+
+// Harmonics near 2^24 make the float bound B wide (hundreds of MHz at LO 1000 MHz): rows whose
+// band has an edge just beside one product after another, below and above it, in a band 16 B
+// wide, so the float gate is taken and its margin decides.
+TEST(SweepKernel, RowsWithHarmonicsNear2To24KeepTheHitsBesideEitherBandEdge) {
+    struct Row {
+        Single loFrequency, loHarmonic, ifHarmonic, ifFirst, ifStep;
+    };
+    const Row rows[] = {
+        {1000.25f, 16777215, -16777215, 1000, 0.0625f},
+        {999.9f, 16777213, -16777216, 999.5f, 0.03125f},
+        {0.7f, 16777215, 3, -3000, 1},
+        {1234.5677f, 3, -16777215.5f, 0.0002f, 0.0000152587890625f},
+        {-1500.3f, 16777216, 16777216, 1500.25f, 0.0078125f},
+    };
+    std::vector<KernelCase> cases;
+    for (const Row& r : rows) {
+        KernelCase base{"", r.loFrequency, r.loHarmonic, r.ifHarmonic, 0, 0, {}};
+        for (int k = 0; k < 40; ++k) base.ifFrequencies.push_back(r.ifFirst + Single(k) * r.ifStep);
+        const double largest = std::fabs(double(r.loFrequency) * r.loHarmonic) +
+                               std::fabs(double(base.ifFrequencies.back()) * r.ifHarmonic);
+        const auto width = static_cast<Single>(std::ldexp(largest, -20));
+        for (const Single ifFrequency : base.ifFrequencies) {
+            const Single rf = storedProduct(r.loFrequency, r.loHarmonic, ifFrequency, r.ifHarmonic);
+            KernelCase below = base, above = base;
+            below.rfLower = std::nextafter(rf, -FLT_MAX);
+            below.rfUpper = rf + width;
+            above.rfLower = rf - width;
+            above.rfUpper = std::nextafter(rf, FLT_MAX);
+            below.name = "a product just above the lower edge";
+            above.name = "a product just below the upper edge";
+            cases.push_back(below);
+            cases.push_back(above);
+        }
+    }
+    expectExactHitsOfEachRow(cases);
 }
 
 // A long row: hits spread over many vector chunks and a remainder, some in every chunk.
