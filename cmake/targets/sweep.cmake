@@ -6,8 +6,9 @@ spur_module(sweep
     src/search/sweep_kernel.cpp
     src/search/sweep_workers.cpp
   DEPS platform_signals)
-# The kernel's rounding argument assumes no contraction into fused multiply-adds (it would not
-# change a result, but the argument stays simpler without it).
+# The kernel's rounding arguments count the roundings of unfused multiplies and adds. Both gates
+# would hold with contraction into fused multiply-adds too, but GCC contracts by default on some
+# targets (aarch64), so the file is built as the arguments are written.
 set_source_files_properties(src/search/sweep_kernel.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
 find_package(Threads REQUIRED)
 target_link_libraries(spur_sweep PUBLIC Threads::Threads)

@@ -102,12 +102,13 @@ void sweepOnThisThread(const SweepPlan& plan, RowKernel kernel, BlockSource& blo
     while (blocks.next(block)) listBlock(plan, kernel, block, order, hits);
 }
 
-// A window of two blocks a worker keeps every worker busy while the oldest is listed. A block
+// A window of four blocks a worker keeps every worker busy while the oldest is listed, and while
+// the worker of the oldest is held up (a machine shared with other work preempts it). A block
 // with more hits than its buffer holds is finished here: its hits are listed one by one anyway,
 // and handing the rest back to a worker would only add a round trip per buffer.
 void sweepOnWorkers(const SweepPlan& plan, RowKernel kernel, BlockSource& blocks,
                     InOrderListing& order, unsigned workerCount, HitBuffer& hits) {
-    BlockPipeline pipeline(plan, kernel, workerCount, 2 * std::size_t{workerCount} + 2,
+    BlockPipeline pipeline(plan, kernel, workerCount, 4 * std::size_t{workerCount} + 2,
                            hits.hits.size());
     if (pipeline.workerCount() == 0) {
         sweepOnThisThread(plan, kernel, blocks, order, hits);

@@ -67,8 +67,8 @@ namespace {
 //    |a + p| stay below 2^127 and no product of the row can overflow in the double sum either.
 // 12. Fused multiply-add: fma(M, IF, a) rounds a + M·IF once, and a + M·IF lies within
 //    2^-24·A + 2^-150 of x, inside B; by step 9 the gate would hold fused or not. The file is
-//    built with -ffp-contract=off on every target all the same (GCC contracts by default on
-//    aarch64, where this keeps the vector and scalar evaluations alike).
+//    built with -ffp-contract=off on every target all the same (GCC would contract by default on
+//    aarch64), so the evaluation is the one counted here.
 
 static_assert(FLT_EVAL_METHOD == 0, "float expressions must be evaluated in float");
 

@@ -1,7 +1,9 @@
 // The fast sweep against the sequential one, hit for hit and bit for bit, fault for fault and in
 // the state it leaves: seeded random searches over many binades, and searches built on the
 // rounding hazards (sums on and next to midpoints between Singles, at the overflow threshold and
-// among the subnormals), with every kernel variant this processor runs, one worker and many.
+// among the subnormals) and on the float gate's (sums within its bound of either band edge, float
+// products that overflow, harmonics near 2^24), with every kernel variant this processor runs,
+// one worker and many.
 #include "search/fast_sweep.h"
 
 #include <gtest/gtest.h>
