@@ -17,7 +17,9 @@ namespace {
 using textio::Site;
 
 constexpr double smallSearchProducts = 1e6;
-constexpr std::uint64_t productsPerBlock = std::uint64_t{1} << 20;
+// About half a millisecond of evaluation a block: long enough that the window of blocks outlasts
+// a worker held up by other work on a shared machine, short enough to share out evenly.
+constexpr std::uint64_t productsPerBlock = std::uint64_t{1} << 22;
 constexpr std::uint64_t mostRowsPerBlock = std::uint64_t{1} << 16;
 
 // Lists evaluated blocks in visiting order, with the termination check where the sequential sweep
