@@ -17,9 +17,9 @@ namespace {
 using textio::Site;
 
 constexpr double smallSearchProducts = 1e6;
-// About half a millisecond of evaluation a block: long enough that the window of blocks outlasts
-// a worker held up by other work on a shared machine, short enough to share out evenly.
-constexpr std::uint64_t productsPerBlock = std::uint64_t{1} << 22;
+constexpr double mostProductsPerBlock = 0x1p22;
+constexpr double fewestProductsPerBlock = 0x1p18;
+constexpr double blocksPerWorker = 16;
 constexpr std::uint64_t mostRowsPerBlock = std::uint64_t{1} << 16;
 
 // Lists evaluated blocks in visiting order, with the termination check where the sequential sweep
@@ -111,7 +111,7 @@ void sweepOnThisThread(const SweepPlan& plan, RowKernel kernel, BlockSource& blo
 void sweepOnWorkers(const SweepPlan& plan, RowKernel kernel, BlockSource& blocks,
                     InOrderListing& order, unsigned workerCount, HitBuffer& hits) {
     BlockPipeline pipeline(plan, kernel, workerCount, 4 * std::size_t{workerCount} + 2,
-                           hits.hits.size());
+                           hits.capacity);
     if (pipeline.workerCount() == 0) {
         sweepOnThisThread(plan, kernel, blocks, order, hits);
         return;
@@ -134,9 +134,16 @@ void sweepOnWorkers(const SweepPlan& plan, RowKernel kernel, BlockSource& blocks
     }
 }
 
-std::uint64_t rowsPerBlock(const SweepPlan& plan, const FastSweepOptions& options) {
+// Blocks of about half a millisecond of evaluation (2^22 products), long enough that the window
+// outlasts a worker held up by other work on a shared machine; smaller, down to 2^18, where the
+// search would otherwise give a worker fewer than some 16 blocks to share out.
+std::uint64_t rowsPerBlock(const SweepPlan& plan, const FastSweepOptions& options,
+                           unsigned workers) {
     if (options.rowsPerBlock) return options.rowsPerBlock;
-    return std::clamp<std::uint64_t>(productsPerBlock / plan.ifCount(), 1, mostRowsPerBlock);
+    const double shared = plan.productEstimate() / (blocksPerWorker * std::max(workers, 1u));
+    const double products = std::clamp(shared, fewestProductsPerBlock, mostProductsPerBlock);
+    return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(products) / plan.ifCount(), 1,
+                                     mostRowsPerBlock);
 }
 
 unsigned workerCount(const SweepPlan& plan, const FastSweepOptions& options) {
@@ -169,9 +176,10 @@ void runFastSweep(const SearchParameters& parameters, SweepState& state, HitReco
     }
     const RowKernel kernel = options.kernel ? options.kernel : bestRowKernel();
     HitBuffer hits(options.blockHitCapacity);
-    BlockSource blocks(plan, rowsPerBlock(plan, options));
+    const unsigned workers = workerCount(plan, options);
+    BlockSource blocks(plan, rowsPerBlock(plan, options, workers));
     InOrderListing order(plan, state, listing);
-    if (const unsigned workers = workerCount(plan, options)) {
+    if (workers) {
         sweepOnWorkers(plan, kernel, blocks, order, workers, hits);
     } else {
         sweepOnThisThread(plan, kernel, blocks, order, hits);

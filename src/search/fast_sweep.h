@@ -20,7 +20,7 @@ struct FastSweepOptions {
     std::optional<unsigned> workerCount;
     // The CPUs the process may use (its affinity mask and CPU quota), as main finds them.
     unsigned usableCpus = 1;
-    // Rows a block holds; 0 for about 2^22 products a block.
+    // Rows a block holds; 0 for 2^18 to 2^22 products a block, as the search and workers allow.
     std::uint64_t rowsPerBlock = 0;
     // Hits a block buffers; the rest of a block with more is evaluated as it is listed.
     std::size_t blockHitCapacity = 4096;

@@ -153,7 +153,7 @@ BlockOutcome evaluateBlock(const SweepPlan& plan, RowKernel kernel, const Block&
     for (std::uint64_t rowsLeft = block.rowCount;;) {
         for (;;) {
             const RowScan scan =
-                kernel(request, buffer.hits.data() + hitCount, buffer.hits.size() - hitCount);
+                kernel(request, buffer.hits.get() + hitCount, buffer.capacity - hitCount);
             if (scan.hitCount > 0) {
                 hitCount += scan.hitCount;
                 buffer.runs[runCount++] = {cursor.row, hitCount};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -109,11 +110,15 @@ struct RowRun {
     std::size_t hitEnd;
 };
 
+// Left unwritten until an evaluation fills it: only what it wrote is read.
 struct HitBuffer {
     explicit HitBuffer(std::size_t capacity = 1)
-        : hits(std::max<std::size_t>(capacity, 1)), runs(hits.size()) {}
-    std::vector<RowHit> hits;
-    std::vector<RowRun> runs;
+        : capacity(std::max<std::size_t>(capacity, 1)),
+          hits(std::make_unique_for_overwrite<RowHit[]>(this->capacity)),
+          runs(std::make_unique_for_overwrite<RowRun[]>(this->capacity)) {}
+    std::size_t capacity;
+    std::unique_ptr<RowHit[]> hits;
+    std::unique_ptr<RowRun[]> runs;
 };
 
 // How the evaluation of a block ended: after its last row, at a hit that found the buffer full
@@ -133,8 +138,8 @@ struct HeldHits {
 };
 
 inline HeldHits heldHits(const HitBuffer& buffer, const BlockOutcome& outcome) {
-    return {std::span(buffer.hits).first(outcome.hitCount),
-            std::span(buffer.runs).first(outcome.runCount)};
+    return {std::span<const RowHit>(buffer.hits.get(), outcome.hitCount),
+            std::span<const RowRun>(buffer.runs.get(), outcome.runCount)};
 }
 
 // Evaluates `block` in order into `buffer`. Allocates nothing.
