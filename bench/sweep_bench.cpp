@@ -68,19 +68,26 @@ void measure(benchmark::State& state, const std::string& name, const SearchParam
     state.counters["hits/search"] = static_cast<double>(recorder.hits) / iterations;
 }
 
-// 8 x 8 harmonics, 640 LO and 2000 IF values in steps of 0.25 MHz: 8.2 x 10^7 products.
-SearchParameters wideSearch(Single rfLower, Single rfUpper) {
+// The entered values of a search, in the order they are asked for.
+SearchParameters entered(Single rfLower, Single rfUpper, Single loLower, Single loUpper,
+                         Single ifLower, Single ifUpper, Single loHarmonics, Single ifHarmonics,
+                         Single step) {
     SearchParameters p;
     p.rfLower = rfLower;
     p.rfUpper = rfUpper;
-    p.loLower = 1000;
-    p.loUpper = 1159.75f;
-    p.ifLower = 100;
-    p.ifUpper = 599.75f;
-    p.maxLoHarmonics = 4;
-    p.maxIfHarmonics = 4;
-    p.frequencyStep = 0.25f;
+    p.loLower = loLower;
+    p.loUpper = loUpper;
+    p.ifLower = ifLower;
+    p.ifUpper = ifUpper;
+    p.maxLoHarmonics = loHarmonics;
+    p.maxIfHarmonics = ifHarmonics;
+    p.frequencyStep = step;
     return p;
+}
+
+// 8 x 8 harmonics, 640 LO and 2000 IF values in steps of 0.25 MHz: 8.2 x 10^7 products.
+SearchParameters wideSearch(Single rfLower, Single rfUpper) {
+    return entered(rfLower, rfUpper, 1000, 1159.75f, 100, 599.75f, 4, 4, 0.25f);
 }
 
 const SearchParameters hitFree = wideSearch(1e9f, 1e9f + 1);
@@ -89,17 +96,7 @@ const SearchParameters allHits = wideSearch(-1e9f, 1e9f);
 // RF 90000 to 90001, LO 1000 to 2000, IF 100 to 200, step 0.1, 16 and 16 harmonics:
 // 32 x 32 x 10001 x 1001 = 1.03 x 10^10 products, none in the band.
 SearchParameters largeHitFree() {
-    SearchParameters p;
-    p.rfLower = 90000;
-    p.rfUpper = 90001;
-    p.loLower = 1000;
-    p.loUpper = 2000;
-    p.ifLower = 100;
-    p.ifUpper = 200;
-    p.maxLoHarmonics = 16;
-    p.maxIfHarmonics = 16;
-    p.frequencyStep = 0.1f;
-    return p;
+    return entered(90000, 90001, 1000, 2000, 100, 200, 16, 16, 0.1f);
 }
 
 // The two limits: every product of a row formed and tested against the band, the lane results
@@ -244,16 +241,7 @@ void printTables() {
 // A whole search as a user might enter it: the 2400 to 2483.5 MHz band, LO and IF over 1000 MHz
 // each in 1 MHz steps, 5 harmonics of each: 10 x 10 x 1000 x 1000 = 10^8 products.
 void programLevelSearch(benchmark::State& state) {
-    SearchParameters p;
-    p.rfLower = 2400;
-    p.rfUpper = 2483.5f;
-    p.loLower = 1000;
-    p.loUpper = 1999;
-    p.ifLower = 0;
-    p.ifUpper = 999;
-    p.maxLoHarmonics = 5;
-    p.maxIfHarmonics = 5;
-    p.frequencyStep = 1;
+    const SearchParameters p = entered(2400, 2483.5f, 1000, 1999, 0, 999, 5, 5, 1);
     measure(state, "program level", p, asTheProgramRunsIt);
 }
 BENCHMARK(programLevelSearch)->Unit(benchmark::kMillisecond);
