@@ -85,7 +85,7 @@ inline bool nearSingleMidpoint(std::uint64_t sumBits) {
 
 inline bool safeMagnitude(double sum) {
     const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(sum) & magnitudeBits;
-    return magnitude >= smallestSafeMagnitude && magnitude < firstUnsafeMagnitude;
+    return (magnitude >= smallestSafeMagnitude) & (magnitude < firstUnsafeMagnitude);
 }
 
 // The double evaluation of a row (step 1) and its gate (step 6): the band, and in rows that can
@@ -183,11 +183,8 @@ template <bool checkMagnitudes>
     unsigned allHits = 1;
     for (std::size_t k = 0; k < count; ++k) {
         const double sum = exact.sum(row.ifFrequencies[base + k]);
-        const auto bits = std::bit_cast<std::uint64_t>(sum);
-        const std::uint64_t magnitude = bits & magnitudeBits;
         const auto rf = static_cast<Single>(sum);
-        allHits &= (((bits + 4) & midpointWindow) != midpointBits) &
-                   (magnitude >= smallestSafeMagnitude) & (magnitude < firstUnsafeMagnitude) &
+        allHits &= !nearSingleMidpoint(std::bit_cast<std::uint64_t>(sum)) & safeMagnitude(sum) &
                    (row.rfLower < rf) & (row.rfUpper > rf);
         hits[k] = {static_cast<std::uint32_t>(base + k), rf};
     }
