@@ -292,6 +292,8 @@ RowScan scanRowPortable(const RowRequest& row, RowHit* hits, std::size_t capacit
     return scanRow(row, hits, capacity);
 }
 
+#if defined(__x86_64__)
+
 [[gnu::target("avx2")]] RowScan scanRowAvx2(const RowRequest& row, RowHit* hits,
                                             std::size_t capacity) {
     return scanRow(row, hits, capacity);
@@ -303,7 +305,7 @@ RowScan scanRowPortable(const RowRequest& row, RowHit* hits, std::size_t capacit
     return scanRow(row, hits, capacity);
 }
 
-const KernelVariant* variantTable() {
+std::span<const KernelVariant> variantTable() {
     __builtin_cpu_init();
     static const KernelVariant variants[] = {
         {"sse2", scanRowPortable, true},
@@ -315,11 +317,20 @@ const KernelVariant* variantTable() {
     return variants;
 }
 
-constexpr std::size_t variantCount = 3;
+#else
+
+// Elsewhere the compiler vectorises the portable loop for the target's baseline vector unit
+// (NEON on aarch64).
+std::span<const KernelVariant> variantTable() {
+    static const KernelVariant variants[] = {{"portable", scanRowPortable, true}};
+    return variants;
+}
+
+#endif
 
 }  // namespace
 
-std::span<const KernelVariant> kernelVariants() { return {variantTable(), variantCount}; }
+std::span<const KernelVariant> kernelVariants() { return variantTable(); }
 
 RowKernel bestRowKernel() {
     static const RowKernel best = [] {

@@ -54,7 +54,8 @@ struct KernelVariant {
     bool runsHere;  // this processor has the instruction set
 };
 
-// Every variant, the portable (SSE2) one first; the tests run each one this machine can.
+// Every variant built for this target, the portable one first (on x86-64 it is built for SSE2,
+// with AVX2 and AVX-512 variants beside it); the tests run each one this machine can.
 std::span<const KernelVariant> kernelVariants();
 
 // The widest variant this processor runs, chosen once.
