@@ -184,8 +184,10 @@ template <bool checkMagnitudes>
     for (std::size_t k = 0; k < count; ++k) {
         const double sum = exact.sum(row.ifFrequencies[base + k]);
         const auto rf = static_cast<Single>(sum);
-        allHits &= !nearSingleMidpoint(std::bit_cast<std::uint64_t>(sum)) & safeMagnitude(sum) &
-                   (row.rfLower < rf) & (row.rfUpper > rf);
+        // Bitwise on purpose: no branch in the vector loop.
+        const bool decided = !nearSingleMidpoint(std::bit_cast<std::uint64_t>(sum));
+        const bool safe = safeMagnitude(sum);
+        allHits &= decided & safe & (row.rfLower < rf) & (row.rfUpper > rf);
         hits[k] = {static_cast<std::uint32_t>(base + k), rf};
     }
     return allHits != 0;
