@@ -8,8 +8,11 @@ spur_module(sweep
   DEPS platform_signals)
 # The kernel's rounding arguments count the roundings of unfused multiplies and adds. Both gates
 # would hold with contraction into fused multiply-adds too, but GCC contracts by default on some
-# targets (aarch64), so the file is built as the arguments are written.
-set_source_files_properties(src/search/sweep_kernel.cpp PROPERTIES COMPILE_OPTIONS -ffp-contract=off)
+# targets (aarch64), so the file is built as the arguments are written. GCC's cost model at -O2
+# vectorises the gate loop but leaves the loop that stores a chunk of hits scalar, on x86-64 and
+# aarch64 alike; the model of -O3 vectorises both.
+set_source_files_properties(src/search/sweep_kernel.cpp PROPERTIES COMPILE_OPTIONS
+  "-ffp-contract=off;$<$<CXX_COMPILER_ID:GNU>:-fvect-cost-model=dynamic>")
 find_package(Threads REQUIRED)
 target_link_libraries(spur_sweep PUBLIC Threads::Threads)
 
