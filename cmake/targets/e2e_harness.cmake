@@ -1,5 +1,5 @@
 # The pseudo-terminal harness for tests that run a whole program, and its own tests.
-if(SPURSEARCH_TESTS)
+if(spur_terminal_tests)
   add_library(pty_harness STATIC tests/e2e/pty_harness.cpp)
   target_include_directories(pty_harness PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(pty_harness PUBLIC PkgConfig::VTERM util GTest::gtest)

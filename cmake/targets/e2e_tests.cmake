@@ -1,5 +1,5 @@
 # Tests of the whole program: the real spursearch binary in a pseudo-terminal.
-if(SPURSEARCH_TESTS)
+if(spur_terminal_tests)
   spur_test(e2e_test
     SOURCES
       tests/e2e/dialogue_test.cpp

@@ -24,7 +24,7 @@ spur_test(fast_sweep_test
   SOURCES tests/unit/fast_sweep_test.cpp
   DEPS sweep platform_signals)
 
-if(SPURSEARCH_TESTS)
+if(spur_terminal_tests)
   find_package(benchmark REQUIRED)
   add_executable(sweep_bench bench/sweep_bench.cpp)
   target_link_libraries(sweep_bench PRIVATE spur_sweep spur_platform_cpus benchmark::benchmark)
