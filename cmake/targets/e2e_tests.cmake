@@ -13,7 +13,7 @@ endif()
 
 # The program a package installed, run once; not a ctest test, since the package check of the
 # test command builds the package first and names the program (scripts/check_package.sh).
-if(SPURSEARCH_TESTS)
+if(spur_terminal_tests)
   add_executable(installed_program_test tests/package/installed_program_test.cpp)
   target_link_libraries(installed_program_test PRIVATE pty_harness GTest::gtest_main)
 endif()
