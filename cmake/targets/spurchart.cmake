@@ -21,7 +21,7 @@ spur_test(chart_test
   DEPS chart)
 
 # spurchart on files the real spursearch writes in the pseudo-terminal, and its chart in a browser.
-if(SPURSEARCH_TESTS)
+if(spur_terminal_tests)
   find_package(PNG REQUIRED)
   spur_test(spurchart_e2e_test
     SOURCES tests/e2e/spurchart_test.cpp tests/e2e/chart_render_test.cpp
@@ -32,7 +32,7 @@ if(SPURSEARCH_TESTS)
     SPURSEARCH_BINARY="$<TARGET_FILE:spursearch>" SPURCHART_BINARY="$<TARGET_FILE:spurchart>")
 endif()
 
-if(SPURSEARCH_TESTS)
+if(spur_terminal_tests)
   find_package(benchmark REQUIRED)
   add_executable(chart_bench bench/chart_bench.cpp)
   target_link_libraries(chart_bench PRIVATE spur_chart spur_sweep spur_number_text
