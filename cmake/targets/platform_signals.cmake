@@ -3,4 +3,5 @@ spur_module(platform_signals
 
 spur_test(signals_test
   SOURCES tests/unit/signals_test.cpp
-  DEPS platform_signals)
+  DEPS platform_signals
+  NOT_EMULATED)
