@@ -114,16 +114,21 @@ template <class Real>
     return open != 0;
 }
 
-__attribute__((target_clones("avx2", "default"))) bool plainDoubleRow(
-    const Single* ifFrequencies, std::size_t count, double loTerm, double ifHarmonic,
-    double rfLower, double rfUpper) {
+// An AVX2 clone beside the baseline one where the target is x86-64; elsewhere the baseline only.
+#if defined(__x86_64__)
+#define SPUR_X86_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#else
+#define SPUR_X86_AVX2_CLONE
+#endif
+
+SPUR_X86_AVX2_CLONE bool plainDoubleRow(const Single* ifFrequencies, std::size_t count,
+                                        double loTerm, double ifHarmonic, double rfLower,
+                                        double rfUpper) {
     return plainGateRow(ifFrequencies, count, loTerm, ifHarmonic, rfLower, rfUpper);
 }
 
-__attribute__((target_clones("avx2", "default"))) bool plainFloatRow(const Single* ifFrequencies,
-                                                                     std::size_t count,
-                                                                     float loTerm, float ifHarmonic,
-                                                                     float rfLower, float rfUpper) {
+SPUR_X86_AVX2_CLONE bool plainFloatRow(const Single* ifFrequencies, std::size_t count, float loTerm,
+                                       float ifHarmonic, float rfLower, float rfUpper) {
     return plainGateRow(ifFrequencies, count, loTerm, ifHarmonic, rfLower, rfUpper);
 }
 
