@@ -6,6 +6,7 @@ if(spur_terminal_tests)
       tests/e2e/ending_test.cpp
       tests/e2e/results_test.cpp
       tests/e2e/search_test.cpp
+      tests/e2e/second_build_test.cpp
     LIBS pty_harness)
   add_dependencies(e2e_test spursearch)
   target_compile_definitions(e2e_test PRIVATE SPURSEARCH_BINARY="$<TARGET_FILE:spursearch>")
