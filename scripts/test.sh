@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages, when run as root), builds with the sanitizers and
-# warnings as errors, and runs every test, the package check and the short fuzz runs included.
+# warnings as errors, and runs every test, the package check and the short fuzz runs included;
+# then the same with clang, and the tests that need no terminal cross-built for aarch64 and run
+# under qemu-user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-          clang libclang-rt-dev dpkg-dev groff-base man-db libpng-dev chromium)
+          clang libclang-rt-dev dpkg-dev groff-base man-db libpng-dev chromium
+          g++-aarch64-linux-gnu qemu-user googletest)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -26,7 +29,26 @@ jobs=$(nproc)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DSPURSEARCH_TESTS=ON -DSPURSEARCH_SANITIZE=ON -DSPURSEARCH_WERROR=ON
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+# aarch64: the program, and the tests that need no terminal with GoogleTest built from Debian's
+# sources; ctest runs them under qemu-user (the toolchain file names it).
+cmake -S . -B build/aarch64 --toolchain cmake/toolchains/aarch64-linux-gnu.cmake \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON \
+      -DSPURSEARCH_GTEST_SOURCES=/usr/src/googletest -DSPURSEARCH_WERROR=ON
+cmake --build build/aarch64 -j "$jobs"
+aarch64_program="qemu-aarch64 -L /usr/aarch64-linux-gnu $PWD/build/aarch64/spursearch"
+
+# The end-to-end tests compare the aarch64 program's results files with this build's.
+SPURSEARCH_SECOND_BUILD=$aarch64_program \
+    ctest --test-dir build/test --output-on-failure -j "$jobs"
+ctest --test-dir build/aarch64 --output-on-failure -j "$jobs"
+
+# A second compiler, without the sanitizers; its program against the first one's.
+CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSPURSEARCH_TESTS=ON -DSPURSEARCH_WERROR=ON
+cmake --build build/clang -j "$jobs"
+SPURSEARCH_SECOND_BUILD=$PWD/build/test/spursearch \
+    ctest --test-dir build/clang --output-on-failure -j "$jobs"
 
 # The Debian package, built from a Release build of the programs alone in build/package, its
 # fields and files checked and the installed program run once (scripts/check_package.sh).
