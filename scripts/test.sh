@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages, when run as root), builds with the sanitizers and
-# warnings as errors, and runs every test, the package check and the short fuzz runs included;
-# then the same with clang, and the tests that need no terminal cross-built for aarch64 and run
-# under qemu-user.
+# warnings as errors, and runs every test, the package check and the short fuzz runs included.
+# The tests that need no terminal run twice more: built with clang, and cross-built for aarch64
+# under qemu-user; the end-to-end tests compare the results files of those two programs with this
+# build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,19 +37,20 @@ cmake -S . -B build/aarch64 --toolchain cmake/toolchains/aarch64-linux-gnu.cmake
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON \
       -DSPURSEARCH_GTEST_SOURCES=/usr/src/googletest -DSPURSEARCH_WERROR=ON
 cmake --build build/aarch64 -j "$jobs"
-aarch64_program="qemu-aarch64 -L /usr/aarch64-linux-gnu $PWD/build/aarch64/spursearch"
 
-# The end-to-end tests compare the aarch64 program's results files with this build's.
-SPURSEARCH_SECOND_BUILD=$aarch64_program \
-    ctest --test-dir build/test --output-on-failure -j "$jobs"
-ctest --test-dir build/aarch64 --output-on-failure -j "$jobs"
-
-# A second compiler, without the sanitizers; its program against the first one's.
-CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSPURSEARCH_TESTS=ON -DSPURSEARCH_WERROR=ON
+# A second compiler, optimising fully and without the sanitizers: the program and the same tests.
+CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release \
+    -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON -DSPURSEARCH_WERROR=ON
 cmake --build build/clang -j "$jobs"
-SPURSEARCH_SECOND_BUILD=$PWD/build/test/spursearch \
-    ctest --test-dir build/clang --output-on-failure -j "$jobs"
+
+# The end-to-end tests compare the aarch64 program's results files with this build's, and then
+# the clang program's.
+SPURSEARCH_SECOND_BUILD="qemu-aarch64 -L /usr/aarch64-linux-gnu $PWD/build/aarch64/spursearch" \
+    ctest --test-dir build/test --output-on-failure -j "$jobs"
+SPURSEARCH_SECOND_BUILD=$PWD/build/clang/spursearch \
+    build/test/e2e_test --gtest_brief=1 --gtest_filter='SecondBuild.*'
+ctest --test-dir build/aarch64 --output-on-failure -j "$jobs"
+ctest --test-dir build/clang --output-on-failure -j "$jobs"
 
 # The Debian package, built from a Release build of the programs alone in build/package, its
 # fields and files checked and the installed program run once (scripts/check_package.sh).
