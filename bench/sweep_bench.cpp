@@ -22,9 +22,9 @@
 
 namespace {
 
+using core::Single;
 using search::SearchParameters;
 using search::SweepState;
-using textio::Single;
 
 struct CountingRecorder : search::HitRecorder {
     std::uint64_t hits = 0;

@@ -2,17 +2,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/fatal_error.h"
+#include "core/request_sites.h"
+#include "core/single.h"
 #include "fuzz/properties.h"
-#include "textio/fatal_error.h"
 #include "textio/number_syntax.h"
-#include "textio/request_sites.h"
-#include "textio/single.h"
 
 namespace fuzzing {
 
 namespace {
 
-using textio::Extended;
+using core::Extended;
 using textio::ParsedNumber;
 using textio::parseNumberText;
 
@@ -71,12 +71,12 @@ void checkNumber(const std::string& text) {
     const bool beyond = item.exponent() > 127 ||
                         (item.exponent() == 127 && item.significand() >= tooLarge.significand());
     try {
-        const textio::Single stored = textio::roundEnteredNumber(item, textio::Site::rfLowerStore);
+        const core::Single stored = textio::roundEnteredNumber(item, core::Site::rfLowerStore);
         require(!beyond, "a number beyond the Single range was taken");
         require(std::isfinite(stored), "an entered number stored as infinity");
-    } catch (const textio::FatalError& failure) {
-        require(failure.errorNumber == textio::ErrorNumber::overflow &&
-                    failure.site == textio::Site::rfLowerStore,
+    } catch (const core::FatalError& failure) {
+        require(failure.errorNumber == core::ErrorNumber::overflow &&
+                    failure.site == core::Site::rfLowerStore,
                 "an entered number refused with another error or site than 6 at its own");
         require(beyond, "a number within the Single range was refused");
     }

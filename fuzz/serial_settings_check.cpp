@@ -1,11 +1,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/fatal_error.h"
+#include "core/request_sites.h"
 #include "fuzz/properties.h"
 #include "platform/devices.h"
 #include "textio/console.h"
-#include "textio/fatal_error.h"
-#include "textio/request_sites.h"
 #include "textio/results_file.h"
 #include "textio/serial_settings.h"
 
@@ -49,10 +49,10 @@ std::uint16_t openErrorNumber(std::string_view settings, const std::string& miss
     textio::ResultsFile results(console, paths);
     try {
         results.openResults(std::string(portName) + std::string(settings),
-                            textio::Site::resultsCreate);
-    } catch (const textio::FatalError& failure) {
-        require(failure.site == textio::Site::resultsCreate, "a failure reported at another site");
-        return textio::errorNumberValue(failure.errorNumber);
+                            core::Site::resultsCreate);
+    } catch (const core::FatalError& failure) {
+        require(failure.site == core::Site::resultsCreate, "a failure reported at another site");
+        return core::errorNumberValue(failure.errorNumber);
     }
     require(false, "a port that does not exist was opened");
     return 0;

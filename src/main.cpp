@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "core/error_numbers.h"
+#include "core/request_sites.h"
 #include "platform/cpus.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
 #include "search/main_flow.h"
 #include "textio/console.h"
-#include "textio/error_numbers.h"
 #include "textio/error_report.h"
-#include "textio/request_sites.h"
 #include "textio/results_file.h"
 #include "textio/vt_renderer.h"
 
@@ -25,7 +25,7 @@ constexpr int failureStatus = 1;
 // back.
 struct Ending {
     int status = 0;
-    std::optional<textio::FatalError> failure;
+    std::optional<core::FatalError> failure;
 };
 
 // Gives the terminal back when the run leaves its scope, whichever way it leaves.
@@ -43,7 +43,7 @@ private:
 // The report on the program's screen. Should showing it fail too (a terminal that stopped
 // reading, then a termination signal), the report still goes to standard error.
 Ending reported(textio::Console& console, textio::ResultsFile& results,
-                const textio::FatalError& failure) noexcept {
+                const core::FatalError& failure) noexcept {
     try {
         textio::fatalError(console, results, failure);
     } catch (...) {
@@ -58,37 +58,36 @@ Ending run(textio::Console& console, textio::ResultsFile& results, unsigned usab
         search::SearchState state;
         search::runMainFlow(state, console, results, usableCpus);
         return {};
-    } catch (const textio::FatalError& failure) {
+    } catch (const core::FatalError& failure) {
         return reported(console, results, failure);
     } catch (const platform::TerminationRequested& termination) {
         results.closeQuietly();
         return {128 + termination.signalNumber, std::nullopt};
     } catch (const std::bad_alloc&) {
-        return reported(console, results,
-                        {textio::ErrorNumber::outOfMemory, textio::Site::entryPoint});
+        return reported(console, results, {core::ErrorNumber::outOfMemory, core::Site::entryPoint});
     } catch (...) {
         return reported(console, results,
-                        {textio::ErrorNumber::unexpectedSystemError, textio::Site::entryPoint});
+                        {core::ErrorNumber::unexpectedSystemError, core::Site::entryPoint});
     }
 }
 
 // The screen's copy of the report is gone once the terminal is given back, so the report is
 // written again, with what the error number means, where the user can still read it.
-void reportOnStandardError(const textio::FatalError& failure, std::string_view explanation) {
+void reportOnStandardError(const core::FatalError& failure, std::string_view explanation) {
     const std::string line = textio::reportText(failure) + "- " + std::string(explanation) + "\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
 }
 
 // Error 5 says why the screen could not be shown: no terminal at all, or the size found.
-std::string_view explanationOf(const textio::FatalError& failure, const textio::Console& console,
+std::string_view explanationOf(const core::FatalError& failure, const textio::Console& console,
                                std::string_view noTerminal) {
-    if (failure.errorNumber == textio::ErrorNumber::displayModeUnavailable &&
-        failure.site == textio::Site::displayMode) {
+    if (failure.errorNumber == core::ErrorNumber::displayModeUnavailable &&
+        failure.site == core::Site::displayMode) {
         if (!noTerminal.empty()) return noTerminal;
         if (!console.displayRefusal().empty()) return console.displayRefusal();
     }
-    return textio::errorExplanation(failure.errorNumber);
+    return core::errorExplanation(failure.errorNumber);
 }
 
 }  // namespace

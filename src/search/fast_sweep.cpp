@@ -4,17 +4,17 @@
 #include <span>
 #include <vector>
 
+#include "core/request_sites.h"
 #include "platform/signals.h"
 #include "search/sweep_arithmetic.h"
 #include "search/sweep_plan.h"
 #include "search/sweep_workers.h"
-#include "textio/request_sites.h"
 
 namespace search {
 
 namespace {
 
-using textio::Site;
+using core::Site;
 
 constexpr double smallSearchProducts = 1e6;
 constexpr double mostProductsPerBlock = 0x1p22;
@@ -61,7 +61,7 @@ public:
             case BlockOutcome::Stop::overflow:
                 enterRow(outcome.stopRow.row);
                 state_ = plan_.hitState(outcome.stopRow, outcome.stopIf, state_.rfFrequency);
-                textio::fail(textio::ErrorNumber::overflow, Site::rfFrequencyStore);
+                core::fail(core::ErrorNumber::overflow, Site::rfFrequencyStore);
         }
     }
 
@@ -184,8 +184,7 @@ void runFastSweep(const SearchParameters& parameters, SweepState& state, HitReco
     } else {
         sweepOnThisThread(plan, kernel, blocks, order, hits);
     }
-    if (const auto site = plan.faultAfterLastRow())
-        textio::fail(textio::ErrorNumber::overflow, *site);
+    if (const auto site = plan.faultAfterLastRow()) core::fail(core::ErrorNumber::overflow, *site);
     finishState(plan, blocks.lastRow(), state);
 }
 

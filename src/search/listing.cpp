@@ -6,7 +6,7 @@
 
 namespace search {
 
-using textio::Site;
+using core::Site;
 
 namespace {
 
@@ -81,7 +81,7 @@ void ResultListing::printHeadingLine() {
 
 void ResultListing::printNumber(Single value, Site site) {
     const auto text = textio::formatNumber(value);
-    if (!text) textio::fail(textio::ErrorNumber::overflow, site);
+    if (!text) core::fail(core::ErrorNumber::overflow, site);
     console_.printText(text->view());
 }
 

@@ -27,7 +27,7 @@ public:
 
 private:
     void printHeadingLine();
-    void printNumber(Single value, textio::Site site);
+    void printNumber(Single value, core::Site site);
     void pauseForNextPage();
 
     SearchState& state_;

@@ -7,7 +7,7 @@
 
 namespace search {
 
-using textio::Site;
+using core::Site;
 
 namespace {
 

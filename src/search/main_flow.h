@@ -9,7 +9,7 @@
 namespace search {
 
 // Runs searches until the user presses E or e; the caller then gives the terminal back.
-// Failures leave as textio::FatalError for the caller's fatalError. A large search is swept on
+// Failures leave as core::FatalError for the caller's fatalError. A large search is swept on
 // one worker thread per CPU of `usableCpus`.
 void runMainFlow(SearchState& state, textio::Console& console, textio::ResultsFile& results,
                  unsigned usableCpus);

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "textio/single.h"
+#include "core/single.h"
 
 namespace search {
 
-using textio::Single;
+using core::Single;
 
 struct SearchParameters {
     Single rfLower = 0;

@@ -5,16 +5,16 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/request_sites.h"
+#include "core/single.h"
 #include "platform/signals.h"
 #include "search/fast_sweep.h"
 #include "search/sweep_arithmetic.h"
-#include "textio/request_sites.h"
-#include "textio/single.h"
 
 namespace search {
 
-using textio::Site;
-using textio::storeSingle;
+using core::Site;
+using core::storeSingle;
 
 void runReferenceSweep(const SearchParameters& parameters, SweepState& state,
                        HitRecorder& listing) {

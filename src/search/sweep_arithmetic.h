@@ -5,11 +5,11 @@
 
 #include <cfloat>
 
-#include "textio/single.h"
+#include "core/single.h"
 
 namespace search {
 
-using textio::Single;
+using core::Single;
 
 // N·LO + M·IF rounded as its store rounds it, an infinity where that overflows. A product of two
 // Singles has at most 48 significant bits and a magnitude from 2^-298 to 2^256, or is 0, so each
@@ -22,7 +22,7 @@ inline Single mixingProduct(Single loFrequency, Single loHarmonic, Single ifFreq
                             Single ifHarmonic) {
     const double loTerm = double(loFrequency) * double(loHarmonic);
     const double ifTerm = double(ifFrequency) * double(ifHarmonic);
-    return textio::roundSumToSingle(loTerm, ifTerm);
+    return core::roundSumToSingle(loTerm, ifTerm);
 }
 
 // Sums of two Singles: the running-sum step (frequency + step) and the harmonic steps

@@ -8,7 +8,7 @@
 
 namespace search {
 
-using textio::Site;
+using core::Site;
 
 FrequencySequence frequencySequence(Single lower, Single upper, Single step,
                                     std::size_t mostValues) {

@@ -11,9 +11,9 @@
 #include <span>
 #include <vector>
 
+#include "core/request_sites.h"
 #include "search/search_state.h"
 #include "search/sweep_kernel.h"
-#include "textio/request_sites.h"
 
 namespace search {
 
@@ -71,7 +71,7 @@ public:
 
     // The fault of the running sums, raised after the last row (the IF step after the first row,
     // or the LO step after the first pass), if there is one.
-    std::optional<textio::Site> faultAfterLastRow() const;
+    std::optional<core::Site> faultAfterLastRow() const;
 
     // Roughly how many products the search evaluates, to tell small searches from large ones.
     double productEstimate() const;

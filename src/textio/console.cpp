@@ -3,10 +3,14 @@
 #include <array>
 #include <string>
 
-#include "textio/fatal_error.h"
-#include "textio/request_sites.h"
+#include "core/fatal_error.h"
+#include "core/request_sites.h"
 
 namespace textio {
+
+using core::ErrorNumber;
+using core::fail;
+using core::Site;
 
 namespace {
 

@@ -4,9 +4,11 @@
 
 #include <string>
 
-#include "textio/fatal_error.h"
+#include "core/fatal_error.h"
 
 namespace textio {
+
+using core::FatalError;
 
 class Console;
 class ResultsFile;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "textio/ascii.h"
+#include "core/ascii.h"
 #include "textio/cp437.h"
 
 namespace textio {
+
+using core::isPrintable;
 
 namespace {
 

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "textio/power_of_ten.h"
+#include "core/power_of_ten.h"
 
 namespace textio {
+
+using core::largestPowerOfTen;
+using core::powerOfTen;
 
 namespace {
 

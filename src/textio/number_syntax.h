@@ -6,9 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "textio/single.h"
+#include "core/single.h"
 
 namespace textio {
+
+using core::ErrorNumber;
+using core::Extended;
+using core::Single;
+using core::Site;
 
 inline constexpr int maxNumberDigits = 18;
 inline constexpr int maxDecimalExponent = 306;

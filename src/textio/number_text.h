@@ -8,9 +8,11 @@
 #include <optional>
 #include <string_view>
 
-#include "textio/single.h"
+#include "core/single.h"
 
 namespace textio {
+
+using core::Single;
 
 // A number text held in place: at most 24 characters, never on the heap.
 class NumberText {

@@ -2,10 +2,12 @@
 
 #include <new>
 
-#include "textio/ascii.h"
+#include "core/ascii.h"
 #include "textio/number_syntax.h"
 
 namespace textio {
+
+using core::isPrintable;
 
 namespace {
 

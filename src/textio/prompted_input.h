@@ -5,10 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/single.h"
 #include "textio/console.h"
-#include "textio/single.h"
 
 namespace textio {
+
+using core::ErrorNumber;
+using core::Single;
+using core::Site;
 
 inline constexpr std::size_t maxLineLength = 255;
 

@@ -5,13 +5,15 @@
 #include <string>
 #include <utility>
 
-#include "textio/ascii.h"
+#include "core/ascii.h"
 #include "textio/console.h"
 #include "textio/number_text.h"
 #include "textio/serial_settings.h"
 #include "textio/system_error_numbers.h"
 
 namespace textio {
+
+using core::upperCased;
 
 namespace {
 

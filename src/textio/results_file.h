@@ -1,6 +1,6 @@
 // The program's one results file: a disk file that holds every piece the moment it is written,
 // or one of the devices a name can begin with (keyboard, screen, null device, printers, serial
-// ports). Every request that fails ends the run through textio::fail with its error number.
+// ports). Every request that fails ends the run through core::fail with its error number.
 #pragma once
 
 #include <array>
@@ -8,12 +8,17 @@
 #include <string_view>
 #include <variant>
 
+#include "core/fatal_error.h"
+#include "core/single.h"
 #include "platform/devices.h"
 #include "platform/files.h"
-#include "textio/fatal_error.h"
-#include "textio/single.h"
 
 namespace textio {
+
+using core::ErrorNumber;
+using core::fail;
+using core::Single;
+using core::Site;
 
 class Console;
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "textio/ascii.h"
+#include "core/ascii.h"
 
 namespace textio {
+
+using core::upperCase;
 
 namespace {
 

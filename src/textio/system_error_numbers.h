@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-#include "textio/error_numbers.h"
+#include "core/error_numbers.h"
 
 namespace textio {
+
+using core::ErrorNumber;
 
 // The error number of the errno a failed request left; an errno without its own entry is
 // ErrorNumber::unexpectedSystemError.

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "textio/error_numbers.h"
+#include "core/error_numbers.h"
 #include "textio/system_error_numbers.h"
 
 namespace {
@@ -68,8 +68,7 @@ const std::set<std::uint16_t> unreachableOnLinux = {11, 53, 74};
 std::map<std::uint16_t, std::string> errorNumbersOfErrnos() {
     std::map<std::uint16_t, std::string> numbers;
     for (int errorValue = 1; errorValue <= 133; ++errorValue) {
-        const std::uint16_t number =
-            textio::errorNumberValue(textio::errorNumberOfErrno(errorValue));
+        const std::uint16_t number = core::errorNumberValue(textio::errorNumberOfErrno(errorValue));
         numbers.emplace(number, std::strerror(errorValue));
     }
     return numbers;
@@ -78,7 +77,7 @@ std::map<std::uint16_t, std::string> errorNumbersOfErrnos() {
 TEST_F(ManualDiagnostics, EachEntryOpensWithTheMeaningTheProgramWrites) {
     ASSERT_FALSE(entries_.empty()) << "no DIAGNOSTICS entries found in " << MANUAL_PAGE;
     for (const auto& [errorNumber, text] : entries_) {
-        const std::string meaning(textio::errorExplanation(textio::ErrorNumber{errorNumber}));
+        const std::string meaning(core::errorExplanation(core::ErrorNumber{errorNumber}));
         EXPECT_NE(meaning, unknownMeaning) << "error " << errorNumber << " has no meaning";
         EXPECT_TRUE(text.starts_with(meaning + "."))
             << "error " << errorNumber << ": the entry \"" << text << "\" does not open with \""
@@ -90,9 +89,9 @@ TEST_F(ManualDiagnostics, EachEntryOpensWithTheMeaningTheProgramWrites) {
 TEST_F(ManualDiagnostics, EveryErrorNumberWithAMeaningIsListedUnlessUnreachable) {
     for (std::uint32_t errorNumber = 0; errorNumber <= 0xFFFF; ++errorNumber) {
         const auto number = static_cast<std::uint16_t>(errorNumber);
-        if (textio::errorExplanation(textio::ErrorNumber{number}) == unknownMeaning) continue;
+        if (core::errorExplanation(core::ErrorNumber{number}) == unknownMeaning) continue;
         EXPECT_TRUE(documented(number) || unreachableOnLinux.contains(number))
-            << "error " << number << " (" << textio::errorExplanation(textio::ErrorNumber{number})
+            << "error " << number << " (" << core::errorExplanation(core::ErrorNumber{number})
             << ") is missing from DIAGNOSTICS";
     }
 }

@@ -1,10 +1,10 @@
-#include "textio/ascii.h"
+#include "core/ascii.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 
-namespace textio {
+namespace core {
 namespace {
 
 // Every byte against the C library's rules in the "C" locale, which is plain ASCII.
@@ -18,4 +18,4 @@ TEST(Ascii, EveryByteAsTheCLocaleSeesIt) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace core

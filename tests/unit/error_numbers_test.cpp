@@ -1,4 +1,4 @@
-#include "textio/error_numbers.h"
+#include "core/error_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <string_view>
 
-namespace textio {
+namespace core {
 namespace {
 
 TEST(ErrorExplanation, EveryErrorNumberTheProgramRaisesHasItsOwn) {
@@ -23,4 +23,4 @@ TEST(ErrorExplanation, EveryErrorNumberTheProgramRaisesHasItsOwn) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace core

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
+#include "core/request_sites.h"
 #include "screen_text.h"
 #include "textio/console.h"
-#include "textio/request_sites.h"
 #include "textio/results_file.h"
 
 namespace textio {

@@ -2,7 +2,7 @@
 // x87 unit as the hardware truth, compared bit for bit on millions of random and built operands
 // (sums on, next to and near midpoints between Singles, subnormal sums, sums at the overflow
 // threshold, products and quotients, and the typed numbers whose power of ten is exact).
-#include "textio/extended.h"
+#include "core/extended.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/single.h"
 #include "extended_testing.h"
 #include "search/sweep_arithmetic.h"
 #include "textio/number_syntax.h"
-#include "textio/single.h"
 
-namespace textio {
+namespace core {
+
+using textio::ParsedNumber;
+using textio::parseNumberText;
 namespace {
 
 std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
@@ -314,4 +317,4 @@ TEST(AgainstHardware, TypedNumbersWithExactPowers) {
 #endif  // __x86_64__
 
 }  // namespace
-}  // namespace textio
+}  // namespace core

@@ -7,9 +7,9 @@
 #include <ostream>
 
 #include "big_unsigned.h"
-#include "textio/extended.h"
+#include "core/extended.h"
 
-namespace textio {
+namespace core {
 
 inline void PrintTo(const Extended& value, std::ostream* out) {
     char text[64];
@@ -18,7 +18,7 @@ inline void PrintTo(const Extended& value, std::ostream* out) {
     *out << text;
 }
 
-}  // namespace textio
+}  // namespace core
 
 namespace testing_support {
 
@@ -47,7 +47,7 @@ inline ExactPair scaledPair(std::uint64_t m, int a, std::uint64_t sig, int s) {
 // rounding interval around v reaches half a unit up, and half a unit down, or a quarter when v is
 // a power of two (the grid below is finer). Measured in quarter units: v = 4·sig, the ends
 // 4·sig + 2 and 4·sig - 2 (or - 1).
-inline bool isNearestTo(const textio::Extended& value, std::uint64_t m, int a) {
+inline bool isNearestTo(const core::Extended& value, std::uint64_t m, int a) {
     if (value.isZero()) return m == 0;
     const std::uint64_t sig = value.significand();
     const int quarterUnit = value.exponent() - 63 - 2;
@@ -64,7 +64,7 @@ inline bool isNearestTo(const textio::Extended& value, std::uint64_t m, int a) {
 }
 
 // Whether |value - m × 10^a| <= 2^-bits · m × 10^a.
-inline bool isWithinRelative(const textio::Extended& value, std::uint64_t m, int a, int bits) {
+inline bool isWithinRelative(const core::Extended& value, std::uint64_t m, int a, int bits) {
     const ExactPair pair = scaledPair(m, a, value.significand(), value.exponent() - 63);
     const bool decimalAbove = compare(pair.decimal, pair.binary) >= 0;
     const BigUnsigned difference =

@@ -29,8 +29,8 @@
 namespace search {
 namespace {
 
-using textio::FatalError;
-using textio::Site;
+using core::FatalError;
+using core::Site;
 
 using StateBits = std::array<std::uint32_t, 5>;
 
@@ -70,7 +70,7 @@ Outcome outcomeOf(const SearchParameters& parameters, Sweep sweep) {
         sweep(parameters, state, listing);
         outcome.finalState = bitsOf(state);
     } catch (const FatalError& error) {
-        outcome.fault = {textio::errorNumberValue(error.errorNumber), error.site};
+        outcome.fault = {core::errorNumberValue(error.errorNumber), error.site};
     }
     outcome.hits = std::move(listing.hits);
     return outcome;
@@ -93,7 +93,7 @@ std::string firstDifference(const Outcome& expected, const Outcome& actual) {
         const auto show = [&](const std::optional<std::pair<int, Site>>& fault) {
             if (!fault) return std::string("no fault");
             return "error " + std::to_string(fault->first) + " at " +
-                   std::to_string(textio::siteNumber(fault->second));
+                   std::to_string(core::siteNumber(fault->second));
         };
         text << show(actual.fault) << " instead of " << show(expected.fault);
     } else if (!expected.fault && expected.finalState != actual.finalState) {
@@ -596,7 +596,7 @@ TEST(FastSweep, LongRowsMatchTheSequentialSweep) {
 TEST(FastSweep, ListingFailureStopsTheWorkersAndKeepsTheHitsBeforeIt) {
     struct FailingListing : RecordingListing {
         void recordHit(const SweepState& hit) override {
-            if (hits.size() == 1000) textio::fail(textio::ErrorNumber::diskFull, Site::hitLineEnd);
+            if (hits.size() == 1000) core::fail(core::ErrorNumber::diskFull, Site::hitLineEnd);
             RecordingListing::recordHit(hit);
         }
     };

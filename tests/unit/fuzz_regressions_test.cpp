@@ -1,5 +1,7 @@
 // Every input the fuzzers keep, the seeds and the ones that once broke a property or crashed,
 // goes through the same property check as in the fuzzer.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -8,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "core/fatal_error.h"
 #include "fuzz/properties.h"
-#include "textio/fatal_error.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ struct FuzzTarget {
 };
 
 constexpr FuzzTarget fuzzTargets[] = {
-    {"key_decoder", fuzzing::checkKeyDecoder},   {"line_entry", fuzzing::checkLineEntry},
-    {"number_text", fuzzing::checkNumberText},   {"screen_model", fuzzing::checkScreenModel},
+    {"key_decoder", fuzzing::checkKeyDecoder},         {"line_entry", fuzzing::checkLineEntry},
+    {"number_text", fuzzing::checkNumberText},         {"screen_model", fuzzing::checkScreenModel},
     {"serial_settings", fuzzing::checkSerialSettings},
 };
 
@@ -57,9 +57,9 @@ TEST_P(KeptFuzzInputs, KeepTheirProperties) {
                 target.check(input.data(), input.size());
             } catch (const fuzzing::PropertyBroken& broken) {
                 ADD_FAILURE() << file << ": " << broken.what();
-            } catch (const textio::FatalError& failure) {
+            } catch (const core::FatalError& failure) {
                 ADD_FAILURE() << file << ": the run ended with error "
-                              << textio::errorNumberValue(failure.errorNumber) << " at site "
+                              << core::errorNumberValue(failure.errorNumber) << " at site "
                               << static_cast<int>(failure.site);
             } catch (const std::exception& exception) {
                 ADD_FAILURE() << file << ": exception " << exception.what();

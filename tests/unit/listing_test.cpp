@@ -27,7 +27,7 @@ protected:
             std::filesystem::temp_directory_path() /
             ("listing_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        results_.openResults(path_.string(), textio::Site::resultsCreate);
+        results_.openResults(path_.string(), core::Site::resultsCreate);
         state_.columnSeparator = "\t";
     }
     ~ListingTest() override { std::filesystem::remove(path_); }

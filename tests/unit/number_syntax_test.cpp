@@ -13,6 +13,8 @@
 #include "extended_testing.h"
 
 namespace textio {
+
+using core::FatalError;
 namespace {
 
 constexpr Site testSite = Site::rfLowerStore;

@@ -2,7 +2,7 @@
 // by step, t = k·log2(10), n, f, 2^(f/2) and its square, each rounded to 64 bits, with 2^(f/2)
 // taken from a 256-bit fixed-point product of the square roots 2^(2^-i), each found by bisection
 // on squares.
-#include "textio/power_of_ten.h"
+#include "core/power_of_ten.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "big_unsigned.h"
 
-namespace textio {
+namespace core {
 namespace {
 
 using testing_support::BigUnsigned;
@@ -132,4 +132,4 @@ TEST(PowerOfTen, BeyondEveryStepFromTheLogarithmRoundedTo64Bits) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace core

@@ -7,6 +7,8 @@
 #include "screen_text.h"
 
 namespace textio {
+
+using core::FatalError;
 namespace {
 
 using testing_support::FakeTerminal;

@@ -20,11 +20,15 @@
 #include <optional>
 #include <string>
 
+#include "core/request_sites.h"
 #include "screen_text.h"
 #include "textio/console.h"
-#include "textio/request_sites.h"
 
 namespace textio {
+
+using core::errorNumberValue;
+using core::FatalError;
+using core::siteNumber;
 namespace {
 
 namespace fs = std::filesystem;

@@ -43,8 +43,8 @@ void PrintTo(const SweepState& s, std::ostream* out) {
 
 namespace {
 
-using textio::FatalError;
-using textio::Site;
+using core::FatalError;
+using core::Site;
 
 struct RecordingListing : HitRecorder {
     std::vector<SweepState> hits;
@@ -388,7 +388,7 @@ TEST(Sweep, OverflowEndsTheRunAtItsStoreAfterTheHitsBeforeIt) {
                 sweep.run(search.parameters, state, listing);
                 ADD_FAILURE() << "the sweep returned";
             } catch (const FatalError& error) {
-                EXPECT_EQ(textio::errorNumberValue(error.errorNumber), 6);
+                EXPECT_EQ(core::errorNumberValue(error.errorNumber), 6);
                 EXPECT_EQ(error.site, search.site);
             }
             // Three in-range values of the stepped frequency, each product listed.
@@ -578,7 +578,7 @@ TEST(EndlessSearch, FrequencyLoopsAreRefusedExactlyWhenTheRunningSumStalls) {
         try {
             runSweep(c.parameters, state, listing);
         } catch (const FatalError& error) {
-            EXPECT_EQ(textio::errorNumberValue(error.errorNumber), 6);
+            EXPECT_EQ(core::errorNumberValue(error.errorNumber), 6);
         }
     }
 }

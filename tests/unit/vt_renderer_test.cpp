@@ -5,13 +5,16 @@
 #include <random>
 #include <string>
 
+#include "core/fatal_error.h"
+#include "core/request_sites.h"
 #include "fake_terminal.h"
 #include "textio/console.h"
 #include "textio/cp437.h"
-#include "textio/fatal_error.h"
-#include "textio/request_sites.h"
 
 namespace textio {
+
+using core::FatalError;
+using core::Site;
 namespace {
 
 using testing_support::FakeTerminal;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace textio {
+namespace core {
 
 __extension__ typedef unsigned __int128 UInt128;
 __extension__ typedef __int128 Int128;
@@ -215,4 +215,4 @@ constexpr float roundSumToSingle(double a, double b) {
     return roundToSingle(exactSum(a, b));
 }
 
-}  // namespace textio
+}  // namespace core

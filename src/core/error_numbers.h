@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace textio {
+namespace core {
 
 enum class ErrorNumber : std::uint16_t {
     displayModeUnavailable = 5,
@@ -68,4 +68,4 @@ constexpr std::string_view errorExplanation(ErrorNumber number) {
     return "unknown error";
 }
 
-}  // namespace textio
+}  // namespace core

@@ -3,9 +3,9 @@
 // bits. A table fixed when the program is built, the same on every processor.
 #pragma once
 
-#include "textio/extended.h"
+#include "core/extended.h"
 
-namespace textio {
+namespace core {
 
 inline constexpr int maxExactPowerOfTen = 18;
 inline constexpr int largestPowerOfTen = 306;
@@ -16,4 +16,4 @@ Extended powerOfTen(int k);
 // log2(10) rounded to 64 bits.
 inline constexpr Extended log2Of10 = Extended::fromParts(false, 0xd49a'784b'cd1b'8afe, -62);
 
-}  // namespace textio
+}  // namespace core

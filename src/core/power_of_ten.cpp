@@ -1,9 +1,9 @@
-#include "textio/power_of_ten.h"
+#include "core/power_of_ten.h"
 
 #include <array>
 #include <cstdint>
 
-namespace textio {
+namespace core {
 
 namespace {
 
@@ -120,4 +120,4 @@ constexpr std::array<Extended, largestPowerOfTen + 1> powers = powerTable();
 
 Extended powerOfTen(int k) { return powers[std::size_t(k)]; }
 
-}  // namespace textio
+}  // namespace core

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "textio/extended.h"
-#include "textio/fatal_error.h"
-#include "textio/request_sites.h"
+#include "core/extended.h"
+#include "core/fatal_error.h"
+#include "core/request_sites.h"
 
-namespace textio {
+namespace core {
 
 using Single = float;
 
@@ -31,4 +31,4 @@ inline Single storeSingle(Single rounded, Site site) {
     return rounded;
 }
 
-}  // namespace textio
+}  // namespace core

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace textio {
+namespace core {
 
 enum class Site : std::uint16_t {
     displayMode = 100,
@@ -71,4 +71,4 @@ enum class Site : std::uint16_t {
 
 constexpr std::uint32_t siteNumber(Site site) { return static_cast<std::uint32_t>(site); }
 
-}  // namespace textio
+}  // namespace core

@@ -3,10 +3,10 @@
 // (main.cpp), so that every destructor on the way runs and the terminal is always given back.
 #pragma once
 
-#include "textio/error_numbers.h"
-#include "textio/request_sites.h"
+#include "core/error_numbers.h"
+#include "core/request_sites.h"
 
-namespace textio {
+namespace core {
 
 struct FatalError {
     ErrorNumber errorNumber;
@@ -17,4 +17,4 @@ struct FatalError {
     throw FatalError{errorNumber, site};
 }
 
-}  // namespace textio
+}  // namespace core

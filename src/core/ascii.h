@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace textio {
+namespace core {
 
 constexpr bool isPrintable(unsigned char byte) { return byte >= 0x20 && byte <= 0x7E; }
 
@@ -20,4 +20,4 @@ inline std::string upperCased(std::string_view text) {
     return converted;
 }
 
-}  // namespace textio
+}  // namespace core
