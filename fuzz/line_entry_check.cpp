@@ -3,18 +3,18 @@
 #include <string_view>
 
 #include "fuzz/properties.h"
-#include "platform/terminal_io.h"
 #include "textio/console.h"
 #include "textio/prompted_input.h"
 #include "textio/screen_model.h"
+#include "textio/terminal_io.h"
 
 namespace fuzzing {
 
 namespace {
 
 using textio::Cell;
-using textio::ScreenModel;
 using textio::screenColumns;
+using textio::ScreenModel;
 using textio::screenRows;
 using textio::textWindowRows;
 
@@ -60,7 +60,7 @@ void requireWaitingScreen(const ScreenModel& screen) {
 
 // The terminal: the fuzz input, then nothing but Enter whenever the console waits for a key.
 // Each read is a moment when line entry waits, so the screen is checked there.
-class ScriptedTerminal : public platform::TerminalIo {
+class ScriptedTerminal : public textio::TerminalIo {
 public:
     explicit ScriptedTerminal(std::string_view script) : script_(script) {}
 
@@ -82,7 +82,7 @@ public:
         return 1;
     }
 
-    platform::TerminalSize size() override { return {screenRows, screenColumns}; }
+    textio::TerminalSize size() override { return {screenRows, screenColumns}; }
     bool takeResize() override { return false; }
     bool trueColour() const override { return false; }
     void giveBack(std::string_view) noexcept override {}
@@ -105,9 +105,9 @@ void requireScreenShows(const ScreenModel& screen, int promptRow, const std::str
             const Cell& cell = screen.cell(row, column);
             const int index = (row - promptRow) * screenColumns + column - 1;
             if (index >= 0 && index < static_cast<int>(expected.size())) {
-                require(cell.code == static_cast<std::uint8_t>(expected[index]) &&
-                            cell.background == 0,
-                        "the screen does not show the prompt and the typed line");
+                require(
+                    cell.code == static_cast<std::uint8_t>(expected[index]) && cell.background == 0,
+                    "the screen does not show the prompt and the typed line");
             } else {
                 require(isBlank(cell), "a cell outside the prompt and the line is not blank");
             }
@@ -123,8 +123,8 @@ void requireScreenShows(const ScreenModel& screen, int promptRow, const std::str
 void checkLineEntry(const std::uint8_t* data, std::size_t size) {
     const int promptRow = size == 0 ? 1 : 1 + data[0] % textWindowRows;
     const std::string_view keys =
-        size == 0 ? std::string_view{} : std::string_view{reinterpret_cast<const char*>(data) + 1,
-                                                          size - 1};
+        size == 0 ? std::string_view{}
+                  : std::string_view{reinterpret_cast<const char*>(data) + 1, size - 1};
     ScriptedTerminal terminal(keys);
     textio::Console console(&terminal);
     console.setDisplayMode(9);
@@ -154,8 +154,9 @@ void checkLineEntry(const std::uint8_t* data, std::size_t size) {
         }
     }
     // The prompt, "? " and a full line take four rows, and Enter moves to a fifth.
-    const int rowsTaken = static_cast<int>(prompt.size() + promptEnd.size() +
-                                           textio::maxLineLength) / screenColumns + 2;
+    const int rowsTaken =
+        static_cast<int>(prompt.size() + promptEnd.size() + textio::maxLineLength) / screenColumns +
+        2;
     if (promptRow + rowsTaken - 1 <= textWindowRows) requireScreenShows(screen, promptRow, line);
 }
 

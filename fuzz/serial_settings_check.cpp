@@ -4,7 +4,7 @@
 #include "core/fatal_error.h"
 #include "core/request_sites.h"
 #include "fuzz/properties.h"
-#include "platform/devices.h"
+#include "platform/system_media.h"
 #include "textio/console.h"
 #include "textio/results_file.h"
 #include "textio/serial_settings.h"
@@ -13,8 +13,8 @@ namespace fuzzing {
 
 namespace {
 
-using platform::Parity;
-using platform::SerialSettings;
+using textio::Parity;
+using textio::SerialSettings;
 
 // Error numbers of openResults for a serial port.
 constexpr std::uint16_t malformedSettings = 64;
@@ -46,7 +46,8 @@ std::uint16_t openErrorNumber(std::string_view settings, const std::string& miss
     textio::Console console(nullptr);
     platform::DevicePaths paths = platform::defaultDevicePaths();
     paths.serialPorts = {missingPort, missingPort};
-    textio::ResultsFile results(console, paths);
+    platform::SystemMedia media(paths);
+    textio::ResultsFile results(console, media);
     try {
         results.openResults(std::string(portName) + std::string(settings),
                             core::Site::resultsCreate);

@@ -10,6 +10,7 @@
 #include "core/request_sites.h"
 #include "platform/cpus.h"
 #include "platform/signals.h"
+#include "platform/system_media.h"
 #include "platform/tty.h"
 #include "search/main_flow.h"
 #include "textio/console.h"
@@ -98,7 +99,8 @@ int main() {
     const auto tty = platform::Tty::open(&noTerminal);
     if (tty) tty->restoreOnCrash(textio::VtRenderer::finish());
     textio::Console console(tty.get());
-    textio::ResultsFile results(console);
+    platform::SystemMedia media;
+    textio::ResultsFile results(console, media);
 
     const Ending ending = run(console, results, platform::usableCpuCount());
     if (ending.failure) {

@@ -2,6 +2,7 @@ spur_module(platform_files
   SOURCES
     src/platform/files.cpp
     src/platform/devices.cpp
+    src/platform/system_media.cpp
   DEPS platform_signals)
 
 spur_test(platform_files_test

@@ -4,7 +4,7 @@ spur_module(results_file
     src/textio/error_report.cpp
     src/textio/system_error_numbers.cpp
     src/textio/serial_settings.cpp
-  DEPS console number_text platform_files)
+  DEPS console number_text)
 
 spur_test(results_file_test
   SOURCES
@@ -13,5 +13,5 @@ spur_test(results_file_test
     tests/unit/error_numbers_test.cpp
     tests/unit/system_error_numbers_test.cpp
     tests/unit/serial_settings_test.cpp
-  DEPS results_file
+  DEPS results_file platform_files
   LIBS util)

@@ -8,5 +8,5 @@ spur_module(main_flow
 
 spur_test(listing_test
   SOURCES tests/unit/listing_test.cpp tests/unit/fake_terminal.h
-  DEPS listing
+  DEPS listing platform_files
   LIBS PkgConfig::VTERM)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 #include "platform/signals.h"
 
@@ -25,13 +26,22 @@ struct SpeedCode {
     speed_t code;
 };
 
-// The speeds termios offers on every Linux serial driver, from 50 to 115200 bit/s.
+// The termios code of each speed the results file may ask for (textio::serialSpeeds).
 constexpr SpeedCode speedCodes[] = {
     {50, B50},       {75, B75},         {110, B110},   {134, B134},     {150, B150},
     {200, B200},     {300, B300},       {600, B600},   {1200, B1200},   {1800, B1800},
     {2400, B2400},   {4800, B4800},     {9600, B9600}, {19200, B19200}, {38400, B38400},
     {57600, B57600}, {115200, B115200},
 };
+
+constexpr bool coversEverySpeed() {
+    if (std::size(speedCodes) != textio::serialSpeeds.size()) return false;
+    for (std::size_t k = 0; k < std::size(speedCodes); ++k) {
+        if (speedCodes[k].speed != textio::serialSpeeds[k]) return false;
+    }
+    return true;
+}
+static_assert(coversEverySpeed(), "a termios code for every offered speed, in the same order");
 
 std::optional<speed_t> speedCode(std::uint32_t speed) {
     for (const SpeedCode& entry : speedCodes) {
@@ -41,8 +51,6 @@ std::optional<speed_t> speedCode(std::uint32_t speed) {
 }
 
 }  // namespace
-
-bool offersSerialSpeed(std::uint32_t speed) { return speedCode(speed).has_value(); }
 
 // ---- Serial ports ----
 

@@ -1,6 +1,6 @@
 // The printers and serial ports a results file name can stand for, as this machine reaches
-// them: the one table of their device paths, the serial-port settings and the termios set-up
-// they ask for, and each printer's answer after a character.
+// them: the one table of their device paths, the termios set-up that serial-port settings ask
+// for, and each printer's answer after a character.
 #pragma once
 
 #include <array>
@@ -13,8 +13,12 @@
 
 namespace platform {
 
-inline constexpr int printerCount = 3;
-inline constexpr int serialPortCount = 2;
+using textio::Parity;
+using textio::PrinterAnswer;
+using textio::printerCount;
+using textio::SerialOpenOutcome;
+using textio::serialPortCount;
+using textio::SerialSettings;
 
 // Printers 1 to 3 and serial ports 1 and 2, in that order. The program always uses the
 // defaults; tests point them at files, FIFOs and pseudo-terminals.
@@ -24,34 +28,6 @@ struct DevicePaths {
 };
 
 DevicePaths defaultDevicePaths();
-
-enum class Parity : std::uint8_t { none, even, odd, space, mark };
-
-// What the text after "COMn:" asks for (textio/serial_settings.h reads it). An omitted field
-// keeps its default.
-struct SerialSettings {
-    std::uint32_t speed = 300;
-    Parity parity = Parity::even;
-    std::uint8_t dataBits = 7;
-    std::uint8_t stopBits = 1;
-    bool suppressRts = false;     // RS: RTS is not raised
-    bool ctsHandshake = false;    // CS: output waits for CTS
-    bool requireDsr = false;      // DS: the port must show DSR when opened
-    bool requireCarrier = false;  // CD: the port must show carrier when opened, and watches it
-    bool lineFeed = false;        // LF: a line end is CR LF, not CR alone
-    bool parityCheck = false;     // PE: received characters are parity-checked
-
-    friend bool operator==(const SerialSettings&, const SerialSettings&) = default;
-};
-
-// Whether the serial driver offers the speed, in bit/s (50 to 115200).
-bool offersSerialSpeed(std::uint32_t speed);
-
-struct SerialOpenOutcome {
-    enum class Status : std::uint8_t { opened, missing, busy, notReady, failed };
-    Status status = Status::opened;
-    int errorValue = 0;  // the errno, set when failed
-};
 
 // A serial port opened and set up for output.
 class SerialPort {
@@ -73,8 +49,6 @@ public:
 private:
     FileHandle port_;
 };
-
-enum class PrinterAnswer : std::uint8_t { ready, outOfPaper, ioError, timeOut };
 
 // A printer port. A path that is a plain file or a FIFO is a printer that is always ready.
 class PrinterPort {

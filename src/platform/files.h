@@ -3,23 +3,14 @@
 // textio's (system_error_numbers.h).
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "textio/results_media.h"
+
 namespace platform {
 
-// What one create, write or close request came to. `diskFull` is a write that took no bytes or
-// met ENOSPC, EDQUOT or EFBIG; the bytes taken before it stay written.
-struct RequestOutcome {
-    enum class Status : std::uint8_t { done, diskFull, failed };
-    Status status = Status::done;
-    int errorValue = 0;  // the errno, set when failed
-
-    static RequestOutcome done() { return {}; }
-    static RequestOutcome failedWith(int errorValue) { return {Status::failed, errorValue}; }
-    bool ok() const { return status == Status::done; }
-};
+using textio::RequestOutcome;
 
 // Owns one open descriptor; the destructor closes it without a word, so no path leaks it.
 class FileHandle {

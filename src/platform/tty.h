@@ -8,11 +8,14 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "platform/terminal_io.h"
+#include "textio/terminal_io.h"
 
 struct termios;
 
 namespace platform {
+
+using textio::TerminalIo;
+using textio::TerminalSize;
 
 class Tty final : public TerminalIo {
 public:

@@ -20,13 +20,13 @@ constexpr int displayMode9 = 9;
 // over a slow link its bytes may arrive a few milliseconds apart.
 constexpr int escapeWaitMs = 40;
 
-bool fitsScreen(platform::TerminalSize size) {
+bool fitsScreen(textio::TerminalSize size) {
     return size.rows >= screenRows && size.columns >= screenColumns;
 }
 
 }  // namespace
 
-Console::Console(platform::TerminalIo* terminal)
+Console::Console(textio::TerminalIo* terminal)
     : terminal_(terminal), renderer_(terminal != nullptr && terminal->trueColour()) {}
 
 void Console::setDisplayMode(int mode) {
@@ -39,7 +39,7 @@ void Console::setDisplayMode(int mode) {
         displayRefusal_ = "no terminal";
         fail(ErrorNumber::displayModeUnavailable, Site::displayMode);
     }
-    if (const platform::TerminalSize size = terminal_->size(); !fitsScreen(size)) {
+    if (const textio::TerminalSize size = terminal_->size(); !fitsScreen(size)) {
         displayRefusal_ = "the terminal has " + std::to_string(size.columns) + " columns and " +
                           std::to_string(size.rows) + " rows; the screen needs at least " +
                           std::to_string(screenColumns) + " and " + std::to_string(screenRows);
@@ -130,7 +130,7 @@ void Console::followTerminal() {
 }
 
 bool Console::repaintIfDisturbed() {
-    using JobControl = platform::TerminalIo::JobControl;
+    using JobControl = textio::TerminalIo::JobControl;
     switch (terminal_->takeJobControl()) {
         case JobControl::stopRequested:
             terminal_->giveBack(VtRenderer::finish());

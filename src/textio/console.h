@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal_io.h"
 #include "textio/key_decoder.h"
 #include "textio/screen_model.h"
+#include "textio/terminal_io.h"
 #include "textio/vt_renderer.h"
 
 namespace textio {
@@ -19,7 +19,7 @@ class Console {
 public:
     // `terminal` may be null: the console then keeps the model only, and selecting the display
     // mode fails as on a terminal that cannot show it.
-    explicit Console(platform::TerminalIo* terminal);
+    explicit Console(textio::TerminalIo* terminal);
 
     // Mode 9 needs a terminal of at least 80x25; otherwise ErrorNumber::displayModeUnavailable at
     // Site::displayMode.
@@ -88,7 +88,7 @@ private:
     // the first; a lone ESC is told from the start of a sequence by a short further wait.
     void readKeys(int timeoutMs);
 
-    platform::TerminalIo* terminal_;
+    textio::TerminalIo* terminal_;
     ScreenModel model_;
     VtRenderer renderer_;
     KeyDecoder decoder_;

@@ -42,12 +42,11 @@ std::optional<Device> deviceNamed(std::string_view convertedName) {
 
 // Ends the run if the request failed: a write that took too few bytes is the full disk, any
 // other failure is looked up in the error-number tables.
-void check(const platform::RequestOutcome& outcome, Site site) {
+void check(const RequestOutcome& outcome, Site site) {
     switch (outcome.status) {
-        case platform::RequestOutcome::Status::done: return;
-        case platform::RequestOutcome::Status::diskFull: fail(ErrorNumber::diskFull, site);
-        case platform::RequestOutcome::Status::failed:
-            fail(errorNumberOfErrno(outcome.errorValue), site);
+        case RequestOutcome::Status::done: return;
+        case RequestOutcome::Status::diskFull: fail(ErrorNumber::diskFull, site);
+        case RequestOutcome::Status::failed: fail(errorNumberOfErrno(outcome.errorValue), site);
     }
 }
 
@@ -60,8 +59,8 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 
-ResultsFile::ResultsFile(Console& console, platform::DevicePaths paths)
-    : console_(console), paths_(std::move(paths)) {}
+ResultsFile::ResultsFile(Console& console, ResultsMedia& media)
+    : console_(console), media_(media) {}
 
 void ResultsFile::openResults(std::string_view name, Site site) {
     if (name.empty()) fail(ErrorNumber::badFileName, site);
@@ -97,24 +96,23 @@ void ResultsFile::openNamed(std::string_view name, Site site) {
 
 void ResultsFile::createDiskFile(std::string_view name, Site site) {
     DiskTarget disk;
-    check(platform::createFile(std::string(name), disk.file), site);
+    check(media_.createFile(std::string(name), disk.file), site);
     target_ = std::move(disk);
 }
 
 void ResultsFile::openPrinter(std::size_t index, Site site) {
-    PrinterTarget printer{index, {}};
+    PrinterTarget printer{index, media_.openPrinter(index)};
     // A printer that cannot be reached is one that does not answer.
-    if (!printer.port.open(paths_.printers[index])) fail(ErrorNumber::deviceTimeOut, site);
+    if (!printer.port) fail(ErrorNumber::deviceTimeOut, site);
     target_ = std::move(printer);
 }
 
 void ResultsFile::openSerialPort(std::size_t index, std::string_view settingsText, Site site) {
-    using Status = platform::SerialOpenOutcome::Status;
+    using Status = SerialOpenOutcome::Status;
     const auto settings = parseSerialSettings(settingsText);
     if (!settings) fail(ErrorNumber::badFileName, site);
     SerialTarget serial{{}, settings->lineFeed};
-    const platform::SerialOpenOutcome outcome =
-        serial.port.open(paths_.serialPorts[index], *settings);
+    const SerialOpenOutcome outcome = media_.openSerialPort(index, *settings, serial.port);
     switch (outcome.status) {
         case Status::opened: break;
         case Status::missing: fail(ErrorNumber::serialPortNotFound, site);
@@ -128,9 +126,7 @@ void ResultsFile::openSerialPort(std::size_t index, std::string_view settingsTex
 void ResultsFile::writeText(std::string_view text, Site site) {
     std::visit(Overloaded{
                    [&](std::monostate) { fail(ErrorNumber::resultsFileNotOpen, site); },
-                   [&](DiskTarget& disk) {
-                       check(platform::writeAll(disk.file.descriptor(), text), site);
-                   },
+                   [&](DiskTarget& disk) { check(disk.file->write(text), site); },
                    [&](KeyboardTarget) { fail(ErrorNumber::resultsFileNotOpen, site); },
                    [&](ScreenTarget) { console_.printText(text); },
                    [&](NullTarget) {},
@@ -149,9 +145,7 @@ void ResultsFile::writeNumber(Single value, Site site) {
 void ResultsFile::endLine(Site site) {
     std::visit(Overloaded{
                    [&](std::monostate) { fail(ErrorNumber::resultsFileNotOpen, site); },
-                   [&](DiskTarget& disk) {
-                       check(platform::writeAll(disk.file.descriptor(), "\r\n"), site);
-                   },
+                   [&](DiskTarget& disk) { check(disk.file->write("\r\n"), site); },
                    [&](KeyboardTarget) { fail(ErrorNumber::resultsFileNotOpen, site); },
                    [&](ScreenTarget) { console_.newLine(); },
                    [&](NullTarget) {},
@@ -166,9 +160,9 @@ void ResultsFile::endLine(Site site) {
 void ResultsFile::closeResults(Site site) {
     Target closing = std::exchange(target_, std::monostate{});
     std::visit(Overloaded{
-                   [&](DiskTarget& disk) { check(disk.file.close(), site); },
-                   [&](PrinterTarget& printer) { check(printer.port.close(), site); },
-                   [&](SerialTarget& serial) { check(serial.port.close(), site); },
+                   [&](DiskTarget& disk) { check(disk.file->close(), site); },
+                   [&](PrinterTarget& printer) { check(printer.port->close(), site); },
+                   [&](SerialTarget& serial) { check(serial.port->close(), site); },
                    [](auto&) {},
                },
                closing);
@@ -192,16 +186,16 @@ void ResultsFile::printLineEnd(PrinterTarget& printer, Site site) {
 }
 
 void ResultsFile::printCharacter(PrinterTarget& printer, char character, Site site) {
-    switch (printer.port.send(character)) {
-        case platform::PrinterAnswer::ready: return;
-        case platform::PrinterAnswer::outOfPaper: fail(ErrorNumber::outOfPaper, site);
-        case platform::PrinterAnswer::ioError: fail(ErrorNumber::deviceIoError, site);
-        case platform::PrinterAnswer::timeOut: fail(ErrorNumber::deviceTimeOut, site);
+    switch (printer.port->send(character)) {
+        case PrinterAnswer::ready: return;
+        case PrinterAnswer::outOfPaper: fail(ErrorNumber::outOfPaper, site);
+        case PrinterAnswer::ioError: fail(ErrorNumber::deviceIoError, site);
+        case PrinterAnswer::timeOut: fail(ErrorNumber::deviceTimeOut, site);
     }
 }
 
 void ResultsFile::sendCharacters(SerialTarget& serial, std::string_view text, Site site) {
-    for (const char character : text) check(serial.port.send(character), site);
+    for (const char character : text) check(serial.port->write({&character, 1}), site);
 }
 
 }  // namespace textio

@@ -5,13 +5,13 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <variant>
 
 #include "core/fatal_error.h"
 #include "core/single.h"
-#include "platform/devices.h"
-#include "platform/files.h"
+#include "textio/results_media.h"
 
 namespace textio {
 
@@ -27,9 +27,9 @@ inline constexpr std::size_t printerWidth = 80;
 
 class ResultsFile {
 public:
-    // `console` is the screen that "SCRN:" writes to; `paths` the devices the names stand for.
-    explicit ResultsFile(Console& console,
-                         platform::DevicePaths paths = platform::defaultDevicePaths());
+    // `console` is the screen that "SCRN:" writes to; `media` reaches the disk files and the
+    // devices the names stand for. Both outlive the results file.
+    ResultsFile(Console& console, ResultsMedia& media);
 
     // Opens the device the name begins with, or creates the disk file under the name as typed
     // (at most its first 255 characters), replacing an existing file by an empty one.
@@ -54,17 +54,17 @@ public:
 
 private:
     struct DiskTarget {
-        platform::FileHandle file;
+        std::unique_ptr<OutputChannel> file;
     };
     struct KeyboardTarget {};
     struct ScreenTarget {};
     struct NullTarget {};
     struct PrinterTarget {
         std::size_t index;  // 0 to 2, printers 1 to 3
-        platform::PrinterPort port;
+        std::unique_ptr<PrinterChannel> port;
     };
     struct SerialTarget {
-        platform::SerialPort port;
+        std::unique_ptr<OutputChannel> port;
         bool lineFeed;
     };
     using Target = std::variant<std::monostate, DiskTarget, KeyboardTarget, ScreenTarget,
@@ -81,10 +81,10 @@ private:
     void sendCharacters(SerialTarget& serial, std::string_view text, Site site);
 
     Console& console_;
-    platform::DevicePaths paths_;
+    ResultsMedia& media_;
     Target target_;
     // Where each printer's head stands; kept while the results file is closed and reopened.
-    std::array<std::size_t, platform::printerCount> printerColumns_{};
+    std::array<std::size_t, printerCount> printerColumns_{};
 };
 
 }  // namespace textio

@@ -10,9 +10,6 @@ using core::upperCase;
 
 namespace {
 
-using platform::Parity;
-using platform::SerialSettings;
-
 bool sameLetters(std::string_view field, std::string_view upperName) {
     return field.size() == upperName.size() &&
            std::equal(field.begin(), field.end(), upperName.begin(),
@@ -72,7 +69,7 @@ bool applyPositional(int position, std::string_view field, SerialSettings& setti
     const auto value = smallNumber(field);
     if (!value) return false;
     switch (position) {
-        case 0: settings.speed = *value; return platform::offersSerialSpeed(*value);
+        case 0: settings.speed = *value; return offersSerialSpeed(*value);
         case 2:
             settings.dataBits = static_cast<std::uint8_t>(*value);
             return *value >= 5 && *value <= 8;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/devices.h"
+#include "textio/results_media.h"
 
 namespace textio {
 
@@ -13,6 +13,6 @@ namespace textio {
 // (1, 2), each of which may be left empty, then any of the options RS, CS, DS, CD, LF, PE; fields
 // are separated by commas, letters in either case, no blanks. Returns nothing for a text that
 // does not follow this.
-std::optional<platform::SerialSettings> parseSerialSettings(std::string_view text);
+std::optional<SerialSettings> parseSerialSettings(std::string_view text);
 
 }  // namespace textio

@@ -52,7 +52,7 @@ std::string bulkText(int count) {
     return text;
 }
 
-std::string sizeText(platform::TerminalSize size) {
+std::string sizeText(textio::TerminalSize size) {
     return std::to_string(size.rows) + "x" + std::to_string(size.columns);
 }
 

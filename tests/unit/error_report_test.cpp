@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/request_sites.h"
+#include "platform/system_media.h"
 #include "screen_text.h"
 #include "textio/console.h"
 #include "textio/results_file.h"
@@ -33,7 +34,8 @@ TEST(ReportText, Layout) {
 class FatalErrorReport : public ::testing::Test {
 protected:
     Console console{nullptr};
-    ResultsFile results{console};
+    platform::SystemMedia media;
+    ResultsFile results{console, media};
 };
 
 TEST_F(FatalErrorReport, StartsOnTheRowBelowTheCursorInWhite) {

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "fake_terminal.h"
+#include "platform/system_media.h"
 #include "screen_text.h"
 
 namespace search {
@@ -20,7 +21,7 @@ const std::string headingsLine = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
 
 class ListingTest : public ::testing::Test {
 protected:
-    ListingTest() : console_(&terminal_), results_(console_) {
+    ListingTest() : console_(&terminal_), results_(console_, media_) {
         console_.setDisplayMode(9);
         console_.setBackground(4);
         path_ =
@@ -52,6 +53,7 @@ protected:
 
     FakeTerminal terminal_;
     textio::Console console_;
+    platform::SystemMedia media_;
     textio::ResultsFile results_;
     SearchState state_;
     std::filesystem::path path_;

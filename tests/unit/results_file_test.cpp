@@ -21,6 +21,7 @@
 #include <string>
 
 #include "core/request_sites.h"
+#include "platform/system_media.h"
 #include "screen_text.h"
 #include "textio/console.h"
 
@@ -91,7 +92,8 @@ protected:
 
 TEST_F(ResultsFileTest, FileOfASearchByteForByte) {
     const std::string name = path("out.tsv");
-    ResultsFile results(console, paths);
+    platform::SystemMedia media(paths);
+    ResultsFile results(console, media);
     results.openResults(name, Site::resultsCreate);
     writeHeadings(results);
     const std::string heading = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
@@ -111,7 +113,8 @@ TEST_F(ResultsFileTest, FileOfASearchByteForByte) {
 
 TEST_F(ResultsFileTest, CreatedUnderTheNameAsTypedReplacingAnOldFile) {
     std::ofstream(path("res.txt")) << "old results";
-    ResultsFile results(console, paths);
+    platform::SystemMedia media(paths);
+    ResultsFile results(console, media);
     results.openResults(path("res.txt"), Site::resultsCreate);
     EXPECT_EQ(fs::file_size(folder / "res.txt"), 0u);
     EXPECT_FALSE(fs::exists(folder / "RES.TXT"));
@@ -129,7 +132,8 @@ TEST_F(ResultsFileTest, NameKeepsItsFirst255Characters) {
     const std::string prefix = path("");
     ASSERT_LT(prefix.size(), 200u);
     const std::string longName = prefix + std::string(300, 'n');
-    ResultsFile results(console, paths);
+    platform::SystemMedia media(paths);
+    ResultsFile results(console, media);
     results.openResults(longName, Site::resultsCreate);
     results.closeResults(Site::resultsClose);
     EXPECT_TRUE(fs::exists(longName.substr(0, 255)));
@@ -149,7 +153,8 @@ TEST_F(ResultsFileTest, CreationFaults) {
         {"a folder as the name", folder.string(), 75},
     };
     for (const auto& c : cases) {
-        ResultsFile results(console, paths);
+        platform::SystemMedia media(paths);
+        ResultsFile results(console, media);
         expectFailure([&] { results.openResults(c.name, Site::resultsCreate); }, c.errorNumber,
                       Site::resultsCreate, c.what);
         EXPECT_FALSE(results.isOpen()) << c.what;
@@ -166,7 +171,8 @@ TEST_F(ResultsFileTest, ReadOnlyFileIsAccessDenied) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(200);
-        ResultsFile results(console, paths);
+        platform::SystemMedia media(paths);
+        ResultsFile results(console, media);
         const auto failure = failureOf([&] { results.openResults(name, Site::resultsCreate); });
         _exit(failure ? errorNumberValue(failure->errorNumber) : 0);
     }
@@ -178,7 +184,8 @@ TEST_F(ResultsFileTest, ReadOnlyFileIsAccessDenied) {
 }
 
 TEST_F(ResultsFileTest, FullDeviceEndsTheRunAtTheWrite) {
-    ResultsFile results(console, paths);
+    platform::SystemMedia media(paths);
+    ResultsFile results(console, media);
     results.openResults("/dev/full", Site::resultsCreate);
     expectFailure([&] { results.writeText("\t", Site::headingSeparator1); }, 61,
                   Site::headingSeparator1, "write to /dev/full");
@@ -189,7 +196,8 @@ TEST_F(ResultsFileTest, FullDeviceEndsTheRunAtTheWrite) {
 // A file size limit makes the disk full part-way through a piece: the bytes taken stay.
 TEST_F(ResultsFileTest, FullDiskKeepsTheBytesTakenBeforeIt) {
     const std::string name = path("limited.tsv");
-    ResultsFile results(console, paths);
+    platform::SystemMedia media(paths);
+    ResultsFile results(console, media);
     results.openResults(name, Site::resultsCreate);
     results.writeText("first ", Site::headingMIf);
 
@@ -213,7 +221,8 @@ TEST_F(ResultsFileTest, FullDiskKeepsTheBytesTakenBeforeIt) {
 }
 
 TEST_F(ResultsFileTest, StateMachine) {
-    ResultsFile results(console, paths);
+    platform::SystemMedia media(paths);
+    ResultsFile results(console, media);
     results.closeResults(Site::resultsClose);  // closed: nothing happens
     EXPECT_FALSE(results.isOpen());
     expectFailure([&] { results.writeText("\t", Site::hitSeparator1); }, 54, Site::hitSeparator1,
@@ -242,7 +251,8 @@ TEST_F(ResultsFileTest, StateMachine) {
 // ---- The keyboard, the screen and the null device ----
 
 TEST_F(ResultsFileTest, KeyboardOpensAndRefusesItsFirstPiece) {
-    ResultsFile results(console, paths);
+    platform::SystemMedia media(paths);
+    ResultsFile results(console, media);
     results.openResults("kybd:", Site::resultsCreate);
     EXPECT_TRUE(results.isOpen());
     expectFailure([&] { results.writeText("\t", Site::headingSeparator1); }, 54,
@@ -254,7 +264,8 @@ TEST_F(ResultsFileTest, KeyboardOpensAndRefusesItsFirstPiece) {
 TEST_F(ResultsFileTest, NullDeviceDropsEverythingAndCreatesNoFile) {
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
-    ResultsFile results(console, paths);
+    platform::SystemMedia media(paths);
+    ResultsFile results(console, media);
     for (const char* name : {"NULL:", "null:anything.tsv"}) {
         results.openResults(name, Site::resultsCreate);
         writeHeadings(results);
@@ -266,7 +277,8 @@ TEST_F(ResultsFileTest, NullDeviceDropsEverythingAndCreatesNoFile) {
 }
 
 TEST_F(ResultsFileTest, ScreenDeviceWritesUnderTheLineFitRule) {
-    ResultsFile results(console, paths);
+    platform::SystemMedia media(paths);
+    ResultsFile results(console, media);
     results.openResults("Scrn:", Site::resultsCreate);
     writeHeadings(results);
     results.writeText(std::string(75, 'x'), Site::hitSeparator1);
@@ -285,7 +297,8 @@ TEST_F(ResultsFileTest, PrinterRuleWithTheColumnKeptAcrossSearches) {
     std::ofstream(path("lp0"));
     std::ofstream(path("lp1"));
     const std::string eighty(80, 'e');
-    ResultsFile results(console, paths);
+    platform::SystemMedia media(paths);
+    ResultsFile results(console, media);
 
     results.openResults("LPT1:", Site::resultsCreate);
     results.writeText("abc", Site::hitSeparator1);
@@ -321,7 +334,8 @@ TEST_F(ResultsFileTest, PrinterThatDoesNotAnswerIsATimeOut) {
         const char* name;
     } cases[] = {{"missing printer", "LPT1:"}, {"FIFO without a reader", "LPT2:"}};
     for (const auto& c : cases) {
-        ResultsFile results(console, paths);
+        platform::SystemMedia media(paths);
+        ResultsFile results(console, media);
         expectFailure([&] { results.openResults(c.name, Site::resultsCreate); }, 24,
                       Site::resultsCreate, c.what);
         EXPECT_FALSE(results.isOpen()) << c.what;
@@ -336,7 +350,8 @@ TEST_F(ResultsFileTest, PrinterWhoseReaderLeavesIsATimeOut) {
     ASSERT_EQ(mkfifo(path("lp0").c_str(), 0600), 0);
     const int reader = open(path("lp0").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    ResultsFile results(console, paths);
+    platform::SystemMedia media(paths);
+    ResultsFile results(console, media);
     results.openResults("LPT1:", Site::resultsCreate);
     results.writeText("ok", Site::hitSeparator1);
     char received[2] = {};
@@ -389,7 +404,8 @@ TEST_F(SerialPortTest, CharactersAndLineEndsThatArrive) {
         {"COM2:,,,,,LF", nullptr},  // refused: a fifth positional field
     };
     for (const auto& c : cases) {
-        ResultsFile results(console, paths);
+        platform::SystemMedia media(paths);
+        ResultsFile results(console, media);
         if (!c.expected) {
             expectFailure([&] { results.openResults(c.name, Site::resultsCreate); }, 64,
                           Site::resultsCreate, c.name);
@@ -412,7 +428,8 @@ TEST_F(SerialPortTest, SettingsAcceptedAndRefused) {
         {"COM2: 1200", 64},  {"COM2:1200,N,8,1,XX", 64},
     };
     for (const auto& c : cases) {
-        ResultsFile results(console, paths);
+        platform::SystemMedia media(paths);
+        ResultsFile results(console, media);
         const auto failure = failureOf([&] { results.openResults(c.name, Site::resultsCreate); });
         EXPECT_EQ(failure ? errorNumberValue(failure->errorNumber) : 0, c.errorNumber) << c.name;
         EXPECT_EQ(results.isOpen(), c.errorNumber == 0) << c.name;
@@ -427,7 +444,8 @@ TEST_F(SerialPortTest, PortThatDoesNotExist) {
     } cases[] = {{"no device node", path("missing")}, {"not a terminal device", path("ttyS0")}};
     for (const auto& c : cases) {
         paths.serialPorts[0] = c.path;
-        ResultsFile results(console, paths);
+        platform::SystemMedia media(paths);
+        ResultsFile results(console, media);
         expectFailure([&] { results.openResults("COM1:9600", Site::resultsCreate); }, 68,
                       Site::resultsCreate, c.what);
         expectFailure([&] { results.openResults("COM1:9601", Site::resultsCreate); }, 64,

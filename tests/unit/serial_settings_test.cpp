@@ -5,9 +5,6 @@
 namespace textio {
 namespace {
 
-using platform::Parity;
-using platform::SerialSettings;
-
 SerialSettings with(void (*change)(SerialSettings&)) {
     SerialSettings settings;
     change(settings);

@@ -36,7 +36,7 @@ VtermScreen::Rgb rgbOf(ColourValue value) {
 
 class ShownScreen : public ::testing::Test {
 protected:
-    void start(platform::TerminalSize size = {25, 80}) {
+    void start(textio::TerminalSize size = {25, 80}) {
         terminal_ = std::make_unique<FakeTerminal>(size);
         vterm_ = std::make_unique<VtermScreen>(size.rows, size.columns);
         console_ = std::make_unique<Console>(terminal_.get());
@@ -141,7 +141,7 @@ TEST_F(ShownScreen, ResizeRepaintsFromTheModel) {
 // a continue after an unseen stop takes it again. Either way the whole screen comes back from
 // the model, whatever the terminal showed meanwhile.
 TEST_F(ShownScreen, JobControlGivesTheScreenBackAndPaintsItAgain) {
-    using JobControl = platform::TerminalIo::JobControl;
+    using JobControl = textio::TerminalIo::JobControl;
     const struct {
         const char* name;
         JobControl request;
@@ -218,7 +218,7 @@ TEST(Colours, WithoutTrueColourTheStandardRedAndBrightWhite) {
 }
 
 TEST(DisplayMode, FailsWithErrorFiveWithoutAFullSizeTerminal) {
-    const platform::TerminalSize sizes[] = {{25, 79}, {24, 80}, {0, 0}};
+    const textio::TerminalSize sizes[] = {{25, 79}, {24, 80}, {0, 0}};
     for (const auto size : sizes) {
         FakeTerminal terminal(size);
         Console console(&terminal);

@@ -1,11 +1,11 @@
 // The seam between the console and the user's terminal: the console renders into it and reads
-// key bytes from it. The real implementation is the tty (platform/tty.h); tests use a fake.
+// key bytes from it. The platform implements it (platform/tty.h); tests use a fake.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
-namespace platform {
+namespace textio {
 
 struct TerminalSize {
     int rows = 0;
@@ -50,4 +50,4 @@ public:
     virtual bool trueColour() const = 0;
 };
 
-}  // namespace platform
+}  // namespace textio
