@@ -88,6 +88,7 @@ public:
     void giveBack(std::string_view) noexcept override {}
     void takeBack() override {}
     JobControl takeJobControl() override { return JobControl::none; }
+    void checkTermination() override {}
     void stopUntilContinued() override {}
 
 private:

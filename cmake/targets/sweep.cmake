@@ -5,7 +5,7 @@ spur_module(sweep
     src/search/sweep_plan.cpp
     src/search/sweep_kernel.cpp
     src/search/sweep_workers.cpp
-  DEPS platform_signals)
+)
 # The kernel's rounding arguments count the roundings of unfused multiplies and adds. Both gates
 # would hold with contraction into fused multiply-adds too, but GCC contracts by default on some
 # targets (aarch64), so the file is built as the arguments are written. GCC's cost model at -O2
@@ -18,11 +18,11 @@ target_link_libraries(spur_sweep PUBLIC Threads::Threads)
 
 spur_test(sweep_test
   SOURCES tests/unit/sweep_test.cpp
-  DEPS sweep platform_signals)
+  DEPS sweep)
 
 spur_test(fast_sweep_test
   SOURCES tests/unit/fast_sweep_test.cpp
-  DEPS sweep platform_signals)
+  DEPS sweep)
 
 if(spur_terminal_tests)
   find_package(benchmark REQUIRED)

@@ -144,6 +144,8 @@ void Tty::takeBack() {
     }
 }
 
+void Tty::checkTermination() { throwIfTerminating(); }
+
 TerminalIo::JobControl Tty::takeJobControl() {
     switch (takeJobSignal()) {
         case JobSignal::none: return JobControl::none;

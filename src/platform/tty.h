@@ -51,6 +51,7 @@ public:
     void giveBack(std::string_view closingBytes) noexcept override;
     void takeBack() override;
     JobControl takeJobControl() override;
+    void checkTermination() override;
     void stopUntilContinued() override;
 
 private:

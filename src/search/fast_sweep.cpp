@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/request_sites.h"
-#include "platform/signals.h"
 #include "search/sweep_arithmetic.h"
 #include "search/sweep_plan.h"
 #include "search/sweep_workers.h"
@@ -22,27 +21,29 @@ constexpr double fewestProductsPerBlock = 0x1p18;
 constexpr double blocksPerWorker = 16;
 constexpr std::uint64_t mostRowsPerBlock = std::uint64_t{1} << 16;
 
-// Lists evaluated blocks in visiting order, with the termination check where the sequential sweep
-// makes it: at the start of every row, before anything of that row is listed. Any check made
+// Lists evaluated blocks in visiting order, with the row-start checkpoint where the sequential
+// sweep makes it: at the start of every row, before anything of that row is listed. Any one made
 // after the last listed event of earlier rows and before the first of a row not yet entered is
 // that row's check, so one made while a block is being evaluated, or after a block whose last
 // rows list nothing, counts as one.
 class InOrderListing {
 public:
+    using Checkpoint = HitRecorder::Checkpoint;
+
     InOrderListing(const SweepPlan& plan, SweepState& state, HitRecorder& listing)
         : plan_(plan), state_(state), listing_(listing) {}
 
     // The check of a block's first row, made before it is evaluated or while it is.
     void checkBefore(const Block& block) const {
-        if (block.start.row >= rowsEntered_) platform::throwIfTerminating();
-        listing_.keepDisplayCurrent();
+        listing_.checkpoint(block.start.row >= rowsEntered_ ? Checkpoint::rowStart
+                                                            : Checkpoint::withinRow);
     }
 
     // Lists the block's hits, building each in the sweep's state (N, M and LO once a row); after
     // its last row the check of the rows that listed nothing; at an overflow, error 6 once its
     // row is entered.
     void deliver(const Block& block, const BlockOutcome& outcome, const HeldHits& held) {
-        listing_.keepDisplayCurrent();
+        listing_.checkpoint(Checkpoint::withinRow);
         const Single* ifFrequencies = plan_.ifFrequencies();
         std::size_t next = 0;
         for (const RowRun& run : held.runs) {
@@ -75,7 +76,7 @@ private:
 
     void enterRow(std::uint64_t row) {
         if (row < rowsEntered_) return;
-        platform::throwIfTerminating();
+        listing_.checkpoint(Checkpoint::rowStart);
         rowsEntered_ = row + 1;
     }
 

@@ -23,7 +23,11 @@ public:
     // and a fresh page.
     void recordHit(const SweepState& hit) override;
 
-    void keepDisplayCurrent() override { console_.followTerminal(); }
+    // A termination asked for from outside ends the search at a row start.
+    void checkpoint(Checkpoint where) override {
+        if (where == Checkpoint::rowStart) console_.checkTermination();
+        console_.followTerminal();
+    }
 
 private:
     void printHeadingLine();

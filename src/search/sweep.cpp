@@ -7,7 +7,6 @@
 
 #include "core/request_sites.h"
 #include "core/single.h"
-#include "platform/signals.h"
 #include "search/fast_sweep.h"
 #include "search/sweep_arithmetic.h"
 
@@ -27,9 +26,7 @@ void runReferenceSweep(const SearchParameters& parameters, SweepState& state,
     do {
         do {
             do {
-                // A termination signal is noticed once per LO value: one atomic load per row.
-                platform::throwIfTerminating();
-                listing.keepDisplayCurrent();
+                listing.checkpoint(HitRecorder::Checkpoint::rowStart);
                 do {
                     // 4-5. The product and the band test, both edges excluded.
                     state.rfFrequency =

@@ -15,16 +15,22 @@ class HitRecorder {
 public:
     virtual ~HitRecorder() = default;
     virtual void recordHit(const SweepState& hit) = 0;
-    // Called between hits as the sweep goes on (about once per LO row or block), so that the
-    // screen can follow a resized terminal, or a stop asked for from outside, during a long
-    // search without hits.
-    virtual void keepDisplayCurrent() {}
+
+    // Where the sweep stands at a checkpoint: at the start of an LO row, before anything of the
+    // row is listed, or between two blocks of a row already started.
+    enum class Checkpoint : bool { withinRow, rowStart };
+
+    // Called between hits as the sweep goes on, at the start of every LO row and between the
+    // blocks of a row, so that the screen can follow a resized terminal or a stop asked for from
+    // outside during a long search without hits. At a row start the recorder may end the
+    // search by throwing (a termination asked for): every row before is listed whole by then.
+    virtual void checkpoint(Checkpoint where) { (void)where; }
 };
 
 // Runs one search over `state`, whose two harmonics the caller has set to 0. Four loops, each
 // testing after its body: IF innermost, then LO, then M, N outermost. A store that leaves the
-// Single range ends the run as an overflow at its own site; a termination signal is noticed once
-// per LO value. On return the frequencies hold their lower limits, ifHarmonic holds
+// Single range ends the run as an overflow at its own site; the recorder's row-start checkpoint
+// comes once per LO value. On return the frequencies hold their lower limits, ifHarmonic holds
 // -maxIfHarmonics and loHarmonic holds maxLoHarmonics.
 // runReferenceSweep is that sequence of stores executed one by one in extended precision.
 // runSweep gives the same hits in the same order, the same fault at the same place and the same

@@ -41,6 +41,12 @@ public:
     // tests otherwise.
     void followTerminal();
 
+    // Ends the run when a termination has been asked for from outside (the terminal's
+    // checkTermination). Cheap: one flag test.
+    void checkTermination() {
+        if (terminal_ != nullptr) terminal_->checkTermination();
+    }
+
     // Line entry's cursor mark (see ScreenModel::invertCursorCell).
     void invertCursorCell();
 

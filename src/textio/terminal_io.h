@@ -46,6 +46,10 @@ public:
     // given the terminal back before.
     virtual void stopUntilContinued() = 0;
 
+    // Ends the run, by the implementation's own exception, once a termination has been asked
+    // for from outside (a signal); the destructors on the way give the terminal back.
+    virtual void checkTermination() = 0;
+
     // The terminal announced 24-bit colour.
     virtual bool trueColour() const = 0;
 };

@@ -54,6 +54,13 @@ public:
         givenBack = true;
     }
     void takeBack() override { givenBack = false; }
+    // A termination asked for: checkTermination ends the run with Terminated.
+    struct Terminated {};
+    bool terminationAsked = false;
+    void checkTermination() override {
+        if (terminationAsked) throw Terminated{};
+    }
+
     JobControl takeJobControl() override { return std::exchange(jobControl, JobControl::none); }
     void stopUntilContinued() override {
         ++stops;

@@ -131,5 +131,22 @@ TEST_F(ListingTest, AfterThePauseTheNextResultStartsTheSecondPage) {
     EXPECT_EQ(fileBytes(), expected) << "the file gets every hit, paging or not";
 }
 
+// The sweep's checkpoints: a termination asked for ends the search at a row start only, and
+// either kind lets the screen follow a resized terminal.
+TEST_F(ListingTest, CheckpointsEndAtARowStartAndFollowTheTerminal) {
+    using Checkpoint = HitRecorder::Checkpoint;
+    ResultListing listing(state_, console_, results_);
+    listing.beginListing();
+    for (const Checkpoint where : {Checkpoint::withinRow, Checkpoint::rowStart}) {
+        const std::size_t writes = terminal_.writes;
+        terminal_.resized = true;
+        listing.checkpoint(where);
+        EXPECT_GT(terminal_.writes, writes) << "repainted after a resize";
+    }
+    terminal_.terminationAsked = true;
+    EXPECT_NO_THROW(listing.checkpoint(Checkpoint::withinRow));
+    EXPECT_THROW(listing.checkpoint(Checkpoint::rowStart), FakeTerminal::Terminated);
+}
+
 }  // namespace
 }  // namespace search

@@ -8,7 +8,6 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,9 +15,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/signals.h"
 #include "search/fast_sweep.h"
 #include "search/sweep_arithmetic.h"
 
@@ -298,17 +297,20 @@ TEST(Sweep, IfAndLoVisitTheRoundedRunningSumsWhileAtMostTheUpperLimit) {
     }
 }
 
-// A quit signal arriving during an LO row stops the sweep before the next row: that row's hits
-// are all listed, no later one is. The signal's record lasts for the process, so this runs in a
-// child of its own.
-[[noreturn]] void quitDuringTheFirstRow(SweepFunction sweep) {
+// A termination asked for during an LO row ends the sweep at the next row start: that row's hits
+// are all listed, no later one is.
+TEST(SweepCheckpoints, ATerminationStopsTheSweepAtTheNextLoRow) {
     struct QuittingListing : RecordingListing {
+        struct Terminated {};
+        bool terminationAsked = false;
         void recordHit(const SweepState& hit) override {
             RecordingListing::recordHit(hit);
-            if (hits.size() == 1) std::raise(SIGQUIT);
+            if (hits.size() == 1) terminationAsked = true;
         }
-    } listing;
-    platform::installSignalHandlers();
+        void checkpoint(Checkpoint where) override {
+            if (where == Checkpoint::rowStart && terminationAsked) throw Terminated{};
+        }
+    };
     const SearchParameters p = allInclusive({.loLower = 1,
                                              .loUpper = 3,
                                              .ifLower = 1,
@@ -316,22 +318,45 @@ TEST(Sweep, IfAndLoVisitTheRoundedRunningSumsWhileAtMostTheUpperLimit) {
                                              .maxLoHarmonics = 0.5,
                                              .maxIfHarmonics = 0.5,
                                              .frequencyStep = 1});
-    SweepState state;
-    try {
-        sweep(p, state, listing);
-        std::fprintf(stderr, "the sweep ended\n");
-    } catch (const platform::TerminationRequested& request) {
-        std::fprintf(stderr, "signal %d after %zu hits, last LO %g\n", request.signalNumber,
-                     listing.hits.size(), listing.hits.back().loFrequency);
+    for (const auto& sweep : sweeps) {
+        QuittingListing listing;
+        SweepState state;
+        EXPECT_THROW(sweep.run(p, state, listing), QuittingListing::Terminated) << sweep.name;
+        ASSERT_EQ(listing.hits.size(), 5u) << sweep.name;
+        EXPECT_EQ(listing.hits.back().loFrequency, 1) << sweep.name;
     }
-    std::_Exit(0);
 }
 
-TEST(SweepDeathTest, QuitSignalStopsTheSweepAtTheNextLoRow) {
+// Every LO row starts with a row-start checkpoint before its first hit, and none comes between
+// two hits of one row, however the rows fall into blocks.
+TEST(SweepCheckpoints, ARowStartBeforeEveryRowAndNoneWithinOne) {
+    struct CheckpointLog : RecordingListing {
+        std::vector<std::size_t> rowStartsBeforeHit;  // per hit: row starts since the hit before
+        std::size_t rowStarts = 0;
+        void recordHit(const SweepState& hit) override {
+            RecordingListing::recordHit(hit);
+            rowStartsBeforeHit.push_back(std::exchange(rowStarts, 0));
+        }
+        void checkpoint(Checkpoint where) override {
+            if (where == Checkpoint::rowStart) ++rowStarts;
+        }
+    };
+    const SearchParameters p = allInclusive({.loLower = 1,
+                                             .loUpper = 4,
+                                             .ifLower = 1,
+                                             .ifUpper = 3,
+                                             .maxLoHarmonics = 1.5,
+                                             .maxIfHarmonics = 1.5,
+                                             .frequencyStep = 1});
     for (const auto& sweep : sweeps) {
-        EXPECT_EXIT(quitDuringTheFirstRow(sweep.run), testing::ExitedWithCode(0),
-                    "^signal " + std::to_string(SIGQUIT) + " after 5 hits, last LO 1\n$")
-            << sweep.name;
+        CheckpointLog log;
+        SweepState state;
+        sweep.run(p, state, log);
+        ASSERT_EQ(log.hits.size(), 3u * 3u * 4u * 3u) << sweep.name;
+        for (std::size_t k = 0; k < log.hits.size(); ++k) {
+            const bool rowStart = k % 3 == 0;  // three IF values to a row
+            EXPECT_EQ(log.rowStartsBeforeHit[k] > 0, rowStart) << sweep.name << ", hit " << k;
+        }
     }
 }
 
