@@ -6,6 +6,7 @@
 
 #include "core/request_sites.h"
 #include "search/sweep_arithmetic.h"
+#include "search/sweep_loops.h"
 #include "search/sweep_plan.h"
 #include "search/sweep_workers.h"
 
@@ -153,17 +154,12 @@ unsigned workerCount(const SweepPlan& plan, const FastSweepOptions& options) {
     return std::max(1u, options.usableCpus);
 }
 
-// The state the sequential sweep leaves: the last product, the frequencies at their lower limits,
-// M reset by the last N step and N at the count it stopped on.
+// The state the sequential sweep leaves: the last product, then the last N step's stores.
 void finishState(const SweepPlan& plan, const RowCursor& lastRow, SweepState& state) {
-    const SearchParameters& p = plan.parameters();
-    const SweepState last = plan.hitState(lastRow, plan.ifCount() - 1, 0);
+    state = plan.hitState(lastRow, plan.ifCount() - 1, 0);
     state.rfFrequency =
-        (mixingProduct(last.loFrequency, last.loHarmonic, last.ifFrequency, last.ifHarmonic));
-    state.ifFrequency = p.ifLower;
-    state.loFrequency = p.loLower;
-    state.ifHarmonic = harmonicLessMax(0, p.maxIfHarmonics);
-    state.loHarmonic = nextHarmonic(last.loHarmonic);
+        mixingProduct(state.loFrequency, state.loHarmonic, state.ifFrequency, state.ifHarmonic);
+    stepLoHarmonic(plan.parameters(), state);
 }
 
 }  // namespace

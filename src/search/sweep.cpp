@@ -9,6 +9,7 @@
 #include "core/single.h"
 #include "search/fast_sweep.h"
 #include "search/sweep_arithmetic.h"
+#include "search/sweep_loops.h"
 
 namespace search {
 
@@ -51,10 +52,7 @@ void runReferenceSweep(const SearchParameters& parameters, SweepState& state,
             state.ifHarmonic = nextHarmonic(state.ifHarmonic);
         } while (state.ifHarmonic != p.maxIfHarmonics);
         // 9. N step.
-        state.ifFrequency = p.ifLower;
-        state.loFrequency = p.loLower;
-        state.ifHarmonic = harmonicLessMax(0, p.maxIfHarmonics);
-        state.loHarmonic = nextHarmonic(state.loHarmonic);
+        stepLoHarmonic(p, state);
     } while (state.loHarmonic != p.maxLoHarmonics);
 }
 
@@ -64,29 +62,21 @@ void runSweep(const SearchParameters& parameters, SweepState& state, HitRecorder
 
 namespace {
 
-enum class LoopEnd { completes, overflows, never };
-
 // The values one loop of the sweep takes in one pass, from first to last (every loop moves one
 // way only, so these are its smallest and largest values), and how the pass ends.
 struct LoopRun {
-    LoopEnd end;
+    PassEnd end;
     Single first;
     Single last;
 };
 
-// One pass of the IF or LO loop, stepped exactly as the sweep steps it. The running sum moves one
-// way only, so it passes `upper`, overflows, or settles where adding the step no longer changes
-// it. A step that changes the sum advances it by at least 2/3 of the step or by one unit in the
-// last place, which bounds a pass at fewer than 2^27 steps.
 LoopRun frequencyLoop(Single lower, Single upper, Single step) {
-    Single frequency = lower;
-    for (;;) {
-        const Single next = nextFrequency(frequency, step);
-        if (!std::isfinite(next)) return {LoopEnd::overflows, lower, frequency};
-        if (!(upper >= next)) return {LoopEnd::completes, lower, frequency};
-        if (next == frequency) return {LoopEnd::never, lower, frequency};
-        frequency = next;
-    }
+    Single last = lower;
+    const PassEnd end = frequencyPass(lower, upper, step, [&](Single value) {
+        last = value;
+        return true;
+    });
+    return {end, lower, last};
 }
 
 // One pass of the M or N loop: from 0 - max up by 1 until the count equals max. That happens
@@ -94,12 +84,12 @@ LoopRun frequencyLoop(Single lower, Single upper, Single step) {
 // the way a Single; otherwise the count misses max and settles where adding 1 no longer changes
 // it (at 2^24, or at once beyond 2^25), within about 2^25 steps.
 LoopRun harmonicLoop(Single maxHarmonics) {
-    const Single first = harmonicLessMax(0, maxHarmonics);
+    const Single first = firstHarmonic(maxHarmonics);
     Single count = first;
     for (;;) {
         const Single next = nextHarmonic(count);
-        if (next == maxHarmonics) return {LoopEnd::completes, first, count};
-        if (next == count) return {LoopEnd::never, first, count};
+        if (next == maxHarmonics) return {PassEnd::completes, first, count};
+        if (next == count) return {PassEnd::stalls, first, count};
         count = next;
     }
 }
@@ -155,9 +145,11 @@ std::optional<std::string> endlessSearchReason(const SearchParameters& parameter
     };
     for (std::size_t loop = 0; loop < loopCount; ++loop) {
         switch (runs[loop].end) {
-            case LoopEnd::completes: break;
-            case LoopEnd::overflows: return std::nullopt;
-            case LoopEnd::never:
+            case PassEnd::completes:
+            case PassEnd::tooLong:  // every value is taken here, so no pass is cut
+                break;
+            case PassEnd::overflows: return std::nullopt;
+            case PassEnd::stalls:
                 if (someProductOverflows(runs, loop)) return std::nullopt;
                 return std::string(endlessReasons[loop]);
         }

@@ -12,25 +12,13 @@ using core::Site;
 
 FrequencySequence frequencySequence(Single lower, Single upper, Single step,
                                     std::size_t mostValues) {
-    FrequencySequence sequence{{lower}, FrequencySequence::End::completes};
-    for (Single frequency = lower;;) {
-        const Single next = nextFrequency(frequency, step);
-        if (!std::isfinite(next)) {
-            sequence.end = FrequencySequence::End::overflows;
-            return sequence;
-        }
-        if (!(upper >= next)) return sequence;
-        if (next == frequency) {
-            sequence.end = FrequencySequence::End::stalls;
-            return sequence;
-        }
-        if (sequence.values.size() == mostValues) {
-            sequence.end = FrequencySequence::End::tooLong;
-            return sequence;
-        }
-        sequence.values.push_back(next);
-        frequency = next;
-    }
+    FrequencySequence sequence{{lower}, PassEnd::completes};
+    sequence.end = frequencyPass(lower, upper, step, [&](Single value) {
+        if (sequence.values.size() == mostValues) return false;
+        sequence.values.push_back(value);
+        return true;
+    });
+    return sequence;
 }
 
 namespace {
@@ -85,7 +73,7 @@ bool SweepPlan::nextPass(RowCursor& cursor) const {
     }
     const Single nextLoHarmonic = nextHarmonic(cursor.loHarmonic);
     if (nextLoHarmonic == parameters_.maxLoHarmonics) return false;
-    cursor.ifHarmonic = harmonicLessMax(0, parameters_.maxIfHarmonics);
+    cursor.ifHarmonic = firstHarmonic(parameters_.maxIfHarmonics);
     cursor.loHarmonic = nextLoHarmonic;
     return true;
 }

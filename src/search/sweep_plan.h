@@ -14,15 +14,14 @@
 #include "core/request_sites.h"
 #include "search/search_state.h"
 #include "search/sweep_kernel.h"
+#include "search/sweep_loops.h"
 
 namespace search {
 
-// The values one pass of the IF or LO loop visits, stepped exactly as the sweep steps them, and
-// how the pass ends: the loop test fails, the next step overflows, or the sum stops moving while
-// the loop test still holds (then the last value repeats for ever). A pass of more than
-// `mostValues` values is not kept: it ends as tooLong with what was kept so far.
+// The values one pass of the IF or LO loop visits (frequencyPass), and how the pass ends. A pass
+// of more than `mostValues` values is not kept: it ends as tooLong with what was kept so far.
 struct FrequencySequence {
-    enum class End { completes, overflows, stalls, tooLong };
+    using End = PassEnd;
     std::vector<Single> values;
     End end;
 };
