@@ -52,6 +52,13 @@ SPURSEARCH_SECOND_BUILD=$PWD/build/clang/spursearch \
 ctest --test-dir build/aarch64 --output-on-failure -j "$jobs"
 ctest --test-dir build/clang --output-on-failure -j "$jobs"
 
+# The sweep's tests that run worker threads, again under ThreadSanitizer (tests/CMakeLists.txt
+# names them).
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DSPURSEARCH_TESTS=ON -DSPURSEARCH_THREAD_SANITIZER=ON -DSPURSEARCH_WERROR=ON
+cmake --build build/tsan -j "$jobs" --target sweep_test fast_sweep_test
+ctest --test-dir build/tsan --output-on-failure -j "$jobs"
+
 # The Debian package, built from a Release build of the programs alone in build/package, its
 # fields and files checked and the installed program run once (scripts/check_package.sh).
 scripts/check_package.sh build/package build/test/installed_program_test
