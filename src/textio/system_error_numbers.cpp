@@ -11,7 +11,7 @@ namespace {
 // 3 path not found, 4 too many open files, 5 access denied, 8 insufficient memory. The
 // device-failure codes: 0 write-protected, 2 not ready, 4 data error, 10 write fault. Every
 // other errno is the code for "any other" (19). A write that meets ENOSPC, EDQUOT or EFBIG, or
-// takes no bytes, is the full disk, which the request itself tells (platform::writeAll).
+// takes no bytes, is the full disk, which the request itself tells (RequestOutcome's diskFull).
 enum class Table : std::uint8_t { osError, deviceFailure };
 
 struct TableCode {

@@ -57,7 +57,8 @@ done
 
 for folder in "$@"; do
     while IFS= read -r -d '' file; do
-        if grep -Eq '^[[:space:]]*#[[:space:]]*include[[:space:]]*"search/main_flow\.h"' "$file"; then
+        main_flow='^[[:space:]]*#[[:space:]]*include[[:space:]]*"search/main_flow\.h"'
+        if grep -Eq "$main_flow" "$file"; then
             echo "$file: includes the main flow" >&2
             crossings=$((crossings + 1))
         fi
