@@ -49,6 +49,9 @@ SPURSEARCH_SECOND_BUILD="qemu-aarch64 -L /usr/aarch64-linux-gnu $PWD/build/aarch
     ctest --test-dir build/test --output-on-failure -j "$jobs"
 SPURSEARCH_SECOND_BUILD=$PWD/build/clang/spursearch \
     build/test/e2e_test --gtest_brief=1 --gtest_filter='SecondBuild.*'
+# Memory running out, which the address sanitizer does not let a program meet: on the clang one.
+SPURSEARCH_UNSANITIZED_BUILD=$PWD/build/clang/spursearch \
+    build/test/e2e_test --gtest_brief=1 --gtest_filter='OutOfMemory.*'
 ctest --test-dir build/aarch64 --output-on-failure -j "$jobs"
 ctest --test-dir build/clang --output-on-failure -j "$jobs"
 

@@ -5,6 +5,9 @@
 #include <termios.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "e2e/spursearch_session.h"
 
@@ -165,13 +168,27 @@ TEST(Crash, TheTerminalComesBackAndTheSignalStillEndsTheProcess) {
     }
 }
 
-TEST(OutOfMemory, TheSweepsArraysFailingIsErrorSeven) {
+// The address sanitizer ends a process whose allocation fails instead of throwing
+// std::bad_alloc, and its shadow memory does not fit an address-space limit; a sanitized build
+// therefore runs this on the unsanitized program that SPURSEARCH_UNSANITIZED_BUILD names.
+std::optional<std::string> programThatCanRunOutOfMemory() {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "under the address sanitizer a failed allocation ends the process instead "
-                    "of throwing std::bad_alloc";
+    const char* unsanitized = std::getenv("SPURSEARCH_UNSANITIZED_BUILD");
+    if (unsanitized == nullptr || *unsanitized == '\0') return std::nullopt;
+    return std::string(unsanitized);
+#else
+    return std::string(SPURSEARCH_BINARY);
 #endif
+}
+
+TEST(OutOfMemory, TheSweepsArraysFailingIsErrorSeven) {
+    const std::optional<std::string> program = programThatCanRunOutOfMemory();
+    if (!program) {
+        GTEST_SKIP() << "a sanitized build needs SPURSEARCH_UNSANITIZED_BUILD for this test";
+    }
     ScratchFolder folder;
     Launch launch = spursearchLaunch(folder);
+    launch.program = *program;
     launch.limits = {{RLIMIT_AS, std::uint64_t{96} << 20}};
     PtySession session(launch);
     // An IF pass of 2^24 values, whose running sums the sweep keeps.
