@@ -344,7 +344,10 @@ bool KeyDecoder::consumeUtf8(unsigned char byte) {
     nextHigh_ = 0xBF;
     if (--continuationsLeft_ == 0) {
         state_ = State::ground;
-        if (const auto code = cp437FromUnicode(character_)) pushCharacter(*code);
+        // The symbols the PC draws for the control codes are pictures, not keys: a typed ♪ must
+        // not end a line as Enter would, so only codes from 128 up come from UTF-8.
+        const auto code = cp437FromUnicode(character_);
+        if (code && *code >= 128) pushCharacter(*code);
     }
     return true;
 }

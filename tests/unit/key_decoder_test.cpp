@@ -399,7 +399,11 @@ TEST(KeyDecoder, Utf8Characters) {
         {"micro sign", "\xC2\xB5", {character(230)}},
         {"Greek mu", "\xCE\xBC", {character(230)}},
         {"no-break space", "\xC2\xA0", {character(255)}},
-        {"smiley symbol", "\xE2\x98\xBA", {character(1)}},
+        {"smiley symbol is not Ctrl-A", "\xE2\x98\xBAz", {"z"}},
+        {"eighth note is not Enter", "\xE2\x99\xAAz", {"z"}},
+        {"inverse bullet is not Backspace", "\xE2\x97\x98z", {"z"}},
+        {"left arrow symbol is not Esc", "\xE2\x86\x90z", {"z"}},
+        {"house symbol is not a key", "\xE2\x8C\x82z", {"z"}},
         {"euro has no code",
          "a\xE2\x82\xAC"
          "b",
