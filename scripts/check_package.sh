@@ -1,14 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a Release build of the programs alone (no sanitizers, no
-# tests), then checks it: its control fields, its files, and the installed program, unpacked
-# into a scratch root and run once in a pseudo-terminal to its first question.
+# tests), then checks it: lintian's verdict, its control fields, its files, and the installed
+# program, unpacked into a scratch root and run once in a pseudo-terminal to its first question.
 # Usage: scripts/check_package.sh BUILD_DIR INSTALLED_PROGRAM_TEST
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$1 installed_program_test=$2
-
-# The programs the package must hold, each with its manual page (spur_programs in CMakeLists.txt).
-programs=(spursearch spurchart)
 jobs=$(nproc)
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSPURSEARCH_TESTS=OFF \
@@ -17,7 +14,10 @@ cmake --build "$build" -j "$jobs"
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB)
 
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+# What the build told CPack: the version and the programs (spur_programs in CMakeLists.txt).
+cpack_value() { sed -n "s/^set($1 \"\(.*\)\")$/\1/p" "$build/CPackConfig.cmake"; }
+version=$(cpack_value CPACK_PACKAGE_VERSION)
+IFS=';' read -r -a programs <<<"$(cpack_value CPACK_SPUR_PROGRAMS)"
 package="$build/spursearch_${version}_$(dpkg --print-architecture).deb"
 status=0
 fail() {
@@ -25,6 +25,11 @@ fail() {
     status=1
 }
 [[ -f $package ]] || { echo "package check: no $package" >&2; exit 1; }
+((${#programs[@]})) || { echo "package check: no programs in CPackConfig.cmake" >&2; exit 1; }
+
+# Errors, warnings and notes alike fail, and so does an override that no longer silences
+# anything (unused-override is a note); the overrides say why each is there.
+lintian --display-info --fail-on error,warning,info "$package" || fail "lintian does not accept it"
 
 field() { dpkg-deb --field "$package" "$1"; }
 [[ $(field Package) == spursearch ]] || fail "Package is '$(field Package)'"
@@ -37,10 +42,12 @@ depends=$(field Depends)
 [[ $depends == *libc6* && $depends == *libstdc++6* ]] || fail "Depends is '$depends'"
 [[ $depends != *libasan* && $depends != *libubsan* ]] || fail "a sanitized build: $depends"
 
+doc=./usr/share/doc/spursearch
 listing=$(dpkg-deb --contents "$package" | awk '{print $6}')
-expected=(./usr/share/doc/spursearch/README.md)
+expected=("$doc/README.md" "$doc/changelog.gz" "$doc/copyright"
+          ./usr/share/lintian/overrides/spursearch)
 for program in "${programs[@]}"; do
-    expected+=("./usr/bin/$program" "./usr/share/man/man1/$program.1")
+    expected+=("./usr/bin/$program" "./usr/share/man/man1/$program.1.gz")
 done
 for path in "${expected[@]}"; do
     grep -qx -- "$path" <<<"$listing" || fail "$path is not in the package"
@@ -51,6 +58,14 @@ unexpected=$(grep -v '/$' <<<"$listing" | grep -vxF -f <(printf '%s\n' "${expect
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb --extract "$package" "$root"
+for program in "${programs[@]}"; do
+    zcat "$root/usr/share/man/man1/$program.1.gz" | cmp -s - "man/$program.1" ||
+        fail "the package's manual page of $program is not man/$program.1"
+done
+# The changelog's newest entry is this version: lintian does not compare them.
+newest=$(zcat "$root/$doc/changelog.gz" | head -n 1)
+[[ $newest == "spursearch ($version) "* ]] ||
+    fail "the changelog's newest entry is '$newest', not version $version (CHANGELOG.md)"
 SPURSEARCH_PROGRAM="$root/usr/bin/spursearch" "$installed_program_test" ||
     fail "the installed program did not start"
 "$root/usr/bin/spurchart" --help | grep -q '^usage: spurchart FILE' ||

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           clang libclang-rt-dev dpkg-dev groff-base man-db libpng-dev chromium
-          g++-aarch64-linux-gnu qemu-user googletest)
+          g++-aarch64-linux-gnu qemu-user googletest lintian)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
