@@ -23,7 +23,8 @@ std::vector<Hit> fortyHits() {
 }
 
 std::string numberText(int value) {
-    return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
+    std::string text(1, value < 0 ? '-' : ' ');
+    return text.append(std::to_string(value < 0 ? -value : value)).append(" ");
 }
 
 // The screen row of a result: each field after a TAB to the next tab stop.

@@ -70,7 +70,7 @@ std::string expectedTable(const std::vector<search::SweepState>& hits) {
     for (const Family& f : families) {
         table += trimmedText(f.n) + "\t" + trimmedText(f.m) + "\t" + std::to_string(f.hits);
         for (const Extremes* e : {&f.lo, &f.intermediate, &f.rf}) {
-            table += "\t" + trimmedText(e->low) + "\t" + trimmedText(e->high);
+            table.append("\t").append(trimmedText(e->low)).append("\t").append(trimmedText(e->high));
         }
         table += "\n";
     }

@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
             std::string values;
             bool quit = false;
             for (std::size_t i = 0; i < count; ++i) {
-                values += " " + std::to_string(static_cast<unsigned char>(buffer[i]));
+                values += ' ';
+                values += std::to_string(static_cast<unsigned char>(buffer[i]));
                 quit |= buffer[i] == 'q';
             }
             tty->write(values);

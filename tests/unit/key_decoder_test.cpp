@@ -33,10 +33,10 @@ std::string show(const Keys& keys) {
     std::string text;
     for (const std::string& key : keys) {
         if (key.size() == 2 && key[0] == '\0') {
-            text += "<" + std::to_string(static_cast<unsigned char>(key[1])) + ">";
+            text.append("<").append(std::to_string(static_cast<unsigned char>(key[1]))).append(">");
         } else {
             for (const char c : key) {
-                text += "[" + std::to_string(static_cast<unsigned char>(c)) + "]";
+                text.append("[").append(std::to_string(static_cast<unsigned char>(c))).append("]");
             }
         }
     }
