@@ -11,8 +11,8 @@
 
 #include "chart/families.h"
 #include "chart/spur_chart.h"
-#include "search/sweep.h"
-#include "textio/number_text.h"
+#include "number_text/number_text.h"
+#include "sweep/sweep.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace {
 // four families of 25,000 hits.
 const std::string& resultsFile() {
     static const std::string path = [] {
-        search::SearchParameters parameters;
+        sweep::SearchParameters parameters;
         parameters.rfLower = -1e9f;
         parameters.rfUpper = 1e9f;
         parameters.loLower = 1000;
@@ -30,19 +30,19 @@ const std::string& resultsFile() {
         parameters.maxLoHarmonics = 1;
         parameters.maxIfHarmonics = 1;
         parameters.frequencyStep = 1;
-        struct Writer : search::HitRecorder {
+        struct Writer : sweep::HitRecorder {
             std::string text = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
-            void recordHit(const search::SweepState& hit) override {
+            void recordHit(const sweep::SweepState& hit) override {
                 for (const float v : {hit.ifHarmonic, hit.loHarmonic, hit.ifFrequency,
                                       hit.loFrequency, hit.rfFrequency}) {
                     text += '\t';
-                    text += textio::formatNumber(v)->view();
+                    text += number_text::formatNumber(v)->view();
                 }
                 text += "\r\n";
             }
         } writer;
-        search::SweepState state;
-        search::runReferenceSweep(parameters, state, writer);
+        sweep::SweepState state;
+        sweep::runReferenceSweep(parameters, state, writer);
         const std::string name =
             (std::filesystem::temp_directory_path() / "spurchart-bench-100000.txt").string();
         std::FILE* file = std::fopen(name.c_str(), "wb");

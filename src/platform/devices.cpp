@@ -26,7 +26,7 @@ struct SpeedCode {
     speed_t code;
 };
 
-// The termios code of each speed the results file may ask for (textio::serialSpeeds).
+// The termios code of each speed the results file may ask for (results::serialSpeeds).
 constexpr SpeedCode speedCodes[] = {
     {50, B50},       {75, B75},         {110, B110},   {134, B134},     {150, B150},
     {200, B200},     {300, B300},       {600, B600},   {1200, B1200},   {1800, B1800},
@@ -35,9 +35,9 @@ constexpr SpeedCode speedCodes[] = {
 };
 
 constexpr bool coversEverySpeed() {
-    if (std::size(speedCodes) != textio::serialSpeeds.size()) return false;
+    if (std::size(speedCodes) != results::serialSpeeds.size()) return false;
     for (std::size_t k = 0; k < std::size(speedCodes); ++k) {
-        if (speedCodes[k].speed != textio::serialSpeeds[k]) return false;
+        if (speedCodes[k].speed != results::serialSpeeds[k]) return false;
     }
     return true;
 }

@@ -13,12 +13,12 @@
 
 namespace platform {
 
-using textio::Parity;
-using textio::PrinterAnswer;
-using textio::printerCount;
-using textio::SerialOpenOutcome;
-using textio::serialPortCount;
-using textio::SerialSettings;
+using results::Parity;
+using results::PrinterAnswer;
+using results::printerCount;
+using results::SerialOpenOutcome;
+using results::serialPortCount;
+using results::SerialSettings;
 
 // Printers 1 to 3 and serial ports 1 and 2, in that order. The program always uses the
 // defaults; tests point them at files, FIFOs and pseudo-terminals.

@@ -1,16 +1,16 @@
 // Disk files as the results file uses them: create, write every byte, close, all through plain
 // descriptors. A failed request reports the errno it met; which error number that is, is
-// textio's (system_error_numbers.h).
+// the results output's (results/system_error_numbers.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "textio/results_media.h"
+#include "results/seam/results_media.h"
 
 namespace platform {
 
-using textio::RequestOutcome;
+using results::RequestOutcome;
 
 // Owns one open descriptor; the destructor closes it without a word, so no path leaks it.
 class FileHandle {

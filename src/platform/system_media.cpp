@@ -4,7 +4,7 @@ namespace platform {
 
 namespace {
 
-class DiskFile final : public textio::OutputChannel {
+class DiskFile final : public results::OutputChannel {
 public:
     FileHandle file;
 
@@ -14,7 +14,7 @@ public:
     RequestOutcome close() noexcept override { return file.close(); }
 };
 
-class SerialLine final : public textio::OutputChannel {
+class SerialLine final : public results::OutputChannel {
 public:
     SerialPort port;
 
@@ -27,7 +27,7 @@ public:
     RequestOutcome close() noexcept override { return port.close(); }
 };
 
-class Printer final : public textio::PrinterChannel {
+class Printer final : public results::PrinterChannel {
 public:
     PrinterPort port;
 
@@ -40,21 +40,21 @@ public:
 // Each channel is made before its request, so that no room for it cannot follow a file created
 // or a port taken.
 RequestOutcome SystemMedia::createFile(const std::string& path,
-                                       std::unique_ptr<textio::OutputChannel>& file) {
+                                       std::unique_ptr<results::OutputChannel>& file) {
     auto disk = std::make_unique<DiskFile>();
     const RequestOutcome created = platform::createFile(path, disk->file);
     if (created.ok()) file = std::move(disk);
     return created;
 }
 
-std::unique_ptr<textio::PrinterChannel> SystemMedia::openPrinter(std::size_t index) {
+std::unique_ptr<results::PrinterChannel> SystemMedia::openPrinter(std::size_t index) {
     auto printer = std::make_unique<Printer>();
     if (!printer->port.open(paths_.printers.at(index))) return nullptr;
     return printer;
 }
 
 SerialOpenOutcome SystemMedia::openSerialPort(std::size_t index, const SerialSettings& settings,
-                                              std::unique_ptr<textio::OutputChannel>& port) {
+                                              std::unique_ptr<results::OutputChannel>& port) {
     auto line = std::make_unique<SerialLine>();
     const SerialOpenOutcome opened = line->port.open(paths_.serialPorts.at(index), settings);
     if (opened.status == SerialOpenOutcome::Status::opened) port = std::move(line);

@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "console/seam/terminal_io.h"
 #include "platform/files.h"
-#include "textio/terminal_io.h"
 
 struct termios;
 
 namespace platform {
 
-using textio::TerminalIo;
-using textio::TerminalSize;
+using console::TerminalIo;
+using console::TerminalSize;
 
 class Tty final : public TerminalIo {
 public:

@@ -11,30 +11,30 @@
 
 #include "e2e/spurchart_session.h"
 #include "e2e/spursearch_session.h"
-#include "search/sweep.h"
-#include "textio/number_text.h"
+#include "number_text/number_text.h"
+#include "sweep/sweep.h"
 
 namespace e2e {
 namespace {
 
 // The number text of a value without its surrounding blanks, as the table shows it.
 std::string trimmedText(float value) {
-    const std::string text(textio::formatNumber(value)->view());
+    const std::string text(number_text::formatNumber(value)->view());
     return text.substr(text[0] == ' ' ? 1 : 0, text.size() - (text[0] == ' ' ? 2 : 1));
 }
 
-std::string fileLine(const search::SweepState& hit) {
+std::string fileLine(const sweep::SweepState& hit) {
     std::string line;
     for (const float value :
          {hit.ifHarmonic, hit.loHarmonic, hit.ifFrequency, hit.loFrequency, hit.rfFrequency}) {
         line += '\t';
-        line += textio::formatNumber(value)->view();
+        line += number_text::formatNumber(value)->view();
     }
     return line + "\r\n";
 }
 
 // The table worked out from the hits: families in first order, extremes by Single value.
-std::string expectedTable(const std::vector<search::SweepState>& hits) {
+std::string expectedTable(const std::vector<sweep::SweepState>& hits) {
     struct Extremes {
         float low, high;
     };
@@ -44,7 +44,7 @@ std::string expectedTable(const std::vector<search::SweepState>& hits) {
         Extremes lo, intermediate, rf;
     };
     std::vector<Family> families;
-    for (const search::SweepState& hit : hits) {
+    for (const sweep::SweepState& hit : hits) {
         auto family = std::find_if(families.begin(), families.end(), [&](const Family& f) {
             return f.n == hit.loHarmonic && f.m == hit.ifHarmonic;
         });

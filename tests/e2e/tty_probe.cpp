@@ -52,7 +52,7 @@ std::string bulkText(int count) {
     return text;
 }
 
-std::string sizeText(textio::TerminalSize size) {
+std::string sizeText(console::TerminalSize size) {
     return std::to_string(size.rows) + "x" + std::to_string(size.columns);
 }
 

@@ -12,13 +12,16 @@ shift
 # What a folder's files may include, as prefixes of the quoted include path.
 declare -A allowed=(
     [core]="core/"
-    [textio]="core/ textio/"
-    [platform]="core/ platform/ textio/terminal_io.h textio/results_media.h"
-    [search]="core/ textio/ search/"
+    [number_text]="core/ number_text/"
+    [sweep]="core/ sweep/"
+    [console]="core/ number_text/ console/"
+    [results]="core/ number_text/ console/ results/"
+    [platform]="core/ platform/ console/seam/ results/seam/"
+    [dialogue]="core/ number_text/ console/ results/ sweep/ dialogue/"
     [chart]="core/ chart/"
 )
 # The programs' entry points, at the top of SRC.
-allowed_main="core/ textio/ platform/ search/"
+allowed_main="core/ number_text/ console/ results/ sweep/ platform/ dialogue/"
 allowed_spurchart="core/ chart/"
 
 crossings=0
@@ -29,8 +32,8 @@ check_file() {
         for prefix in $prefixes; do
             [[ $included == "$prefix"* ]] && ok=1
         done
-        if [[ $included == search/main_flow.h && ${file#"$src"/} != main.cpp &&
-              ${file#"$src"/} != search/main_flow.cpp ]]; then
+        if [[ $included == dialogue/main_flow.h && ${file#"$src"/} != main.cpp &&
+              ${file#"$src"/} != dialogue/main_flow.cpp ]]; then
             ok=0
         fi
         if ((!ok)); then
@@ -57,7 +60,7 @@ done
 
 for folder in "$@"; do
     while IFS= read -r -d '' file; do
-        main_flow='^[[:space:]]*#[[:space:]]*include[[:space:]]*"search/main_flow\.h"'
+        main_flow='^[[:space:]]*#[[:space:]]*include[[:space:]]*"dialogue/main_flow\.h"'
         if grep -Eq "$main_flow" "$file"; then
             echo "$file: includes the main flow" >&2
             crossings=$((crossings + 1))

@@ -11,15 +11,15 @@ status=0
 # A tree whose every include points the allowed way.
 clean_tree() {
     local root=$1
-    mkdir -p "$root"/src/{core,textio,platform,search,chart} "$root"/tests
+    mkdir -p "$root"/src/{core,console,platform,dialogue,sweep,chart} "$root"/src/console/seam "$root"/tests
     echo '#include <vector>' >"$root/src/core/single.h"
-    echo '#include "core/single.h"' >"$root/src/textio/console.h"
-    printf '#include "core/single.h"\n#include "textio/terminal_io.h"\n' >"$root/src/platform/tty.h"
-    printf '#include "textio/console.h"\n#include "search/sweep.h"\n' >"$root/src/search/listing.h"
-    echo '#include "search/main_flow.h"' >"$root/src/search/main_flow.cpp"
+    echo '#include "core/single.h"' >"$root/src/console/console.h"
+    printf '#include "core/single.h"\n#include "console/seam/terminal_io.h"\n' >"$root/src/platform/tty.h"
+    printf '#include "console/console.h"\n#include "sweep/sweep.h"\n' >"$root/src/dialogue/listing.h"
+    echo '#include "dialogue/main_flow.h"' >"$root/src/dialogue/main_flow.cpp"
     echo '#include "core/single.h"' >"$root/src/chart/ticks.h"
-    printf '#include "platform/tty.h"\n#include "search/main_flow.h"\n' >"$root/src/main.cpp"
-    echo '#include "search/listing.h"' >"$root/tests/listing_test.cpp"
+    printf '#include "platform/tty.h"\n#include "dialogue/main_flow.h"\n' >"$root/src/main.cpp"
+    echo '#include "dialogue/listing.h"' >"$root/tests/listing_test.cpp"
 }
 
 clean_tree "$scratch/clean"
@@ -30,16 +30,16 @@ fi
 
 # file under the tree | the include it gets
 cases=(
-    'src/search/sweep.cpp|platform/signals.h'
-    'src/textio/results_file.cpp|search/listing.h'
-    'src/textio/results_file.h|platform/files.h'
-    'src/core/single.h|textio/console.h'
-    'src/chart/families.cpp|search/sweep.h'
+    'src/sweep/sweep.cpp|platform/signals.h'
+    'src/console/console.cpp|dialogue/listing.h'
+    'src/console/console.h|platform/files.h'
+    'src/core/single.h|console/console.h'
+    'src/chart/families.cpp|sweep/sweep.h'
     'src/chart/families.cpp|platform/files.h'
-    'src/platform/files.cpp|textio/console.h'
-    'src/search/listing.cpp|search/main_flow.h'
-    'tests/listing_test.cpp|search/main_flow.h'
-    'src/spurchart.cpp|textio/console.h'
+    'src/platform/files.cpp|console/console.h'
+    'src/dialogue/listing.cpp|dialogue/main_flow.h'
+    'tests/listing_test.cpp|dialogue/main_flow.h'
+    'src/spurchart.cpp|console/console.h'
 )
 for entry in "${cases[@]}"; do
     file=${entry%%|*} included=${entry#*|}

@@ -4,7 +4,7 @@
 // among the subnormals) and on the float gate's (sums within its bound of either band edge, float
 // products that overflow, harmonics near 2^24), with every kernel variant this processor runs,
 // one worker and many.
-#include "search/fast_sweep.h"
+#include "sweep/fast_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "search/sweep.h"
-#include "search/sweep_arithmetic.h"
-#include "search/sweep_kernel.h"
-#include "search/sweep_plan.h"
+#include "sweep/sweep.h"
+#include "sweep/sweep_arithmetic.h"
+#include "sweep/sweep_kernel.h"
+#include "sweep/sweep_plan.h"
 
-namespace search {
+namespace sweep {
 namespace {
 
 using core::FatalError;
@@ -622,4 +622,4 @@ TEST(FastSweep, ListingFailureStopsTheWorkersAndKeepsTheHitsBeforeIt) {
 }
 
 }  // namespace
-}  // namespace search
+}  // namespace sweep

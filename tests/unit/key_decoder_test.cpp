@@ -1,4 +1,4 @@
-#include "textio/key_decoder.h"
+#include "console/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace textio {
+namespace console {
 namespace {
 
 using Keys = std::vector<std::string>;
@@ -546,4 +546,4 @@ TEST(KeyDecoder, RandomStreamsGiveWellFormedKeysWhateverTheSplit) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace console

@@ -1,5 +1,5 @@
 // The listing's screen pages and file bytes, with a real results file on disk.
-#include "search/listing.h"
+#include "dialogue/listing.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,12 @@
 #include "platform/system_media.h"
 #include "screen_text.h"
 
-namespace search {
+namespace dialogue {
 namespace {
 
+using core::Single;
+using sweep::HitRecorder;
+using sweep::SweepState;
 using testing_support::FakeTerminal;
 using testing_support::ScriptExhausted;
 
@@ -52,9 +55,9 @@ protected:
     }
 
     FakeTerminal terminal_;
-    textio::Console console_;
+    console::Console console_;
     platform::SystemMedia media_;
-    textio::ResultsFile results_;
+    results::ResultsFile results_;
     SearchState state_;
     std::filesystem::path path_;
 };
@@ -149,4 +152,4 @@ TEST_F(ListingTest, CheckpointsEndAtARowStartAndFollowTheTerminal) {
 }
 
 }  // namespace
-}  // namespace search
+}  // namespace dialogue

@@ -1,4 +1,4 @@
-#include "textio/number_syntax.h"
+#include "number_text/number_syntax.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "extended_testing.h"
 
-namespace textio {
+namespace number_text {
 
 using core::FatalError;
 namespace {
@@ -356,4 +356,4 @@ TEST(TakeTextItem, TypedLinesGiveTheirItem) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace number_text

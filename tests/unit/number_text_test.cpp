@@ -1,4 +1,4 @@
-#include "textio/number_text.h"
+#include "number_text/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace textio {
+namespace number_text {
 namespace {
 
 Single singleFromBits(std::uint32_t bits) { return std::bit_cast<Single>(bits); }
@@ -378,4 +378,4 @@ TEST(FormatNumber, WholeNumbersShowTheirDigits) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace number_text

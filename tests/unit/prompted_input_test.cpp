@@ -1,12 +1,12 @@
 // Line entry driven by scripted key bytes, read back from the screen model.
-#include "textio/prompted_input.h"
+#include "console/prompted_input.h"
 
 #include <gtest/gtest.h>
 
 #include "fake_terminal.h"
 #include "screen_text.h"
 
-namespace textio {
+namespace console {
 
 using core::FatalError;
 namespace {
@@ -188,4 +188,4 @@ TEST(PromptNumber, FirstItemOfTheLine) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace console

@@ -1,4 +1,4 @@
-#include "textio/results_file.h"
+#include "results/results_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,15 +20,18 @@
 #include <optional>
 #include <string>
 
+#include "console/console.h"
 #include "core/request_sites.h"
 #include "platform/system_media.h"
 #include "screen_text.h"
-#include "textio/console.h"
 
-namespace textio {
+namespace results {
 
+using console::Console;
 using core::errorNumberValue;
 using core::FatalError;
+using core::Single;
+using core::Site;
 using core::siteNumber;
 namespace {
 
@@ -454,4 +457,4 @@ TEST_F(SerialPortTest, PortThatDoesNotExist) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace results

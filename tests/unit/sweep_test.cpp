@@ -1,6 +1,6 @@
 // The sweep run over whole searches and compared hit for hit, bit for bit; its overflow ends; and
 // the refusal of searches that could never end, checked against the sweep itself.
-#include "search/sweep.h"
+#include "sweep/sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "search/fast_sweep.h"
-#include "search/sweep_arithmetic.h"
+#include "sweep/fast_sweep.h"
+#include "sweep/sweep_arithmetic.h"
 
-namespace search {
+namespace sweep {
 
 // Bit for bit, so that +0 and -0 or two roundings one unit apart are told apart.
 bool operator==(const SweepState& a, const SweepState& b) {
@@ -623,4 +623,4 @@ TEST(EndlessSearch, EveryReasonFitsARowAfterATab) {
 }
 
 }  // namespace
-}  // namespace search
+}  // namespace sweep

@@ -1,12 +1,14 @@
-#include "textio/system_error_numbers.h"
+#include "results/system_error_numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdint>
 
-namespace textio {
+namespace results {
 namespace {
+
+using core::ErrorNumber;
 
 // Every Linux failure the results file can meet, through both steps: errno to code, code to
 // error number.
@@ -59,4 +61,4 @@ TEST(SystemErrorNumbers, CodesBeyondTheErrnoMapping) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace results

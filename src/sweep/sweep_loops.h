@@ -1,0 +1,47 @@
+// The sweep's loops as the sequential sweep steps them, in one place for the sequential sweep,
+// the plan of the fast sweep and the check for searches that never end: a pass of the IF or LO
+// loop with how it ends, where a pass of M starts, and the stores of the N step.
+#pragma once
+
+#include <cmath>
+
+#include "sweep/sweep_arithmetic.h"
+#include "sweep/sweep_records.h"
+
+namespace sweep {
+
+// How one pass of a loop ends: its test fails, its next step overflows, its value stops moving
+// while the test still holds (then the last value repeats for ever), or the caller stopped
+// keeping values (tooLong).
+enum class PassEnd { completes, overflows, stalls, tooLong };
+
+// One pass of the IF or LO loop from `lower`, stepped exactly as the sweep steps it: every value
+// after the first goes to `keep` (value -> bool), which returns false to stop the pass there. The
+// running sum moves one way only, so it passes `upper`, overflows, or settles where adding the
+// step no longer changes it. A step that changes the sum advances it by at least 2/3 of the step
+// or by one unit in the last place, which bounds a pass at fewer than 2^27 steps.
+template <class Keep>
+PassEnd frequencyPass(Single lower, Single upper, Single step, Keep&& keep) {
+    for (Single frequency = lower;;) {
+        const Single next = nextFrequency(frequency, step);
+        if (!std::isfinite(next)) return PassEnd::overflows;
+        if (!(upper >= next)) return PassEnd::completes;
+        if (next == frequency) return PassEnd::stalls;
+        if (!keep(next)) return PassEnd::tooLong;
+        frequency = next;
+    }
+}
+
+// 0 - max: the first count of a pass of the M or N loop from 0, as the N step stores it for M.
+inline Single firstHarmonic(Single maxHarmonics) { return harmonicLessMax(0, maxHarmonics); }
+
+// The N step's stores: both frequencies back at their lower limits, M back at its first count,
+// N one up. After the last N step this is the state a search leaves.
+inline void stepLoHarmonic(const SearchParameters& parameters, SweepState& state) {
+    state.ifFrequency = parameters.ifLower;
+    state.loFrequency = parameters.loLower;
+    state.ifHarmonic = firstHarmonic(parameters.maxIfHarmonics);
+    state.loHarmonic = nextHarmonic(state.loHarmonic);
+}
+
+}  // namespace sweep
