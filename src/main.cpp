@@ -10,6 +10,7 @@
 #include "console/vt_renderer.h"
 #include "core/error_numbers.h"
 #include "core/request_sites.h"
+#include "core/termination.h"
 #include "dialogue/main_flow.h"
 #include "platform/cpus.h"
 #include "platform/signals.h"
@@ -61,9 +62,9 @@ Ending run(console::Console& console, results::ResultsFile& results, unsigned us
         return {};
     } catch (const core::FatalError& failure) {
         return reported(console, results, failure);
-    } catch (const platform::TerminationRequested& termination) {
+    } catch (const core::TerminationRequested& termination) {
         results.closeQuietly();
-        return {128 + termination.signalNumber, std::nullopt};
+        return {termination.exitStatus, std::nullopt};
     } catch (const std::bad_alloc&) {
         return reported(console, results, {core::ErrorNumber::outOfMemory, core::Site::entryPoint});
     } catch (...) {

@@ -37,7 +37,7 @@ private:
 
 // One open request with `flags` (<fcntl.h>; close-on-exec is always added) and, when it
 // creates, `mode` less the umask. An open cut short by a signal is made again; an open that
-// waits (a FIFO without a reader) ends with TerminationRequested once one is pending. On
+// waits (a FIFO without a reader) ends with core::TerminationRequested once one is pending. On
 // failure the handle is closed.
 RequestOutcome openFile(const std::string& path, int flags, FileHandle& file, unsigned mode = 0);
 
@@ -50,7 +50,7 @@ RequestOutcome clearNonBlocking(int descriptor);
 
 // One write request for all of `bytes`: a write interrupted by a signal is made again, and a
 // partial write (a terminal, pipe or device taking part of the bytes) goes on with the rest;
-// either ends with TerminationRequested instead when a termination signal is pending.
+// either ends with core::TerminationRequested instead when a termination signal is pending.
 RequestOutcome writeAll(int descriptor, std::string_view bytes);
 
 }  // namespace platform

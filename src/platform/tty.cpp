@@ -58,10 +58,6 @@ bool announcesTrueColour() {
     return text == "truecolor" || text == "24bit";
 }
 
-// A terminal that has hung up ends the run as its SIGHUP would; the signal itself normally
-// arrives too, but a wait must not spin on a dead terminal if it does not.
-[[noreturn]] void terminalGone() { throw TerminationRequested{SIGHUP}; }
-
 std::size_t bytesWaiting() {
     int waiting = 0;
     if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
@@ -222,7 +218,9 @@ std::size_t Tty::read(char* buffer, std::size_t capacity, int timeoutMs) {
         return static_cast<std::size_t>(count);
     }
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
-    terminalGone();
+    // The SIGHUP itself normally arrives too, but a wait must not spin on a dead terminal if
+    // it does not.
+    throwHangUp();
 }
 
 void Tty::restoreCookedEnters(char* bytes, std::size_t count) {

@@ -36,11 +36,11 @@ public:
     void restoreOnCrash(std::string_view closingBytes);
 
     // Sends every byte, waiting for a terminal that is slow to take them; a termination signal
-    // during the wait throws TerminationRequested. On a terminal that has gone away the bytes
+    // during the wait throws core::TerminationRequested. On a terminal that has gone away the bytes
     // are dropped without a word, since the run is ending anyway.
     void write(std::string_view bytes) override;
 
-    // Also wakes on any handled signal: a termination signal throws TerminationRequested, a
+    // Also wakes on any handled signal: a termination signal throws core::TerminationRequested, a
     // resize or job-control signal returns 0 so the caller can act on it.
     std::size_t read(char* buffer, std::size_t capacity, int timeoutMs) override;
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/termination.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
 
@@ -98,10 +99,10 @@ int main(int argc, char** argv) {
         }
         finish("ended");
         return 0;
-    } catch (const platform::TerminationRequested& termination) {
+    } catch (const core::TerminationRequested& termination) {
         // Written as the program's teardown would be, whether or not the terminal is still there.
         tty->write("\r\nbye\r\n");
-        finish(("terminated by " + std::to_string(termination.signalNumber)).c_str());
-        return 128 + termination.signalNumber;
+        finish(("terminated with status " + std::to_string(termination.exitStatus)).c_str());
+        return termination.exitStatus;
     }
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "console/seam/terminal_io.h"
+#include "core/termination.h"
 
 namespace testing_support {
 
@@ -54,11 +55,10 @@ public:
         givenBack = true;
     }
     void takeBack() override { givenBack = false; }
-    // A termination asked for: checkTermination ends the run with Terminated.
-    struct Terminated {};
+    // A termination asked for: checkTermination ends the run as the platform would.
     bool terminationAsked = false;
     void checkTermination() override {
-        if (terminationAsked) throw Terminated{};
+        if (terminationAsked) throw core::TerminationRequested{143};
     }
 
     JobControl takeJobControl() override { return std::exchange(jobControl, JobControl::none); }

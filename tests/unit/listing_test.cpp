@@ -148,7 +148,7 @@ TEST_F(ListingTest, CheckpointsEndAtARowStartAndFollowTheTerminal) {
     }
     terminal_.terminationAsked = true;
     EXPECT_NO_THROW(listing.checkpoint(Checkpoint::withinRow));
-    EXPECT_THROW(listing.checkpoint(Checkpoint::rowStart), FakeTerminal::Terminated);
+    EXPECT_THROW(listing.checkpoint(Checkpoint::rowStart), core::TerminationRequested);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ public:
     // given the terminal back before.
     virtual void stopUntilContinued() = 0;
 
-    // Ends the run, by the implementation's own exception, once a termination has been asked
-    // for from outside (a signal); the destructors on the way give the terminal back.
+    // Ends the run with core::TerminationRequested once a termination has been asked for from
+    // outside; the destructors on the way give the terminal back.
     virtual void checkTermination() = 0;
 
     // The terminal announced 24-bit colour.
