@@ -1,16 +1,25 @@
 // Disk files as the results file uses them: create, write every byte, close, all through plain
-// descriptors. A failed request reports the errno it met; which error number that is, is
-// the results output's (results/system_error_numbers.h).
+// descriptors. A failed request reports the errno it met; which code of the error tables that
+// is, is system_failures.h's.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "results/seam/results_media.h"
-
 namespace platform {
 
-using results::RequestOutcome;
+// What one request came to, as Linux answered it. `diskFull` is a write that took no bytes or
+// met ENOSPC, EDQUOT or EFBIG; the bytes taken before it stay written.
+struct RequestOutcome {
+    enum class Status : std::uint8_t { done, diskFull, failed };
+    Status status = Status::done;
+    int errorValue = 0;  // the errno, set when failed
+
+    static RequestOutcome done() { return {}; }
+    static RequestOutcome failedWith(int errorValue) { return {Status::failed, errorValue}; }
+    bool ok() const { return status == Status::done; }
+};
 
 // Owns one open descriptor; the destructor closes it without a word, so no path leaks it.
 class FileHandle {

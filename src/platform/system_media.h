@@ -11,11 +11,10 @@ class SystemMedia final : public results::ResultsMedia {
 public:
     explicit SystemMedia(DevicePaths paths = defaultDevicePaths()) : paths_(std::move(paths)) {}
 
-    RequestOutcome createFile(const std::string& path,
-                              std::unique_ptr<results::OutputChannel>& file) override;
-    std::unique_ptr<results::PrinterChannel> openPrinter(std::size_t index) override;
-    SerialOpenOutcome openSerialPort(std::size_t index, const SerialSettings& settings,
-                                     std::unique_ptr<results::OutputChannel>& port) override;
+    results::OpenedChannel createFile(const std::string& path) override;
+    results::OpenedChannel openPrinter(std::size_t index) override;
+    results::OpenedChannel openSerialPort(std::size_t index,
+                                          const results::SerialSettings& settings) override;
 
 private:
     DevicePaths paths_;

@@ -22,7 +22,13 @@ using number_text::formatNumber;
 
 namespace {
 
-enum class Device { keyboard, screen, null, printer1, printer2, printer3, serial1, serial2 };
+enum class DeviceKind { keyboard, screen, null, printer, serialPort };
+
+// A device the name stands for; `unit` counts the printers and the serial ports from 0.
+struct Device {
+    DeviceKind kind;
+    std::size_t unit;
+};
 
 struct DeviceName {
     std::string_view name;
@@ -32,10 +38,20 @@ struct DeviceName {
 constexpr std::size_t deviceNameLength = 5;
 
 constexpr DeviceName deviceNames[] = {
-    {"KYBD:", Device::keyboard}, {"SCRN:", Device::screen},   {"NULL:", Device::null},
-    {"LPT1:", Device::printer1}, {"LPT2:", Device::printer2}, {"LPT3:", Device::printer3},
-    {"COM1:", Device::serial1},  {"COM2:", Device::serial2},
+    {"KYBD:", {DeviceKind::keyboard, 0}},   {"SCRN:", {DeviceKind::screen, 0}},
+    {"NULL:", {DeviceKind::null, 0}},       {"LPT1:", {DeviceKind::printer, 0}},
+    {"LPT2:", {DeviceKind::printer, 1}},    {"LPT3:", {DeviceKind::printer, 2}},
+    {"COM1:", {DeviceKind::serialPort, 0}}, {"COM2:", {DeviceKind::serialPort, 1}},
 };
+
+constexpr std::size_t namedUnits(DeviceKind kind) {
+    std::size_t count = 0;
+    for (const DeviceName& entry : deviceNames) count += entry.device.kind == kind;
+    return count;
+}
+static_assert(namedUnits(DeviceKind::printer) == printerCount &&
+                  namedUnits(DeviceKind::serialPort) == serialPortCount,
+              "a name for every printer and serial port the media offer");
 
 std::optional<Device> deviceNamed(std::string_view convertedName) {
     const std::string_view head = convertedName.substr(0, deviceNameLength);
@@ -45,14 +61,9 @@ std::optional<Device> deviceNamed(std::string_view convertedName) {
     return std::nullopt;
 }
 
-// Ends the run if the request failed: a write that took too few bytes is the full disk, any
-// other failure is looked up in the error-number tables.
-void check(const RequestOutcome& outcome, Site site) {
-    switch (outcome.status) {
-        case RequestOutcome::Status::done: return;
-        case RequestOutcome::Status::diskFull: fail(ErrorNumber::diskFull, site);
-        case RequestOutcome::Status::failed: fail(errorNumberOfErrno(outcome.errorValue), site);
-    }
+// Ends the run if the request failed, with the error number its outcome comes to.
+void check(const MediaOutcome& outcome, Site site) {
+    if (!outcome.ok()) fail(errorNumberOf(outcome), site);
 }
 
 template <class... Handlers>
@@ -87,45 +98,36 @@ void ResultsFile::openNamed(std::string_view name, Site site) {
         createDiskFile(name, site);
         return;
     }
-    switch (*device) {
-        case Device::keyboard: target_ = KeyboardTarget{}; return;
-        case Device::screen: target_ = ScreenTarget{}; return;
-        case Device::null: target_ = NullTarget{}; return;
-        case Device::printer1: openPrinter(0, site); return;
-        case Device::printer2: openPrinter(1, site); return;
-        case Device::printer3: openPrinter(2, site); return;
-        case Device::serial1: openSerialPort(0, converted.substr(deviceNameLength), site); return;
-        case Device::serial2: openSerialPort(1, converted.substr(deviceNameLength), site); return;
+    switch (device->kind) {
+        case DeviceKind::keyboard: target_ = KeyboardTarget{}; return;
+        case DeviceKind::screen: target_ = ScreenTarget{}; return;
+        case DeviceKind::null: target_ = NullTarget{}; return;
+        case DeviceKind::printer: openPrinter(device->unit, site); return;
+        case DeviceKind::serialPort:
+            openSerialPort(device->unit, converted.substr(deviceNameLength), site);
+            return;
     }
 }
 
 void ResultsFile::createDiskFile(std::string_view name, Site site) {
-    DiskTarget disk;
-    check(media_.createFile(std::string(name), disk.file), site);
-    target_ = std::move(disk);
+    OpenedChannel created = media_.createFile(std::string(name));
+    check(created.outcome, site);
+    target_ = DiskTarget{std::move(created.channel)};
 }
 
 void ResultsFile::openPrinter(std::size_t index, Site site) {
-    PrinterTarget printer{index, media_.openPrinter(index)};
-    // A printer that cannot be reached is one that does not answer.
-    if (!printer.port) fail(ErrorNumber::deviceTimeOut, site);
-    target_ = std::move(printer);
+    OpenedChannel opened = media_.openPrinter(index);
+    // A printer that cannot be reached is one that does not answer, whatever the cause.
+    if (!opened.outcome.ok()) fail(ErrorNumber::deviceTimeOut, site);
+    target_ = PrinterTarget{index, std::move(opened.channel)};
 }
 
 void ResultsFile::openSerialPort(std::size_t index, std::string_view settingsText, Site site) {
-    using Status = SerialOpenOutcome::Status;
     const auto settings = parseSerialSettings(settingsText);
     if (!settings) fail(ErrorNumber::badFileName, site);
-    SerialTarget serial{{}, settings->lineFeed};
-    const SerialOpenOutcome outcome = media_.openSerialPort(index, *settings, serial.port);
-    switch (outcome.status) {
-        case Status::opened: break;
-        case Status::missing: fail(ErrorNumber::serialPortNotFound, site);
-        case Status::busy: fail(ErrorNumber::resultsFileAlreadyOpen, site);
-        case Status::notReady: fail(ErrorNumber::deviceTimeOut, site);
-        case Status::failed: fail(errorNumberOfErrno(outcome.errorValue), site);
-    }
-    target_ = std::move(serial);
+    OpenedChannel opened = media_.openSerialPort(index, *settings);
+    check(opened.outcome, site);
+    target_ = SerialTarget{std::move(opened.channel), settings->lineFeed};
 }
 
 void ResultsFile::writeText(std::string_view text, Site site) {
@@ -136,7 +138,7 @@ void ResultsFile::writeText(std::string_view text, Site site) {
                    [&](ScreenTarget) { console_.printText(text); },
                    [&](NullTarget) {},
                    [&](PrinterTarget& printer) { printPiece(printer, text, site); },
-                   [&](SerialTarget& serial) { sendCharacters(serial, text, site); },
+                   [&](SerialTarget& serial) { check(serial.port->write(text), site); },
                },
                target_);
 }
@@ -156,7 +158,7 @@ void ResultsFile::endLine(Site site) {
                    [&](NullTarget) {},
                    [&](PrinterTarget& printer) { printLineEnd(printer, site); },
                    [&](SerialTarget& serial) {
-                       sendCharacters(serial, serial.lineFeed ? "\r\n" : "\r", site);
+                       check(serial.port->write(serial.lineFeed ? "\r\n" : "\r"), site);
                    },
                },
                target_);
@@ -190,17 +192,9 @@ void ResultsFile::printLineEnd(PrinterTarget& printer, Site site) {
     printerColumns_[printer.index] = 0;
 }
 
+// The printer's answer after the character decides: out of paper, an I/O error, no answer.
 void ResultsFile::printCharacter(PrinterTarget& printer, char character, Site site) {
-    switch (printer.port->send(character)) {
-        case PrinterAnswer::ready: return;
-        case PrinterAnswer::outOfPaper: fail(ErrorNumber::outOfPaper, site);
-        case PrinterAnswer::ioError: fail(ErrorNumber::deviceIoError, site);
-        case PrinterAnswer::timeOut: fail(ErrorNumber::deviceTimeOut, site);
-    }
-}
-
-void ResultsFile::sendCharacters(SerialTarget& serial, std::string_view text, Site site) {
-    for (const char character : text) check(serial.port->write({&character, 1}), site);
+    check(printer.port->write({&character, 1}), site);
 }
 
 }  // namespace results

@@ -51,17 +51,17 @@ public:
 
 private:
     struct DiskTarget {
-        std::unique_ptr<OutputChannel> file;
+        std::unique_ptr<MediaChannel> file;
     };
     struct KeyboardTarget {};
     struct ScreenTarget {};
     struct NullTarget {};
     struct PrinterTarget {
         std::size_t index;  // 0 to 2, printers 1 to 3
-        std::unique_ptr<PrinterChannel> port;
+        std::unique_ptr<MediaChannel> port;
     };
     struct SerialTarget {
-        std::unique_ptr<OutputChannel> port;
+        std::unique_ptr<MediaChannel> port;
         bool lineFeed;
     };
     using Target = std::variant<std::monostate, DiskTarget, KeyboardTarget, ScreenTarget,
@@ -75,7 +75,6 @@ private:
     void printPiece(PrinterTarget& printer, std::string_view text, core::Site site);
     void printLineEnd(PrinterTarget& printer, core::Site site);
     void printCharacter(PrinterTarget& printer, char character, core::Site site);
-    void sendCharacters(SerialTarget& serial, std::string_view text, core::Site site);
 
     console::Console& console_;
     ResultsMedia& media_;

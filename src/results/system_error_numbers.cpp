@@ -1,7 +1,6 @@
 #include "results/system_error_numbers.h"
 
 #include <array>
-#include <cerrno>
 
 namespace results {
 
@@ -9,46 +8,9 @@ using core::ErrorNumber;
 
 namespace {
 
-// 1. Which failure of Linux stands for which code of the two tables. The operating-system codes:
-// 3 path not found, 4 too many open files, 5 access denied, 8 insufficient memory. The
-// device-failure codes: 0 write-protected, 2 not ready, 4 data error, 10 write fault. Every
-// other errno is the code for "any other" (19). A write that meets ENOSPC, EDQUOT or EFBIG, or
-// takes no bytes, is the full disk, which the request itself tells (RequestOutcome's diskFull).
-enum class Table : std::uint8_t { osError, deviceFailure };
-
-struct TableCode {
-    Table table;
-    std::uint8_t code;
-};
-
-struct ErrnoCode {
-    int errorValue;
-    TableCode tableCode;
-};
-
-constexpr std::uint8_t unlistedOsCode = 19;
-
-constexpr ErrnoCode errnoCodes[] = {
-    {ENOENT, {Table::osError, 3}},       {ENOTDIR, {Table::osError, 3}},
-    {ENAMETOOLONG, {Table::osError, 3}}, {ELOOP, {Table::osError, 3}},
-    {EMFILE, {Table::osError, 4}},       {ENFILE, {Table::osError, 4}},
-    {EACCES, {Table::osError, 5}},       {EPERM, {Table::osError, 5}},
-    {EISDIR, {Table::osError, 5}},       {ETXTBSY, {Table::osError, 5}},
-    {ENOMEM, {Table::osError, 8}},       {EROFS, {Table::deviceFailure, 0}},
-    {ENXIO, {Table::deviceFailure, 2}},  {ENODEV, {Table::deviceFailure, 2}},
-    {EIO, {Table::deviceFailure, 4}},    {EPIPE, {Table::deviceFailure, 10}},
-};
-
-TableCode tableCodeOf(int errorValue) {
-    for (const ErrnoCode& entry : errnoCodes) {
-        if (entry.errorValue == errorValue) return entry.tableCode;
-    }
-    return {Table::osError, unlistedOsCode};
-}
-
 using enum ErrorNumber;
 
-// 2. osErrorNumbers, indexed by the operating-system error code.
+// osErrorNumbers, indexed by the operating-system error code.
 constexpr std::array<ErrorNumber, 19> osErrorNumbers = {
     unexpectedSystemError,  //  0 no code
     unexpectedSystemError,  //  1 invalid function
@@ -71,7 +33,7 @@ constexpr std::array<ErrorNumber, 19> osErrorNumbers = {
     fileNotFound,           // 18 no more files
 };
 
-// 3. criticalErrorNumbers, indexed by the device-failure code.
+// criticalErrorNumbers, indexed by the device-failure code.
 constexpr std::array<ErrorNumber, 16> criticalErrorNumbers = {
     diskWriteProtected,     //  0 write-protected disk
     deviceIoError,          //  1 unknown unit
@@ -101,10 +63,24 @@ ErrorNumber criticalErrorNumber(std::uint8_t deviceFailureCode) {
     return criticalErrorNumbers[deviceFailureCode & 15];
 }
 
-ErrorNumber errorNumberOfErrno(int errorValue) {
-    const TableCode found = tableCodeOf(errorValue);
-    return found.table == Table::deviceFailure ? criticalErrorNumber(found.code)
-                                               : osErrorNumber(found.code);
+ErrorNumber errorNumberOf(const MediaOutcome& outcome) {
+    using Status = MediaOutcome::Status;
+    switch (outcome.status) {
+        case Status::diskFull: return diskFull;
+        case Status::missing: return serialPortNotFound;
+        case Status::busy: return resultsFileAlreadyOpen;
+        case Status::notAnswering: return deviceTimeOut;
+        case Status::outOfPaper: return outOfPaper;
+        case Status::deviceError: return deviceIoError;
+        case Status::done:
+        case Status::failed: break;
+    }
+    return errorNumberOf(outcome.cause);
+}
+
+ErrorNumber errorNumberOf(SystemFailure failure) {
+    return failure.table == SystemFailure::Table::deviceFailure ? criticalErrorNumber(failure.code)
+                                                                : osErrorNumber(failure.code);
 }
 
 }  // namespace results

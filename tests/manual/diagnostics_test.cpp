@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/error_numbers.h"
+#include "platform/system_failures.h"
 #include "results/system_error_numbers.h"
 
 namespace {
@@ -69,7 +70,7 @@ std::map<std::uint16_t, std::string> errorNumbersOfErrnos() {
     std::map<std::uint16_t, std::string> numbers;
     for (int errorValue = 1; errorValue <= 133; ++errorValue) {
         const std::uint16_t number =
-            core::errorNumberValue(results::errorNumberOfErrno(errorValue));
+            core::errorNumberValue(results::errorNumberOf(platform::systemFailureOf(errorValue)));
         numbers.emplace(number, std::strerror(errorValue));
     }
     return numbers;
