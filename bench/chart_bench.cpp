@@ -11,7 +11,8 @@
 
 #include "chart/families.h"
 #include "chart/spur_chart.h"
-#include "number_text/number_text.h"
+#include "results/results_lines.h"
+#include "results/results_text.h"
 #include "sweep/sweep.h"
 
 namespace {
@@ -31,22 +32,19 @@ const std::string& resultsFile() {
         parameters.maxIfHarmonics = 1;
         parameters.frequencyStep = 1;
         struct Writer : sweep::HitRecorder {
-            std::string text = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
+            results::ResultsText results;
             void recordHit(const sweep::SweepState& hit) override {
-                for (const float v : {hit.ifHarmonic, hit.loHarmonic, hit.ifFrequency,
-                                      hit.loFrequency, hit.rfFrequency}) {
-                    text += '\t';
-                    text += number_text::formatNumber(v)->view();
-                }
-                text += "\r\n";
+                results::writeHitLine(results, hit);
             }
         } writer;
+        results::writeHeadLines(writer.results);
         sweep::SweepState state;
         sweep::runReferenceSweep(parameters, state, writer);
         const std::string name =
             (std::filesystem::temp_directory_path() / "spurchart-bench-100000.txt").string();
         std::FILE* file = std::fopen(name.c_str(), "wb");
-        std::fwrite(writer.text.data(), 1, writer.text.size(), file);
+        const std::string& text = writer.results.bytes();
+        std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
         return name;
     }();

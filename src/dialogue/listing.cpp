@@ -1,8 +1,10 @@
 #include "dialogue/listing.h"
 
-#include <iterator>
+#include <array>
 
+#include "core/results_format.h"
 #include "number_text/number_text.h"
+#include "results/results_lines.h"
 
 namespace dialogue {
 
@@ -12,60 +14,32 @@ using sweep::SweepState;
 
 namespace {
 
-constexpr std::string_view headings[] = {"M(IF)", "N(LO)", "IF", "LO", "RF"};
-
-// The file line of the headings: each separator and heading is its own write with its own site.
-constexpr Site headingSites[][2] = {
-    {Site::headingSeparator1, Site::headingMIf}, {Site::headingSeparator2, Site::headingNLo},
-    {Site::headingSeparator3, Site::headingIf},  {Site::headingSeparator4, Site::headingLo},
-    {Site::headingSeparator5, Site::headingRf},
+// The screen's number of each column, in the order of the results file's columns.
+constexpr std::array<Site, core::columnCount> screenSites = {
+    Site::hitScreenIfHarmonic,  Site::hitScreenLoHarmonic,  Site::hitScreenIfFrequency,
+    Site::hitScreenLoFrequency, Site::hitScreenRfFrequency,
 };
 
 }  // namespace
 
 void ResultListing::beginListing() {
-    const std::string_view separator = state_.columnSeparator;
     console_.clearScreen();
-    console_.printText(separator);
+    console_.printText(state_.columnSeparator);
     console_.printText("BEGIN SEARCH");
     console_.newLine();
     console_.newLine();
     printHeadingLine();
     console_.newLine();
-
-    for (std::size_t i = 0; i < std::size(headings); ++i) {
-        results_.writeText(separator, headingSites[i][0]);
-        results_.writeText(headings[i], headingSites[i][1]);
-    }
-    results_.endLine(Site::headingLineEnd);
-    results_.writeText(separator, Site::blankLineSeparator);
-    results_.endLine(Site::blankLineEnd);
+    results::writeHeadLines(results_, state_.columnSeparator);
 }
 
 void ResultListing::recordHit(const SweepState& hit) {
-    const std::string_view separator = state_.columnSeparator;
-    const struct {
-        Single value;
-        Site screenSite, separatorSite, fileSite;
-    } fields[] = {
-        {hit.ifHarmonic, Site::hitScreenIfHarmonic, Site::hitSeparator1, Site::hitIfHarmonic},
-        {hit.loHarmonic, Site::hitScreenLoHarmonic, Site::hitSeparator2, Site::hitLoHarmonic},
-        {hit.ifFrequency, Site::hitScreenIfFrequency, Site::hitSeparator3, Site::hitIfFrequency},
-        {hit.loFrequency, Site::hitScreenLoFrequency, Site::hitSeparator4, Site::hitLoFrequency},
-        {hit.rfFrequency, Site::hitScreenRfFrequency, Site::hitSeparator5, Site::hitRfFrequency},
-    };
-
-    for (const auto& field : fields) {
-        console_.printText(separator);
-        printNumber(field.value, field.screenSite);
+    for (std::size_t column = 0; column < core::columnCount; ++column) {
+        console_.printText(state_.columnSeparator);
+        printNumber(hit.*core::columnFields<SweepState>[column], screenSites[column]);
     }
     console_.newLine();
-
-    for (const auto& field : fields) {
-        results_.writeText(separator, field.separatorSite);
-        results_.writeNumber(field.value, field.fileSite);
-    }
-    results_.endLine(Site::hitLineEnd);
+    results::writeHitLine(results_, hit, state_.columnSeparator);
 
     // At most 17, so the count is exact and cannot overflow.
     state_.pageLineCount = state_.pageLineCount + 1;
@@ -74,7 +48,7 @@ void ResultListing::recordHit(const SweepState& hit) {
 }
 
 void ResultListing::printHeadingLine() {
-    for (const std::string_view heading : headings) {
+    for (const std::string_view heading : core::columnHeadings) {
         console_.printText(state_.columnSeparator);
         console_.printText(heading);
     }

@@ -1,6 +1,7 @@
 #include "dialogue/main_flow.h"
 
 #include "console/prompted_input.h"
+#include "core/results_format.h"
 #include "dialogue/listing.h"
 #include "sweep/fast_sweep.h"
 #include "sweep/sweep.h"
@@ -109,7 +110,7 @@ void runMainFlow(SearchState& state, console::Console& console, results::Results
         showBanner(console);
         readParameters(state.parameters, console);
         results.openResults(state.parameters.resultsFileName, Site::resultsCreate);
-        state.columnSeparator.assign(1, '\t');
+        state.columnSeparator.assign(1, core::fieldSeparator.front());
         ResultListing listing(state, console, results);
         listing.beginListing();
         runSearch(state, listing, console, usableCpus);

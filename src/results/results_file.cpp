@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "core/ascii.h"
-#include "number_text/number_text.h"
+#include "core/results_format.h"
 #include "results/serial_settings.h"
 #include "results/system_error_numbers.h"
 
@@ -15,10 +15,8 @@ namespace results {
 
 using core::ErrorNumber;
 using core::fail;
-using core::Single;
 using core::Site;
 using core::upperCased;
-using number_text::formatNumber;
 
 namespace {
 
@@ -143,16 +141,10 @@ void ResultsFile::writeText(std::string_view text, Site site) {
                target_);
 }
 
-void ResultsFile::writeNumber(Single value, Site site) {
-    const auto text = formatNumber(value);
-    if (!text) fail(ErrorNumber::overflow, site);
-    writeText(text->view(), site);
-}
-
 void ResultsFile::endLine(Site site) {
     std::visit(Overloaded{
                    [&](std::monostate) { fail(ErrorNumber::resultsFileNotOpen, site); },
-                   [&](DiskTarget& disk) { check(disk.file->write("\r\n"), site); },
+                   [&](DiskTarget& disk) { check(disk.file->write(core::lineEnd), site); },
                    [&](KeyboardTarget) { fail(ErrorNumber::resultsFileNotOpen, site); },
                    [&](ScreenTarget) { console_.newLine(); },
                    [&](NullTarget) {},

@@ -10,7 +10,6 @@
 #include <variant>
 
 #include "core/fatal_error.h"
-#include "core/single.h"
 #include "results/seam/results_media.h"
 
 namespace console {
@@ -32,11 +31,9 @@ public:
     // (at most its first 255 characters), replacing an existing file by an empty one.
     void openResults(std::string_view name, core::Site site);
 
-    // Appends the bytes of the text in one request (a device: as the device takes text).
+    // Appends the bytes of the text in one request (a device: as the device takes text). The
+    // results file's lines are written through it by results_lines.h.
     void writeText(std::string_view text, core::Site site);
-
-    // Appends the number text of the value; a value without one is ErrorNumber::overflow.
-    void writeNumber(core::Single value, core::Site site);
 
     // Ends the line: CR LF on a disk file, as the device ends a line otherwise.
     void endLine(core::Site site);

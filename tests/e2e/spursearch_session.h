@@ -34,11 +34,10 @@ inline const std::string promptTexts[] = {
 
 inline constexpr int firstPromptRow = 11;
 
-// The listing's own rows and the head of every results file.
+// The listing's own rows.
 inline const std::string headingRow = std::string(8, ' ') + "M(IF)   N(LO)   IF      LO      RF";
 inline const std::string endOfSearchRow =
     std::string(8, ' ') + "END OF SEARCH   press (R) to retry or (E) to exit";
-inline const std::string fileHead = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
 inline constexpr Rgb white{255, 255, 255};
 inline constexpr Rgb red{170, 0, 0};
 

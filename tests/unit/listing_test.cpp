@@ -9,6 +9,7 @@
 
 #include "fake_terminal.h"
 #include "platform/system_media.h"
+#include "results_files.h"
 #include "screen_text.h"
 
 namespace dialogue {
@@ -20,7 +21,7 @@ using sweep::SweepState;
 using testing_support::FakeTerminal;
 using testing_support::ScriptExhausted;
 
-const std::string headingsLine = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
+const std::string headingsLine = testing_support::resultsHead();
 
 class ListingTest : public ::testing::Test {
 protected:
