@@ -13,7 +13,7 @@
 #include "chart/spur_chart.h"
 #include "results/results_lines.h"
 #include "results/results_text.h"
-#include "sweep/sweep.h"
+#include "sweep/reference_sweep.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 
 #include "platform/cpus.h"
 #include "sweep/fast_sweep.h"
+#include "sweep/reference_sweep.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_plan.h"
 
@@ -155,18 +156,16 @@ void plainSweep(const SearchParameters& p, SweepState&, sweep::HitRecorder& reco
 }
 
 void fastOnOneThread(const SearchParameters& p, SweepState& s, sweep::HitRecorder& r) {
-    sweep::runFastSweep(p, s, r, {.workerCount = 0});
+    sweep::runSweep(sweep::SweepPlan(p), s, r, {.workerCount = 0});
 }
 
 void fastOnAllProcessors(const SearchParameters& p, SweepState& s, sweep::HitRecorder& r) {
-    sweep::runFastSweep(p, s, r, {.workerCount = platform::usableCpuCount()});
+    sweep::runSweep(sweep::SweepPlan(p), s, r, {.workerCount = platform::usableCpuCount()});
 }
 
 // As the main flow runs it, with every CPU the process may use.
 void asTheProgramRunsIt(const SearchParameters& p, SweepState& s, sweep::HitRecorder& r) {
-    sweep::FastSweepOptions options;
-    options.usableCpus = platform::usableCpuCount();
-    sweep::runFastSweep(p, s, r, options);
+    sweep::runSweep(sweep::SweepPlan(p), s, r, {.usableCpus = platform::usableCpuCount()});
 }
 
 const struct {
@@ -251,21 +250,21 @@ void programLevelSearch(benchmark::State& state) {
 }
 BENCHMARK(programLevelSearch)->Unit(benchmark::kMillisecond);
 
-// The check made before every search, on an ordinary search and on one whose IF step only
-// stalls after climbing through two binades (about 1.3 x 10^7 steps).
-void endlessCheckOrdinary(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(sweep::endlessSearchReason(hitFree));
+// The plan made before every search, which answers whether it ends: on an ordinary search, and
+// on one whose IF step only stalls after climbing through two binades (about 1.3 x 10^7 steps).
+void planOrdinary(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(sweep::SweepPlan(hitFree).endlessReason());
 }
-BENCHMARK(endlessCheckOrdinary)->Unit(benchmark::kMicrosecond);
+BENCHMARK(planOrdinary)->Unit(benchmark::kMicrosecond);
 
-void endlessCheckStallingStep(benchmark::State& state) {
+void planStallingStep(benchmark::State& state) {
     SearchParameters p = hitFree;
     p.ifLower = 0x1p22f;
     p.ifUpper = 0x1p27f;
     p.frequencyStep = 1;
-    for (auto _ : state) benchmark::DoNotOptimize(sweep::endlessSearchReason(p));
+    for (auto _ : state) benchmark::DoNotOptimize(sweep::SweepPlan(p).endlessReason());
 }
-BENCHMARK(endlessCheckStallingStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(planStallingStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "dialogue/search_state.h"
 #include "results/results_file.h"
-#include "sweep/sweep.h"
+#include "sweep/hit_recorder.h"
 
 namespace dialogue {
 

@@ -3,8 +3,8 @@
 #include "console/prompted_input.h"
 #include "core/results_format.h"
 #include "dialogue/listing.h"
-#include "sweep/fast_sweep.h"
 #include "sweep/sweep.h"
+#include "sweep/sweep_plan.h"
 
 namespace dialogue {
 
@@ -66,15 +66,14 @@ void readParameters(SearchParameters& parameters, console::Console& console) {
 // A search that could never end is refused with one line saying which answer makes it so.
 void runSearch(SearchState& state, ResultListing& listing, console::Console& console,
                unsigned usableCpus) {
-    if (const auto reason = sweep::endlessSearchReason(state.parameters)) {
+    const sweep::SweepPlan plan(state.parameters);
+    if (const auto reason = plan.endlessReason()) {
         console.printText(state.columnSeparator);
         console.printText(*reason);
         console.newLine();
         return;
     }
-    sweep::FastSweepOptions options;
-    options.usableCpus = usableCpus;
-    sweep::runFastSweep(state.parameters, state.sweep, listing, options);
+    sweep::runSweep(plan, state.sweep, listing, {.usableCpus = usableCpus});
 }
 
 void showEndOfSearch(const SearchState& state, console::Console& console) {

@@ -4,10 +4,11 @@
 #include <span>
 #include <vector>
 
+#include "core/fatal_error.h"
 #include "core/request_sites.h"
 #include "sweep/sweep_arithmetic.h"
+#include "sweep/sweep_blocks.h"
 #include "sweep/sweep_loops.h"
-#include "sweep/sweep_plan.h"
 #include "sweep/sweep_workers.h"
 
 namespace sweep {
@@ -20,6 +21,8 @@ constexpr double smallSearchProducts = 1e6;
 constexpr double mostProductsPerBlock = 0x1p22;
 constexpr double fewestProductsPerBlock = 0x1p18;
 constexpr double blocksPerWorker = 16;
+constexpr std::size_t blocksPerWorkerInWindow = 4;
+constexpr std::size_t blocksBesideWorkers = 2;
 constexpr std::uint64_t mostRowsPerBlock = std::uint64_t{1} << 16;
 
 // Lists evaluated blocks in visiting order, with the row-start checkpoint where the sequential
@@ -107,13 +110,14 @@ void sweepOnThisThread(const SweepPlan& plan, RowKernel kernel, BlockSource& blo
 }
 
 // A window of four blocks a worker keeps every worker busy while the oldest is listed, and while
-// the worker of the oldest is held up (a machine shared with other work preempts it). A block
+// the worker of the oldest is held up (a machine shared with other work preempts it); two blocks
+// more stand for the oldest, which the listing holds while it lists it, and one to spare. A block
 // with more hits than its buffer holds is finished here: its hits are listed one by one anyway,
 // and handing the rest back to a worker would only add a round trip per buffer.
 void sweepOnWorkers(const SweepPlan& plan, RowKernel kernel, BlockSource& blocks,
                     InOrderListing& order, unsigned workerCount, HitBuffer& hits) {
-    BlockPipeline pipeline(plan, kernel, workerCount, 4 * std::size_t{workerCount} + 2,
-                           hits.capacity);
+    const std::size_t window = blocksPerWorkerInWindow * workerCount + blocksBesideWorkers;
+    BlockPipeline pipeline(plan, kernel, workerCount, window, hits.capacity);
     if (pipeline.workerCount() == 0) {
         sweepOnThisThread(plan, kernel, blocks, order, hits);
         return;
@@ -164,13 +168,8 @@ void finishState(const SweepPlan& plan, const RowCursor& lastRow, SweepState& st
 
 }  // namespace
 
-void runFastSweep(const SearchParameters& parameters, SweepState& state, HitRecorder& listing,
+void runFastSweep(const SweepPlan& plan, SweepState& state, HitRecorder& listing,
                   const FastSweepOptions& options) {
-    const SweepPlan plan(parameters, state, options.mostKeptFrequencies);
-    if (plan.leftToReferenceSweep()) {
-        runReferenceSweep(parameters, state, listing);
-        return;
-    }
     const RowKernel kernel = options.kernel ? options.kernel : bestRowKernel();
     HitBuffer hits(options.blockHitCapacity);
     const unsigned workers = workerCount(plan, options);

@@ -1,5 +1,5 @@
-// The sweep's loops as the sequential sweep steps them, in one place for the sequential sweep,
-// the plan of the fast sweep and the check for searches that never end: a pass of the IF or LO
+// The sweep's loops as the reference sweep steps them, in one place for the reference sweep, the
+// fast one and the plan that drives it and answers whether a search ends: a pass of the IF or LO
 // loop with how it ends, where a pass of M starts, and the stores of the N step.
 #pragma once
 
@@ -10,24 +10,23 @@
 
 namespace sweep {
 
-// How one pass of a loop ends: its test fails, its next step overflows, its value stops moving
-// while the test still holds (then the last value repeats for ever), or the caller stopped
-// keeping values (tooLong).
-enum class PassEnd { completes, overflows, stalls, tooLong };
+// How one pass of a loop ends: its test fails, its next step overflows, or its value stops
+// moving while the test still holds (then the last value repeats for ever).
+enum class PassEnd { completes, overflows, stalls };
 
 // One pass of the IF or LO loop from `lower`, stepped exactly as the sweep steps it: every value
-// after the first goes to `keep` (value -> bool), which returns false to stop the pass there. The
-// running sum moves one way only, so it passes `upper`, overflows, or settles where adding the
-// step no longer changes it. A step that changes the sum advances it by at least 2/3 of the step
-// or by one unit in the last place, which bounds a pass at fewer than 2^27 steps.
-template <class Keep>
-PassEnd frequencyPass(Single lower, Single upper, Single step, Keep&& keep) {
+// after the first goes to `visit`. The running sum moves one way only, so it passes `upper`,
+// overflows, or settles where adding the step no longer changes it. A step that changes the sum
+// advances it by at least 2/3 of the step or by one unit in the last place, which bounds a pass
+// at fewer than 2^27 steps.
+template <class Visit>
+PassEnd frequencyPass(Single lower, Single upper, Single step, Visit&& visit) {
     for (Single frequency = lower;;) {
         const Single next = nextFrequency(frequency, step);
         if (!std::isfinite(next)) return PassEnd::overflows;
         if (!(upper >= next)) return PassEnd::completes;
         if (next == frequency) return PassEnd::stalls;
-        if (!keep(next)) return PassEnd::tooLong;
+        visit(next);
         frequency = next;
     }
 }

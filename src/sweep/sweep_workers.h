@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "sweep/sweep_plan.h"
+#include "sweep/sweep_blocks.h"
 
 namespace sweep {
 

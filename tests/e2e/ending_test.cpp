@@ -189,9 +189,10 @@ TEST(OutOfMemory, TheSweepsArraysFailingIsErrorSeven) {
     ScratchFolder folder;
     Launch launch = spursearchLaunch(folder);
     launch.program = *program;
-    launch.limits = {{RLIMIT_AS, std::uint64_t{96} << 20}};
+    // An IF pass of 2^24 values, whose running sums the sweep keeps in 64 MB, in an address space
+    // of 64 MB, which the program itself takes part of.
+    launch.limits = {{RLIMIT_AS, std::uint64_t{64} << 20}};
     PtySession session(launch);
-    // An IF pass of 2^24 values, whose running sums the sweep keeps.
     ASSERT_TRUE(answerAll(session, {"0", "1", "0", "0", "0", "16777215", "1", "1", "1", "m.txt"}));
     EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(1));
     EXPECT_TRUE(terminalGivenBack(session));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "e2e/spursearch_session.h"
-#include "sweep/sweep.h"
+#include "sweep/reference_sweep.h"
 
 namespace e2e {
 

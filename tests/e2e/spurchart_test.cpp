@@ -13,7 +13,7 @@
 #include "e2e/spurchart_session.h"
 #include "e2e/spursearch_session.h"
 #include "number_text/number_text.h"
-#include "sweep/sweep.h"
+#include "sweep/sweep_records.h"
 #include "unit/results_files.h"
 
 namespace e2e {

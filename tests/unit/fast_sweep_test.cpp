@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "sweep/reference_sweep.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_arithmetic.h"
 #include "sweep/sweep_kernel.h"
@@ -30,6 +31,7 @@ namespace sweep {
 namespace {
 
 using core::FatalError;
+using core::Single;
 using core::Site;
 
 using StateBits = std::array<std::uint32_t, 5>;
@@ -106,6 +108,7 @@ std::string firstDifference(const Outcome& expected, const Outcome& actual) {
 struct FastVariant {
     std::string name;
     FastSweepOptions options;
+    std::size_t mostKeptFrequencies = sweep::mostKeptFrequencies;
 };
 
 // Each kernel on the calling thread, and the worker pipeline with blocks and hit buffers small
@@ -123,37 +126,24 @@ std::vector<FastVariant> fastVariants() {
                         {.workerCount = 8, .rowsPerBlock = 1, .blockHitCapacity = 1}});
     variants.push_back({"5 workers, 7-row blocks, 50 hits a block",
                         {.workerCount = 5, .rowsPerBlock = 7, .blockHitCapacity = 50}});
-    FastSweepOptions shortPasses;
-    shortPasses.mostKeptFrequencies = 2;
-    variants.push_back({"passes longer than 2 values left to the sequential sweep", shortPasses});
+    variants.push_back({"passes longer than 2 values left to the reference sweep", {}, 2});
     return variants;
 }
 
 void expectSameAsSequential(const SearchParameters& p, const std::string& searchName) {
-    ASSERT_FALSE(endlessSearchReason(p).has_value()) << searchName;
+    ASSERT_FALSE(SweepPlan(p).endlessReason().has_value()) << searchName;
     const Outcome expected = outcomeOf(p, runReferenceSweep);
     for (const FastVariant& variant : fastVariants()) {
         const Outcome actual = outcomeOf(
             p, [&](const SearchParameters& parameters, SweepState& state, HitRecorder& listing) {
-                runFastSweep(parameters, state, listing, variant.options);
+                runSweep(SweepPlan(parameters, variant.mostKeptFrequencies), state, listing,
+                         variant.options);
             });
         EXPECT_EQ(firstDifference(expected, actual), "") << searchName << ", " << variant.name;
     }
 }
 
-struct Numbers {
-    Single rfLower = -FLT_MAX, rfUpper = FLT_MAX, loLower = 0, loUpper = 0, ifLower = 0,
-           ifUpper = 0, maxLoHarmonics = 0.5, maxIfHarmonics = 0.5, frequencyStep = 1;
-    operator SearchParameters() const {
-        SearchParameters p;
-        p.rfLower = rfLower, p.rfUpper = rfUpper, p.loLower = loLower, p.loUpper = loUpper;
-        p.ifLower = ifLower, p.ifUpper = ifUpper, p.maxLoHarmonics = maxLoHarmonics;
-        p.maxIfHarmonics = maxIfHarmonics, p.frequencyStep = frequencyStep;
-        return p;
-    }
-};
-
-std::string describe(const Numbers& p) {
+std::string describe(const SearchParameters& p) {
     std::ostringstream text;
     text << std::hexfloat << "RF " << p.rfLower << " to " << p.rfUpper << ", LO " << p.loLower
          << " to " << p.loUpper << ", IF " << p.ifLower << " to " << p.ifUpper << ", harmonics "
@@ -164,7 +154,7 @@ std::string describe(const Numbers& p) {
 // A search of at most 6 x 6 harmonic passes of 12 LO and 150 IF values, everything scaled into
 // one binade range, from the subnormals to the overflow threshold, with a band around one of its
 // products (or holding all, or none).
-std::optional<Numbers> randomSearch(std::mt19937& rng) {
+std::optional<SearchParameters> randomSearch(std::mt19937& rng) {
     const auto pick = [&](auto const& choices) {
         return choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(rng)];
     };
@@ -183,7 +173,7 @@ std::optional<Numbers> randomSearch(std::mt19937& rng) {
         upper = static_cast<Single>(double(lower) + (values - 1) * step + step / 3);
         if (between(0, 9) == 0) upper = static_cast<Single>(double(lower) - step);
     };
-    Numbers p;
+    SearchParameters p{.rfLower = -FLT_MAX, .rfUpper = FLT_MAX};
     p.frequencyStep = static_cast<Single>(step);
     frequencyRange(12, p.loLower, p.loUpper);
     frequencyRange(150, p.ifLower, p.ifUpper);
@@ -205,24 +195,63 @@ std::optional<Numbers> randomSearch(std::mt19937& rng) {
          {p.rfLower, p.rfUpper, p.loLower, p.loUpper, p.ifLower, p.ifUpper, p.frequencyStep}) {
         if (!std::isfinite(value)) return std::nullopt;
     }
-    if (!(p.frequencyStep > 0) || endlessSearchReason(p)) return std::nullopt;
+    if (!(p.frequencyStep > 0) || SweepPlan(p).endlessReason()) return std::nullopt;
     return p;
 }
 
-TEST(FrequencySequence, APassTooLongToKeepIsCutAndSaysSo) {
+// A pass of more values than are kept is still walked to its end, which the plan needs to tell
+// whether the search ends; a pass that stalls keeps nothing.
+TEST(FrequencySequence, APassTooLongToKeepIsWalkedToItsEndAndKeepsNothing) {
     const FrequencySequence kept = frequencySequence(0, 9, 1, 10);
     EXPECT_EQ(kept.values.size(), 10u);
-    EXPECT_EQ(kept.end, FrequencySequence::End::completes);
-    const FrequencySequence cut = frequencySequence(0, 10, 1, 10);
-    EXPECT_EQ(cut.values.size(), 10u);
-    EXPECT_EQ(cut.end, FrequencySequence::End::tooLong);
+    EXPECT_EQ(kept.end, PassEnd::completes);
+    const FrequencySequence tooLong = frequencySequence(0, 10, 1, 10);
+    EXPECT_TRUE(tooLong.values.empty());
+    EXPECT_EQ(tooLong.count, 11u);
+    EXPECT_EQ(tooLong.last, 10);
+    EXPECT_EQ(tooLong.end, PassEnd::completes);
+    const FrequencySequence stalled = frequencySequence(0x1p24f, 0x1p25f, 1, 10);
+    EXPECT_TRUE(stalled.values.empty());
+    EXPECT_EQ(stalled.end, PassEnd::stalls);
+    EXPECT_EQ(stalled.last, 0x1p24f);
+}
+
+// The fast sweep runs every search whose passes fit; the reference sweep those it cannot keep,
+// and those that never end, for which nothing is kept.
+TEST(SweepPlan, KeepsItsPassesForTheFastSweepUnlessTheyCannotBeKeptOrNeverEnd) {
+    const SearchParameters ordinary{.rfLower = 0,
+                                    .rfUpper = 1,
+                                    .loLower = 10,
+                                    .loUpper = 20,
+                                    .ifLower = 1,
+                                    .ifUpper = 5,
+                                    .maxLoHarmonics = 1,
+                                    .maxIfHarmonics = 1,
+                                    .frequencyStep = 1};
+    SearchParameters endless = ordinary;
+    endless.maxIfHarmonics = 1.3f;
+    const struct {
+        const char* name;
+        SweepPlan plan;
+        bool left;
+        std::size_t ifValuesKept;
+    } cases[] = {
+        {"an ordinary search", SweepPlan(ordinary), false, 5},
+        {"LO and IF passes of 11 and 5 values, at most 5 kept", SweepPlan(ordinary, 5), true, 5},
+        {"LO and IF passes of 11 and 5 values, at most 11 kept", SweepPlan(ordinary, 11), false, 5},
+        {"a harmonic count that never ends", SweepPlan(endless), true, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.plan.leftToReferenceSweep(), c.left) << c.name;
+        EXPECT_EQ(c.plan.ifCount(), c.ifValuesKept) << c.name;
+    }
 }
 
 TEST(FastSweep, SeededRandomSearchesMatchTheSequentialSweep) {
     std::mt19937 rng(20240611);
     int searches = 0;
     while (searches < 250) {
-        const std::optional<Numbers> p = randomSearch(rng);
+        const std::optional<SearchParameters> p = randomSearch(rng);
         if (!p) continue;
         ++searches;
         expectSameAsSequential(*p,
@@ -246,13 +275,15 @@ TEST(FastSweep, SumsOnAndBesideMidpointsBetweenSinglesMatchTheSequentialSweep) {
             const Single tiny = std::ldexp(1.0f, j + 1 - d);
             const Single below = std::nextafter(3 * lo, -FLT_MAX);  // 3 * lo rounds up: even
             for (const bool negative : {false, true}) {
-                Numbers p{.loLower = negative ? -lo : lo,
-                          .loUpper = negative ? -FLT_MAX : 0,
-                          .ifLower = tiny,
-                          .ifUpper = 16 * tiny,
-                          .maxLoHarmonics = 4,
-                          .maxIfHarmonics = 2,
-                          .frequencyStep = tiny};
+                SearchParameters p{.rfLower = -FLT_MAX,
+                                   .rfUpper = FLT_MAX,
+                                   .loLower = negative ? -lo : lo,
+                                   .loUpper = negative ? -FLT_MAX : 0,
+                                   .ifLower = tiny,
+                                   .ifUpper = 16 * tiny,
+                                   .maxLoHarmonics = 4,
+                                   .maxIfHarmonics = 2,
+                                   .frequencyStep = tiny};
                 const std::string name = "midpoint 3 * " + describe(p);
                 expectSameAsSequential(p, name);
                 // A band whose edges are the two Singles around the midpoint: which side a sum
@@ -280,15 +311,17 @@ TEST(FastSweep, SumsAmongTheSubnormalsMatchTheSequentialSweep) {
     for (const auto& c : cases) {
         // Two LO values where the step moves LO, else one (an upper limit below it).
         const Single loUpper = c[0] + 2 * c[2] > c[0] ? c[0] + 2 * c[2] : -1;
-        const Numbers p{.loLower = c[0],
-                        .loUpper = loUpper,
-                        .ifLower = c[1],
-                        .ifUpper = c[1] + 80 * c[2],
-                        .maxLoHarmonics = 3,
-                        .maxIfHarmonics = 2.5,
-                        .frequencyStep = c[2]};
+        const SearchParameters p{.rfLower = -FLT_MAX,
+                                 .rfUpper = FLT_MAX,
+                                 .loLower = c[0],
+                                 .loUpper = loUpper,
+                                 .ifLower = c[1],
+                                 .ifUpper = c[1] + 80 * c[2],
+                                 .maxLoHarmonics = 3,
+                                 .maxIfHarmonics = 2.5,
+                                 .frequencyStep = c[2]};
         expectSameAsSequential(p, "subnormal " + describe(p));
-        Numbers banded = p;
+        SearchParameters banded = p;
         banded.rfLower = -std::ldexp(1.0f, -128);
         banded.rfUpper = std::ldexp(1.0f, -128);
         expectSameAsSequential(banded, "subnormal band " + describe(p));
@@ -299,22 +332,28 @@ TEST(FastSweep, SumsAmongTheSubnormalsMatchTheSequentialSweep) {
 // IF from 2^102 in steps of 2^100 reaches it at the fifth value: the rows list four hits at
 // -FLT_MAX before the product that overflows.
 TEST(FastSweep, SumsAtTheOverflowThresholdMatchTheSequentialSweep) {
-    const Numbers searches[] = {
-        {.loLower = FLT_MAX,
+    const SearchParameters searches[] = {
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = FLT_MAX,
          .loUpper = 0,
          .ifLower = 0x1p102f,
          .ifUpper = 0x1p104f,
          .maxLoHarmonics = 1,
          .maxIfHarmonics = 1,
          .frequencyStep = 0x1p100f},
-        {.loLower = FLT_MAX,
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = FLT_MAX,
          .loUpper = 0,
          .ifLower = 0x1p102f,
          .ifUpper = 0x1p105f,
          .maxLoHarmonics = 1,
          .maxIfHarmonics = 0.5,
          .frequencyStep = 0x1p100f},
-        {.loLower = std::nextafter(FLT_MAX, 0.0f),
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = std::nextafter(FLT_MAX, 0.0f),
          .loUpper = 0,
          .ifLower = 0x1.8p102f,
          .ifUpper = 0x1p105f,
@@ -323,7 +362,9 @@ TEST(FastSweep, SumsAtTheOverflowThresholdMatchTheSequentialSweep) {
          .frequencyStep = 0x1p99f},
         // IF steps over the threshold without landing on it: FLT_MAX + 1.5 * 2^102 rounds back to
         // FLT_MAX, FLT_MAX + 2.5 * 2^102 overflows.
-        {.loLower = FLT_MAX,
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = FLT_MAX,
          .loUpper = 0,
          .ifLower = 0x1.8p102f,
          .ifUpper = 0x1p105f,
@@ -341,14 +382,18 @@ TEST(FastSweep, SumsAtTheOverflowThresholdMatchTheSequentialSweep) {
          .maxIfHarmonics = 2,
          .frequencyStep = 0x1p103f},
         // The LO step overflows after the first pass, the IF step after the first row.
-        {.loLower = 0x1p127f,
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = 0x1p127f,
          .loUpper = FLT_MAX,
          .ifLower = 1,
          .ifUpper = 0,
          .maxLoHarmonics = 2,
          .maxIfHarmonics = 2,
          .frequencyStep = 0x1p127f},
-        {.loLower = 1,
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = 1,
          .loUpper = 0,
          .ifLower = 0x1.8p127f,
          .ifUpper = FLT_MAX,
@@ -356,7 +401,9 @@ TEST(FastSweep, SumsAtTheOverflowThresholdMatchTheSequentialSweep) {
          .maxIfHarmonics = 0.5,
          .frequencyStep = 0x1p125f},
         // Large products in every row, the last pass overflowing.
-        {.loLower = 0x1p125f,
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = 0x1p125f,
          .loUpper = 0x1.4p125f,
          .ifLower = -0x1p124f,
          .ifUpper = 0x1p124f,
@@ -364,7 +411,8 @@ TEST(FastSweep, SumsAtTheOverflowThresholdMatchTheSequentialSweep) {
          .maxIfHarmonics = 2,
          .frequencyStep = 0x1p121f},
     };
-    for (const Numbers& p : searches) expectSameAsSequential(p, "threshold " + describe(p));
+    for (const SearchParameters& p : searches)
+        expectSameAsSequential(p, "threshold " + describe(p));
 }
 
 // The float gate's own hazards. For LO = (m + 4i) * 2^-24 with m = 11184814 (LO just above 2/3),
@@ -384,13 +432,15 @@ TEST(FastSweep, SumsWithinTheFloatBoundOfEitherBandEdgeMatchTheSequentialSweep) 
         };
         const Single first = scaled(11184814), last = scaled(11184814 + 28);
         for (const bool negative : {false, true}) {
-            Numbers p{.loLower = negative ? -last : first,
-                      .loUpper = negative ? -first : last,
-                      .ifLower = negative ? -last : first,
-                      .ifUpper = negative ? -first : last,
-                      .maxLoHarmonics = 4,
-                      .maxIfHarmonics = 3,
-                      .frequencyStep = scaled(4)};
+            SearchParameters p{.rfLower = -FLT_MAX,
+                               .rfUpper = FLT_MAX,
+                               .loLower = negative ? -last : first,
+                               .loUpper = negative ? -first : last,
+                               .ifLower = negative ? -last : first,
+                               .ifUpper = negative ? -first : last,
+                               .maxLoHarmonics = 4,
+                               .maxIfHarmonics = 3,
+                               .frequencyStep = scaled(4)};
             const Single width = scaled(1 << 20);
             for (const int difference : differences) {
                 const Single x = scaled(12 * (negative ? -difference : difference));
@@ -413,7 +463,7 @@ TEST(FastSweep, SumsWithinTheFloatBoundOfEitherBandEdgeMatchTheSequentialSweep) 
 // is -j * 2^105, inside the band, though both products overflow a float. The second row is
 // listed too; the third, 2 * 2^127 + 0, overflows.
 TEST(FastSweep, RowsWhoseFloatProductsWouldOverflowMatchTheSequentialSweep) {
-    const Numbers searches[] = {
+    const SearchParameters searches[] = {
         {.rfLower = -0x1p110f,
          .rfUpper = 0x1p110f,
          .loLower = -0x1p127f,
@@ -434,7 +484,8 @@ TEST(FastSweep, RowsWhoseFloatProductsWouldOverflowMatchTheSequentialSweep) {
          .maxIfHarmonics = 1,
          .frequencyStep = 0x1p120f},
     };
-    for (const Numbers& p : searches) expectSameAsSequential(p, "float overflow " + describe(p));
+    for (const SearchParameters& p : searches)
+        expectSameAsSequential(p, "float overflow " + describe(p));
 }
 
 // The kernel on single rows with any Singles as harmonics (the sweep only meets half multiples),
@@ -578,15 +629,15 @@ TEST(SweepKernel, RowsWithHarmonicsNear2To24KeepTheHitsBesideEitherBandEdge) {
 
 // A long row: hits spread over many vector chunks and a remainder, some in every chunk.
 TEST(FastSweep, LongRowsMatchTheSequentialSweep) {
-    const Numbers p{.rfLower = 1000,
-                    .rfUpper = 1300,
-                    .loLower = 1000,
-                    .loUpper = 1010,
-                    .ifLower = -300,
-                    .ifUpper = 300,
-                    .maxLoHarmonics = 2,
-                    .maxIfHarmonics = 1.5,
-                    .frequencyStep = 0.37f};
+    const SearchParameters p{.rfLower = 1000,
+                             .rfUpper = 1300,
+                             .loLower = 1000,
+                             .loUpper = 1010,
+                             .ifLower = -300,
+                             .ifUpper = 300,
+                             .maxLoHarmonics = 2,
+                             .maxIfHarmonics = 1.5,
+                             .frequencyStep = 0.37f};
     expectSameAsSequential(p, describe(p));
 }
 
@@ -600,18 +651,21 @@ TEST(FastSweep, ListingFailureStopsTheWorkersAndKeepsTheHitsBeforeIt) {
             RecordingListing::recordHit(hit);
         }
     };
-    const Numbers p{.loLower = 1,
-                    .loUpper = 2000,
-                    .ifLower = 1,
-                    .ifUpper = 1000,
-                    .maxLoHarmonics = 1,
-                    .maxIfHarmonics = 1,
-                    .frequencyStep = 1};
+    const SearchParameters p{.rfLower = -FLT_MAX,
+                             .rfUpper = FLT_MAX,
+                             .loLower = 1,
+                             .loUpper = 2000,
+                             .ifLower = 1,
+                             .ifUpper = 1000,
+                             .maxLoHarmonics = 1,
+                             .maxIfHarmonics = 1,
+                             .frequencyStep = 1};
     for (const unsigned workers : {1u, 8u}) {
         FailingListing listing;
         SweepState state;
         try {
-            runFastSweep(p, state, listing, {.workerCount = workers, .rowsPerBlock = 10});
+            runFastSweep(SweepPlan(p), state, listing,
+                         {.workerCount = workers, .rowsPerBlock = 10});
             ADD_FAILURE() << "the sweep returned";
         } catch (const FatalError& error) {
             EXPECT_EQ(error.site, Site::hitLineEnd);

@@ -18,8 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "sweep/fast_sweep.h"
+#include "sweep/reference_sweep.h"
 #include "sweep/sweep_arithmetic.h"
+#include "sweep/sweep_plan.h"
 
 namespace sweep {
 
@@ -43,6 +44,7 @@ void PrintTo(const SweepState& s, std::ostream* out) {
 namespace {
 
 using core::FatalError;
+using core::Single;
 using core::Site;
 
 struct RecordingListing : HitRecorder {
@@ -61,44 +63,39 @@ struct CountingListing : HitRecorder {
     std::uint64_t count = 0;
 };
 
-// The nine numbers of a search, each 0 unless a case names it; the file name plays no part here.
-struct Numbers {
-    Single rfLower = 0, rfUpper = 0, loLower = 0, loUpper = 0, ifLower = 0, ifUpper = 0;
-    Single maxLoHarmonics = 0, maxIfHarmonics = 0, frequencyStep = 0;
-
-    operator SearchParameters() const {
-        SearchParameters p;
-        p.rfLower = rfLower, p.rfUpper = rfUpper, p.loLower = loLower, p.loUpper = loUpper;
-        p.ifLower = ifLower, p.ifUpper = ifUpper, p.maxLoHarmonics = maxLoHarmonics;
-        p.maxIfHarmonics = maxIfHarmonics, p.frequencyStep = frequencyStep;
-        return p;
-    }
-};
-
 const std::optional<std::string> noReason;
 constexpr Single everything = 1e30f;  // a band edge beyond every product of these searches
 
 using SweepFunction = void (*)(const SearchParameters&, SweepState&, HitRecorder&);
 
-void fastSweepOnWorkers(const SearchParameters& parameters, SweepState& state,
-                        HitRecorder& listing) {
-    runFastSweep(parameters, state, listing, {.workerCount = 4, .rowsPerBlock = 1});
+// As the program sweeps: the plan, then the sweep it drives.
+void plannedSweep(const SearchParameters& parameters, SweepState& state, HitRecorder& listing) {
+    runSweep(SweepPlan(parameters), state, listing);
 }
 
-// The sequential sweep, the one the program runs, and that one with worker threads even for the
+void plannedSweepOnWorkers(const SearchParameters& parameters, SweepState& state,
+                           HitRecorder& listing) {
+    runSweep(SweepPlan(parameters), state, listing, {.workerCount = 4, .rowsPerBlock = 1});
+}
+
+std::optional<std::string> endlessReasonOf(const SearchParameters& parameters) {
+    return SweepPlan(parameters).endlessReason();
+}
+
+// The reference sweep, the one the program runs, and that one with worker threads even for the
 // smallest search.
 const struct {
     const char* name;
     SweepFunction run;
 } sweeps[] = {
     {"sequential", runReferenceSweep},
-    {"runSweep", runSweep},
-    {"on workers", fastSweepOnWorkers},
+    {"runSweep", plannedSweep},
+    {"on workers", plannedSweepOnWorkers},
 };
 
 // The state a search starts from: the main flow sets both harmonics to 0.
 std::vector<SweepState> hitsOf(const SearchParameters& parameters, SweepState* finalState = nullptr,
-                               SweepFunction sweep = runSweep) {
+                               SweepFunction sweep = plannedSweep) {
     SweepState state;
     RecordingListing listing;
     sweep(parameters, state, listing);
@@ -106,7 +103,7 @@ std::vector<SweepState> hitsOf(const SearchParameters& parameters, SweepState* f
     return listing.hits;
 }
 
-Numbers allInclusive(Numbers parameters) {
+SearchParameters allInclusive(SearchParameters parameters) {
     parameters.rfLower = -everything;
     parameters.rfUpper = everything;
     return parameters;
@@ -128,7 +125,7 @@ TEST(SweepRounding, ExtendedSumDiffersFromDoubleSumForTheMidpointCase) {
 
 struct WholeSearch {
     const char* name;
-    Numbers parameters;
+    SearchParameters parameters;
     std::vector<SweepState> hits;  // {M, N, IF, LO, RF} in the order reported
 };
 
@@ -235,8 +232,8 @@ TEST(Sweep, WholeSearchesListExactlyTheirHitsAndEndAtTheStartingValues) {
     for (const auto& sweep : sweeps) {
         for (const WholeSearch& search : wholeSearches) {
             SCOPED_TRACE(testing::Message() << sweep.name << ": " << search.name);
-            const Numbers& p = search.parameters;
-            ASSERT_EQ(endlessSearchReason(p), noReason);
+            const SearchParameters& p = search.parameters;
+            ASSERT_EQ(endlessReasonOf(p), noReason);
             SweepState last;
             EXPECT_EQ(hitsOf(p, &last, sweep.run), search.hits);
             EXPECT_EQ(last.ifFrequency, p.ifLower);
@@ -272,24 +269,24 @@ TEST(Sweep, IfAndLoVisitTheRoundedRunningSumsWhileAtMostTheUpperLimit) {
         for (const FrequencyRange& range : frequencyRanges) {
             SCOPED_TRACE(testing::Message() << sweep.name << ": " << range.lower << " to "
                                             << range.upper << " by " << range.step);
-            const Numbers ifSweep = allInclusive({.loLower = 1,
-                                                  .loUpper = 0,
-                                                  .ifLower = range.lower,
-                                                  .ifUpper = range.upper,
-                                                  .maxLoHarmonics = 0.5,
-                                                  .maxIfHarmonics = 0.5,
-                                                  .frequencyStep = range.step});
+            const SearchParameters ifSweep = allInclusive({.loLower = 1,
+                                                           .loUpper = 0,
+                                                           .ifLower = range.lower,
+                                                           .ifUpper = range.upper,
+                                                           .maxLoHarmonics = 0.5,
+                                                           .maxIfHarmonics = 0.5,
+                                                           .frequencyStep = range.step});
             const std::vector<SweepState> ifHits = hitsOf(ifSweep, nullptr, sweep.run);
             ASSERT_EQ(ifHits.size(), range.valuesVisited);
             EXPECT_EQ(ifHits.back().ifFrequency, range.lastVisited);
 
-            const Numbers loSweep = allInclusive({.loLower = range.lower,
-                                                  .loUpper = range.upper,
-                                                  .ifLower = 1,
-                                                  .ifUpper = 0,
-                                                  .maxLoHarmonics = 0.5,
-                                                  .maxIfHarmonics = 0.5,
-                                                  .frequencyStep = range.step});
+            const SearchParameters loSweep = allInclusive({.loLower = range.lower,
+                                                           .loUpper = range.upper,
+                                                           .ifLower = 1,
+                                                           .ifUpper = 0,
+                                                           .maxLoHarmonics = 0.5,
+                                                           .maxIfHarmonics = 0.5,
+                                                           .frequencyStep = range.step});
             const std::vector<SweepState> loHits = hitsOf(loSweep, nullptr, sweep.run);
             ASSERT_EQ(loHits.size(), range.valuesVisited);
             EXPECT_EQ(loHits.back().loFrequency, range.lastVisited);
@@ -362,7 +359,7 @@ TEST(SweepCheckpoints, ARowStartBeforeEveryRowAndNoneWithinOne) {
 
 struct OverflowingSearch {
     const char* name;
-    Numbers parameters;
+    SearchParameters parameters;
     Site site;
 };
 
@@ -406,7 +403,7 @@ TEST(Sweep, OverflowEndsTheRunAtItsStoreAfterTheHitsBeforeIt) {
     for (const auto& sweep : sweeps) {
         for (const OverflowingSearch& search : overflowingSearches) {
             SCOPED_TRACE(testing::Message() << sweep.name << ": " << search.name);
-            EXPECT_EQ(endlessSearchReason(search.parameters), noReason);
+            EXPECT_EQ(endlessReasonOf(search.parameters), noReason);
             SweepState state;
             RecordingListing listing;
             try {
@@ -451,7 +448,7 @@ const Single boundaryCounts[] = {
 
 // One LO and one IF so small that every product, even with the largest Single as a harmonic,
 // lies in the band; one value of the other harmonic. So each M (or N) value is one hit.
-Numbers harmonicSearch(Single maxIfHarmonics, Single maxLoHarmonics) {
+SearchParameters harmonicSearch(Single maxIfHarmonics, Single maxLoHarmonics) {
     const Single tiny = std::ldexp(1.0f, -100);
     return allInclusive({.loLower = tiny,
                          .loUpper = tiny,
@@ -467,8 +464,8 @@ TEST(EndlessSearch, HarmonicCountIsRefusedUnlessAPositiveHalfMultipleUpTo2To24) 
     counts.insert(counts.end(), std::begin(boundaryCounts), std::end(boundaryCounts));
     for (const Single count : counts) {
         SCOPED_TRACE(testing::Message() << "harmonic count " << count);
-        const std::optional<std::string> ofIf = endlessSearchReason(harmonicSearch(count, 0.5));
-        const std::optional<std::string> ofLo = endlessSearchReason(harmonicSearch(0.5, count));
+        const std::optional<std::string> ofIf = endlessReasonOf(harmonicSearch(count, 0.5));
+        const std::optional<std::string> ofLo = endlessReasonOf(harmonicSearch(0.5, count));
         EXPECT_EQ(!ofIf.has_value(), harmonicCountEnds(count));
         EXPECT_EQ(!ofLo.has_value(), harmonicCountEnds(count));
         if (ofIf) {
@@ -488,14 +485,15 @@ TEST(EndlessSearch, SweepEndsExactlyForTheHarmonicCountsTheRuleAccepts) {
     for (const Single count : counts) {
         for (const bool ofIf : {true, false}) {
             SCOPED_TRACE(testing::Message() << (ofIf ? "IF" : "LO") << " harmonics " << count);
-            const Numbers p = ofIf ? harmonicSearch(count, 0.5) : harmonicSearch(0.5, count);
+            const SearchParameters p =
+                ofIf ? harmonicSearch(count, 0.5) : harmonicSearch(0.5, count);
             const auto valuesIfEnding =
                 static_cast<std::uint64_t>(std::min(2 * std::fabs(double(count)), double(1 << 25)));
             SweepState state;
             CountingListing listing(valuesIfEnding + 4);
             bool sweepEnded = true;
             try {
-                runSweep(p, state, listing);
+                plannedSweep(p, state, listing);
             } catch (const CountingListing::LimitReached&) {
                 sweepEnded = false;
             }
@@ -509,7 +507,7 @@ TEST(EndlessSearch, SweepEndsExactlyForTheHarmonicCountsTheRuleAccepts) {
 
 struct FrequencyCase {
     const char* name;
-    Numbers parameters;
+    SearchParameters parameters;
     std::optional<std::string> reason;
 };
 
@@ -520,72 +518,78 @@ const std::string loNeverPassesUpper =
 
 // One LO, one IF and one harmonic of each kind, changed as a case says.
 template <class Change>
-Numbers saneWith(Change change) {
-    Numbers p{.rfLower = 0,
-              .rfUpper = 1,
-              .loLower = 10,
-              .loUpper = 10,
-              .ifLower = 1,
-              .ifUpper = 1,
-              .maxLoHarmonics = 1,
-              .maxIfHarmonics = 1,
-              .frequencyStep = 1};
+SearchParameters saneWith(Change change) {
+    SearchParameters p{.rfLower = 0,
+                       .rfUpper = 1,
+                       .loLower = 10,
+                       .loUpper = 10,
+                       .ifLower = 1,
+                       .ifUpper = 1,
+                       .maxLoHarmonics = 1,
+                       .maxIfHarmonics = 1,
+                       .frequencyStep = 1};
     change(p);
     return p;
 }
 
 const FrequencyCase frequencyCases[] = {
-    {"an ordinary search", saneWith([](Numbers&) {}), noReason},
-    {"step 0", saneWith([](Numbers& p) { p.frequencyStep = 0; }), ifNeverPassesUpper},
-    {"step -1", saneWith([](Numbers& p) { p.frequencyStep = -1; }), ifNeverPassesUpper},
-    {"step 1e-6 lost on an IF of 1e6",
-     saneWith([](Numbers& p) { p.ifLower = 1e6f, p.ifUpper = 2e6f, p.frequencyStep = 1e-6f; }),
+    {"an ordinary search", saneWith([](SearchParameters&) {}), noReason},
+    {"step 0", saneWith([](SearchParameters& p) { p.frequencyStep = 0; }), ifNeverPassesUpper},
+    {"step -1", saneWith([](SearchParameters& p) { p.frequencyStep = -1; }), ifNeverPassesUpper},
+    {"step 1e-6 lost on an IF of 1e6", saneWith([](SearchParameters& p) {
+         p.ifLower = 1e6f, p.ifUpper = 2e6f, p.frequencyStep = 1e-6f;
+     }),
      ifNeverPassesUpper},
     {"step 0 with IF lower above upper: the LO loop stalls",
-     saneWith([](Numbers& p) { p.ifLower = 2, p.ifUpper = 1, p.frequencyStep = 0; }),
+     saneWith([](SearchParameters& p) { p.ifLower = 2, p.ifUpper = 1, p.frequencyStep = 0; }),
      loNeverPassesUpper},
-    {"step 1e-6 lost on an LO of 1e6, IF lower above upper", saneWith([](Numbers& p) {
+    {"step 1e-6 lost on an LO of 1e6, IF lower above upper", saneWith([](SearchParameters& p) {
          p.loLower = 1e6f, p.loUpper = 2e6f, p.ifLower = 2, p.ifUpper = 1;
          p.frequencyStep = 1e-6f;
      }),
      loNeverPassesUpper},
-    {"step 0 with both lower limits above the upper ones", saneWith([](Numbers& p) {
+    {"step 0 with both lower limits above the upper ones", saneWith([](SearchParameters& p) {
          p.loLower = 11, p.loUpper = 10, p.ifLower = 2, p.ifUpper = 1, p.frequencyStep = 0;
      }),
      noReason},
-    {"step -1 from above both upper limits moves away at once", saneWith([](Numbers& p) {
+    {"step -1 from above both upper limits moves away at once", saneWith([](SearchParameters& p) {
          p.loLower = 20, p.loUpper = 10, p.ifLower = 20, p.ifUpper = 10, p.frequencyStep = -1;
      }),
      noReason},
     {"step -15 from above the IF upper limit falls below it for ever",
-     saneWith([](Numbers& p) { p.ifLower = 20, p.ifUpper = 10, p.frequencyStep = -15; }),
+     saneWith([](SearchParameters& p) { p.ifLower = 20, p.ifUpper = 10, p.frequencyStep = -15; }),
      ifNeverPassesUpper},
     {"step -1e38 from above the IF upper limit overflows: error 6 ends it",
-     saneWith([](Numbers& p) { p.ifLower = 20, p.ifUpper = 10, p.frequencyStep = -1e38f; }),
+     saneWith(
+         [](SearchParameters& p) { p.ifLower = 20, p.ifUpper = 10, p.frequencyStep = -1e38f; }),
      noReason},
-    {"upper limit the largest Single: the running sum overflows",
-     saneWith([](Numbers& p) { p.ifLower = 1e38f, p.ifUpper = FLT_MAX, p.frequencyStep = 1e38f; }),
+    {"upper limit the largest Single: the running sum overflows", saneWith([](SearchParameters& p) {
+         p.ifLower = 1e38f, p.ifUpper = FLT_MAX, p.frequencyStep = 1e38f;
+     }),
      noReason},
     {"an IF step past the largest Single ends the search before an endless count matters",
-     saneWith([](Numbers& p) {
+     saneWith([](SearchParameters& p) {
          p.ifLower = 1e38f, p.ifUpper = FLT_MAX, p.maxIfHarmonics = 0.5, p.maxLoHarmonics = 1.3f;
          p.frequencyStep = 1e38f;
      }),
      noReason},
     {"an endless IF loop is named before an endless harmonic count",
-     saneWith([](Numbers& p) { p.maxIfHarmonics = 1.3f, p.frequencyStep = 0; }),
+     saneWith([](SearchParameters& p) { p.maxIfHarmonics = 1.3f, p.frequencyStep = 0; }),
      ifNeverPassesUpper},
     {"an endless count whose first product overflows ends with error 6",
-     saneWith([](Numbers& p) { p.maxIfHarmonics = 1e30f, p.ifLower = 1e10f, p.ifUpper = 1e10f; }),
+     saneWith([](SearchParameters& p) {
+         p.maxIfHarmonics = 1e30f, p.ifLower = 1e10f, p.ifUpper = 1e10f;
+     }),
      noReason},
-    {"a stalled IF loop whose first product overflows ends with error 6", saneWith([](Numbers& p) {
+    {"a stalled IF loop whose first product overflows ends with error 6",
+     saneWith([](SearchParameters& p) {
          p.ifLower = 3e38f, p.ifUpper = 3e38f, p.maxIfHarmonics = 2, p.frequencyStep = 0;
      }),
      noReason},
     // From 2^124 by 2^102 the sum climbs to 2^126, where the step is half a unit in the last
     // place and the tie keeps it there; -4 * 2^126 overflows, -4 * 2^124 does not.
     {"a stalled IF loop whose settled value overflows a product ends with error 6",
-     saneWith([](Numbers& p) {
+     saneWith([](SearchParameters& p) {
          p.ifLower = std::ldexp(1.0f, 124), p.ifUpper = FLT_MAX, p.maxIfHarmonics = 4;
          p.frequencyStep = std::ldexp(1.0f, 102);
      }),
@@ -596,12 +600,12 @@ const FrequencyCase frequencyCases[] = {
 TEST(EndlessSearch, FrequencyLoopsAreRefusedExactlyWhenTheRunningSumStalls) {
     for (const FrequencyCase& c : frequencyCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(endlessSearchReason(c.parameters), c.reason);
+        EXPECT_EQ(endlessReasonOf(c.parameters), c.reason);
         if (c.reason) continue;
         SweepState state;
         RecordingListing listing;
         try {
-            runSweep(c.parameters, state, listing);
+            plannedSweep(c.parameters, state, listing);
         } catch (const FatalError& error) {
             EXPECT_EQ(core::errorNumberValue(error.errorNumber), 6);
         }
@@ -609,14 +613,14 @@ TEST(EndlessSearch, FrequencyLoopsAreRefusedExactlyWhenTheRunningSumStalls) {
 }
 
 TEST(EndlessSearch, EveryReasonFitsARowAfterATab) {
-    const Numbers endless[] = {
-        saneWith([](Numbers& p) { p.frequencyStep = 0; }),
-        saneWith([](Numbers& p) { p.ifLower = 2, p.frequencyStep = 0; }),
-        saneWith([](Numbers& p) { p.maxIfHarmonics = 0; }),
-        saneWith([](Numbers& p) { p.maxLoHarmonics = 0; }),
+    const SearchParameters endless[] = {
+        saneWith([](SearchParameters& p) { p.frequencyStep = 0; }),
+        saneWith([](SearchParameters& p) { p.ifLower = 2, p.frequencyStep = 0; }),
+        saneWith([](SearchParameters& p) { p.maxIfHarmonics = 0; }),
+        saneWith([](SearchParameters& p) { p.maxLoHarmonics = 0; }),
     };
-    for (const Numbers& p : endless) {
-        const std::optional<std::string> reason = endlessSearchReason(p);
+    for (const SearchParameters& p : endless) {
+        const std::optional<std::string> reason = endlessReasonOf(p);
         ASSERT_TRUE(reason.has_value());
         EXPECT_LE(reason->size(), 70u) << *reason;
     }
