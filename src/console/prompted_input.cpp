@@ -2,12 +2,16 @@
 
 #include <new>
 
+#include "console/screen_model.h"
 #include "core/ascii.h"
 #include "number_text/number_syntax.h"
 
 namespace console {
 
+using core::ErrorNumber;
 using core::isPrintable;
+using core::Single;
+using core::Site;
 using number_text::roundEnteredNumber;
 using number_text::takeNumberItem;
 using number_text::takeTextItem;
@@ -18,7 +22,7 @@ constexpr char backspaceKey = 8;
 constexpr char enterKey = 13;
 constexpr char escapeKey = 27;
 constexpr std::string_view leftArrowKey{"\0\x4b", 2};
-constexpr std::string_view cursorLeft = "\x1d";
+constexpr std::string_view cursorLeft{&controlCodes::cursorLeft, 1};
 
 // The entry cursor is the inverted cell at the cursor; inverting it again gives the cell back.
 class LineEntry {

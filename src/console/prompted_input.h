@@ -10,10 +10,6 @@
 
 namespace console {
 
-using core::ErrorNumber;
-using core::Single;
-using core::Site;
-
 inline constexpr std::size_t maxLineLength = 255;
 
 // Writes the prompt and "? ", runs line entry until Enter, then starts a new row. Returns the
@@ -22,10 +18,10 @@ std::string readInputLine(Console& console, std::string_view prompt);
 
 // The first number of a typed line as a Single; ErrorNumber::overflow at `site` when it does not
 // fit.
-Single promptNumber(Console& console, std::string_view prompt, Site site);
+core::Single promptNumber(Console& console, std::string_view prompt, core::Site site);
 
 // The first text item of a typed line (possibly empty); ErrorNumber::outOfRoom at `site` when
 // there is no memory left to keep it.
-std::string promptText(Console& console, std::string_view prompt, Site site);
+std::string promptText(Console& console, std::string_view prompt, core::Site site);
 
 }  // namespace console

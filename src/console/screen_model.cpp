@@ -29,34 +29,33 @@ void ScreenModel::clearScreen() {
     cursorColumn_ = 1;
 }
 
-// 1. Line-fit rule: a text that does not fit the rest of the row starts on the next one.
-// 2. Each character is drawn or acts as a control code.
+// The line-fit rule first: a text that does not fit the rest of the row starts on the next one.
+// Then each character is drawn or acts as a control code.
 void ScreenModel::printText(std::string_view text) {
     if (text.empty()) return;
     if (static_cast<int>(cursorColumn_ - 1 + text.size()) > screenColumns) newLineStep();
     for (const char character : text) {
-        const auto code = static_cast<std::uint8_t>(character);
-        switch (code) {
-            case 7: ++bells_; break;
-            case 9: tab(); break;
-            case 10:
-            case 13: newLineStep(); break;
-            case 11:
+        switch (character) {
+            case controlCodes::bell: ++bells_; break;
+            case controlCodes::tab: tab(); break;
+            case controlCodes::lineFeed:
+            case controlCodes::carriageReturn: newLineStep(); break;
+            case controlCodes::cursorHome:
                 cursorRow_ = 1;
                 cursorColumn_ = 1;
                 break;
-            case 12: clearScreen(); break;
-            case 28:
+            case controlCodes::formFeed: clearScreen(); break;
+            case controlCodes::cursorRight:
                 if (++cursorColumn_ > screenColumns) newLineStep();
                 break;
-            case 29: cursorLeft(); break;
-            case 30:
+            case controlCodes::cursorLeft: cursorLeft(); break;
+            case controlCodes::cursorUp:
                 if (cursorRow_ > 1) --cursorRow_;
                 break;
-            case 31:
+            case controlCodes::cursorDown:
                 if (cursorRow_ < textWindowRows) ++cursorRow_;
                 break;
-            default: drawAtCursor(code);
+            default: drawAtCursor(static_cast<std::uint8_t>(character));
         }
     }
 }

@@ -13,6 +13,20 @@ inline constexpr int screenRows = 25;
 inline constexpr int screenColumns = 80;
 inline constexpr int textWindowRows = 24;  // row 25 is never written
 
+// The control codes the screen acts on rather than draws; every other code draws its glyph.
+namespace controlCodes {
+inline constexpr char bell = 0x07;
+inline constexpr char tab = 0x09;
+inline constexpr char lineFeed = 0x0A;
+inline constexpr char cursorHome = 0x0B;
+inline constexpr char formFeed = 0x0C;  // clears the screen
+inline constexpr char carriageReturn = 0x0D;
+inline constexpr char cursorRight = 0x1C;
+inline constexpr char cursorLeft = 0x1D;
+inline constexpr char cursorUp = 0x1E;
+inline constexpr char cursorDown = 0x1F;
+}  // namespace controlCodes
+
 // A blank cell is the background colour; its foreground shows only when the cell is inverted.
 struct Cell {
     std::uint8_t code = ' ';

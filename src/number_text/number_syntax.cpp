@@ -7,8 +7,12 @@
 
 namespace number_text {
 
+using core::ErrorNumber;
+using core::Extended;
 using core::largestPowerOfTen;
 using core::powerOfTen;
+using core::Single;
+using core::Site;
 
 namespace {
 

@@ -10,16 +10,11 @@
 
 namespace number_text {
 
-using core::ErrorNumber;
-using core::Extended;
-using core::Single;
-using core::Site;
-
 inline constexpr int maxNumberDigits = 18;
 inline constexpr int maxDecimalExponent = 306;
 
 struct ParsedNumber {
-    Extended value;  // +0 when not valid
+    core::Extended value;  // +0 when not valid
     bool valid;
 };
 
@@ -28,7 +23,7 @@ struct ParsedNumber {
 ParsedNumber parseNumberText(std::string_view text);
 
 // The value of the number after the leading blanks of `line`; 0 when it is not a number.
-Extended takeNumberItem(std::string_view line);
+core::Extended takeNumberItem(std::string_view line);
 
 // The first text item of `line`: quoted up to the next quotation mark, or else up to the first
 // comma, trailing blanks kept.
@@ -36,6 +31,6 @@ std::string takeTextItem(std::string_view line);
 
 // The nearest Single, ties to even; ErrorNumber::overflow at `site` when the value is beyond the
 // Single range.
-Single roundEnteredNumber(Extended value, Site site);
+core::Single roundEnteredNumber(core::Extended value, core::Site site);
 
 }  // namespace number_text

@@ -7,6 +7,8 @@
 
 namespace number_text {
 
+using core::Single;
+
 // Fills one NumberText piece by piece, in place; the only code that touches its buffer. The
 // length is kept here and stored once, as every character store could alias a stored length.
 class NumberTextWriter {

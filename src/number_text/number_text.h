@@ -12,8 +12,6 @@
 
 namespace number_text {
 
-using core::Single;
-
 // A number text held in place: at most 24 characters, never on the heap.
 class NumberText {
 public:
@@ -31,7 +29,7 @@ private:
 
 // The text of `value`: " 10.10000038146973 ", "-.5 ", " 1.000000027256422E+016 ".
 // No text when the value is not a number or is infinite.
-std::optional<NumberText> formatNumber(Single value);
+std::optional<NumberText> formatNumber(core::Single value);
 
 // The text of a whole number such as an error number or a program location, by the same rules:
 // its digits between the blank of the sign position and the trailing blank (" 300 ").

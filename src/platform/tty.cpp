@@ -19,6 +19,9 @@
 
 namespace platform {
 
+using console::TerminalIo;
+using console::TerminalSize;
+
 namespace {
 
 // Raw key input with the OS keeping only the break key (VQUIT): every other key, Ctrl-C, Ctrl-Z,

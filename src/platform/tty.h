@@ -14,10 +14,7 @@ struct termios;
 
 namespace platform {
 
-using console::TerminalIo;
-using console::TerminalSize;
-
-class Tty final : public TerminalIo {
+class Tty final : public console::TerminalIo {
 public:
     // Null when standard input or standard output is not a terminal, or the terminal refuses
     // raw input; `refusal` then says which in a few words. Otherwise the terminal's modes are
@@ -44,7 +41,7 @@ public:
     // resize or job-control signal returns 0 so the caller can act on it.
     std::size_t read(char* buffer, std::size_t capacity, int timeoutMs) override;
 
-    TerminalSize size() override;
+    console::TerminalSize size() override;
     bool takeResize() override;
     bool trueColour() const override { return trueColour_; }
 

@@ -13,6 +13,8 @@
 
 namespace sweep {
 
+using core::Single;
+
 namespace {
 
 using core::Site;

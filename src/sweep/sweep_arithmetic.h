@@ -9,8 +9,6 @@
 
 namespace sweep {
 
-using core::Single;
-
 // N·LO + M·IF rounded as its store rounds it, an infinity where that overflows. A product of two
 // Singles has at most 48 significant bits and a magnitude from 2^-298 to 2^256, or is 0, so each
 // is exact in a double; their exact sum is rounded once to 64 bits and then to 24. A zero sum is
@@ -18,8 +16,8 @@ using core::Single;
 // product into the sum, nothing changes: a fused operation rounds once, and the product it takes
 // is exact. The sequential sweep takes this and nothing of the fast kernel's midpoint test, so
 // that each checks the other.
-inline Single mixingProduct(Single loFrequency, Single loHarmonic, Single ifFrequency,
-                            Single ifHarmonic) {
+inline core::Single mixingProduct(core::Single loFrequency, core::Single loHarmonic,
+                                  core::Single ifFrequency, core::Single ifHarmonic) {
     const double loTerm = double(loFrequency) * double(loHarmonic);
     const double ifTerm = double(ifFrequency) * double(ifHarmonic);
     return core::roundSumToSingle(loTerm, ifTerm);
@@ -33,11 +31,15 @@ inline Single mixingProduct(Single loFrequency, Single loHarmonic, Single ifFreq
 // the same argument with 53 or 64 bits).
 static_assert(FLT_EVAL_METHOD == 0, "binary32 arithmetic must not be widened");
 
-inline Single nextFrequency(Single frequency, Single step) { return frequency + step; }
+inline core::Single nextFrequency(core::Single frequency, core::Single step) {
+    return frequency + step;
+}
 
 // The harmonic steps stay within the Single range: max is a finite Single, and the largest Single
 // plus 1 rounds back to the largest Single.
-inline Single nextHarmonic(Single count) { return count + 1; }
-inline Single harmonicLessMax(Single count, Single maxHarmonics) { return count - maxHarmonics; }
+inline core::Single nextHarmonic(core::Single count) { return count + 1; }
+inline core::Single harmonicLessMax(core::Single count, core::Single maxHarmonics) {
+    return count - maxHarmonics;
+}
 
 }  // namespace sweep

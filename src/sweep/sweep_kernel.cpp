@@ -12,6 +12,8 @@
 
 namespace sweep {
 
+using core::Single;
+
 namespace {
 
 // Why a double sum gives the exact Single result outside the products looked at again.

@@ -15,20 +15,20 @@ namespace sweep {
 // One row: fixed N, M and LO, the IF values at positions [begin, end) of `ifFrequencies`, which
 // run one way only (the IF loop's running sums); a row has fewer than 2^32 of them.
 struct RowRequest {
-    const Single* ifFrequencies;
+    const core::Single* ifFrequencies;
     std::size_t begin;
     std::size_t end;
-    Single loFrequency;
-    Single loHarmonic;
-    Single ifHarmonic;
-    Single rfLower;
-    Single rfUpper;
+    core::Single loFrequency;
+    core::Single loHarmonic;
+    core::Single ifHarmonic;
+    core::Single rfLower;
+    core::Single rfUpper;
 };
 
 // A product strictly inside the band, at IF position `ifIndex`, as the Single store gives it.
 struct RowHit {
     std::uint32_t ifIndex;
-    Single rfFrequency;
+    core::Single rfFrequency;
 };
 
 enum class RowStop {

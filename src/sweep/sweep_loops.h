@@ -20,9 +20,9 @@ enum class PassEnd { completes, overflows, stalls };
 // advances it by at least 2/3 of the step or by one unit in the last place, which bounds a pass
 // at fewer than 2^27 steps.
 template <class Visit>
-PassEnd frequencyPass(Single lower, Single upper, Single step, Visit&& visit) {
-    for (Single frequency = lower;;) {
-        const Single next = nextFrequency(frequency, step);
+PassEnd frequencyPass(core::Single lower, core::Single upper, core::Single step, Visit&& visit) {
+    for (core::Single frequency = lower;;) {
+        const core::Single next = nextFrequency(frequency, step);
         if (!std::isfinite(next)) return PassEnd::overflows;
         if (!(upper >= next)) return PassEnd::completes;
         if (next == frequency) return PassEnd::stalls;
@@ -32,7 +32,9 @@ PassEnd frequencyPass(Single lower, Single upper, Single step, Visit&& visit) {
 }
 
 // 0 - max: the first count of a pass of the M or N loop from 0, as the N step stores it for M.
-inline Single firstHarmonic(Single maxHarmonics) { return harmonicLessMax(0, maxHarmonics); }
+inline core::Single firstHarmonic(core::Single maxHarmonics) {
+    return harmonicLessMax(0, maxHarmonics);
+}
 
 // The N step's stores: both frequencies back at their lower limits, M back at its first count,
 // N one up. After the last N step this is the state a search leaves.

@@ -83,10 +83,11 @@ public:
     double productEstimate() const;
 
     RowRequest rowRequest(const RowCursor& cursor, std::size_t ifBegin) const;
-    SweepState hitState(const RowCursor& cursor, std::size_t ifIndex, Single rfFrequency) const;
+    SweepState hitState(const RowCursor& cursor, std::size_t ifIndex,
+                        core::Single rfFrequency) const;
     // Sets the three fields of `state` that stay the same along the row: N, M and LO.
     void placeRow(const RowCursor& cursor, SweepState& state) const;
-    const Single* ifFrequencies() const { return ifSequence_.values.data(); }
+    const core::Single* ifFrequencies() const { return ifSequence_.values.data(); }
     std::size_t ifCount() const { return ifSequence_.values.size(); }
     const SearchParameters& parameters() const { return parameters_; }
 

@@ -8,27 +8,25 @@
 
 namespace sweep {
 
-using core::Single;
-
 struct SearchParameters {
-    Single rfLower = 0;
-    Single rfUpper = 0;
-    Single loLower = 0;
-    Single loUpper = 0;
-    Single ifLower = 0;
-    Single ifUpper = 0;
-    Single maxLoHarmonics = 0;
-    Single maxIfHarmonics = 0;
-    Single frequencyStep = 0;
+    core::Single rfLower = 0;
+    core::Single rfUpper = 0;
+    core::Single loLower = 0;
+    core::Single loUpper = 0;
+    core::Single ifLower = 0;
+    core::Single ifUpper = 0;
+    core::Single maxLoHarmonics = 0;
+    core::Single maxIfHarmonics = 0;
+    core::Single frequencyStep = 0;
     std::string resultsFileName{};
 };
 
 struct SweepState {
-    Single ifHarmonic = 0;
-    Single loHarmonic = 0;
-    Single ifFrequency = 0;
-    Single loFrequency = 0;
-    Single rfFrequency = 0;
+    core::Single ifHarmonic = 0;
+    core::Single loHarmonic = 0;
+    core::Single ifFrequency = 0;
+    core::Single loFrequency = 0;
+    core::Single rfFrequency = 0;
 };
 
 }  // namespace sweep

@@ -14,7 +14,11 @@
 
 namespace number_text {
 
+using core::ErrorNumber;
+using core::Extended;
 using core::FatalError;
+using core::Single;
+using core::Site;
 namespace {
 
 constexpr Site testSite = Site::rfLowerStore;

@@ -17,6 +17,8 @@
 namespace number_text {
 namespace {
 
+using core::Single;
+
 Single singleFromBits(std::uint32_t bits) { return std::bit_cast<Single>(bits); }
 std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
 

@@ -9,6 +9,7 @@
 namespace console {
 
 using core::FatalError;
+using core::Site;
 namespace {
 
 using testing_support::FakeTerminal;
