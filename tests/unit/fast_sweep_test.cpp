@@ -1,9 +1,9 @@
-// The fast sweep against the sequential one, hit for hit and bit for bit, fault for fault and in
+// The fast sweep against the reference one, hit for hit and bit for bit, fault for fault and in
 // the state it leaves: seeded random searches over many binades, and searches built on the
-// rounding hazards (sums on and next to midpoints between Singles, at the overflow threshold and
-// among the subnormals) and on the float gate's (sums within its bound of either band edge, float
-// products that overflow, harmonics near 2^24), with every kernel variant this processor runs,
-// one worker and many.
+// rounding hazards (sums on and next to midpoints between Singles, at the overflow threshold) and
+// on the float gate's (sums within its bound of either band edge, harmonics near 2^24), with
+// every kernel variant this processor runs, one worker and many; and the kernel alone on rows.
+// The searches on workers that ThreadSanitizer runs as well are in sweep_workers_test.cpp.
 #include "sweep/fast_sweep.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include "sweep/sweep_arithmetic.h"
 #include "sweep/sweep_kernel.h"
 #include "sweep/sweep_plan.h"
+#include "sweep_comparison.h"
 
 namespace sweep {
 namespace {
@@ -33,123 +34,8 @@ namespace {
 using core::FatalError;
 using core::Single;
 using core::Site;
-
-using StateBits = std::array<std::uint32_t, 5>;
-
-StateBits bitsOf(const SweepState& s) {
-    return {std::bit_cast<std::uint32_t>(s.ifHarmonic), std::bit_cast<std::uint32_t>(s.loHarmonic),
-            std::bit_cast<std::uint32_t>(s.ifFrequency),
-            std::bit_cast<std::uint32_t>(s.loFrequency),
-            std::bit_cast<std::uint32_t>(s.rfFrequency)};
-}
-
-std::string describe(const StateBits& bits) {
-    std::ostringstream text;
-    text << std::hexfloat << "{M " << std::bit_cast<float>(bits[0]) << ", N "
-         << std::bit_cast<float>(bits[1]) << ", IF " << std::bit_cast<float>(bits[2]) << ", LO "
-         << std::bit_cast<float>(bits[3]) << ", RF " << std::bit_cast<float>(bits[4]) << "}";
-    return text.str();
-}
-
-// Everything a sweep shows: the hits in order, the fault that ended it, or the state it left.
-struct Outcome {
-    std::vector<StateBits> hits;
-    std::optional<std::pair<int, Site>> fault;
-    StateBits finalState{};
-};
-
-struct RecordingListing : HitRecorder {
-    std::vector<StateBits> hits;
-    void recordHit(const SweepState& hit) override { hits.push_back(bitsOf(hit)); }
-};
-
-template <class Sweep>
-Outcome outcomeOf(const SearchParameters& parameters, Sweep sweep) {
-    RecordingListing listing;
-    SweepState state;
-    Outcome outcome;
-    try {
-        sweep(parameters, state, listing);
-        outcome.finalState = bitsOf(state);
-    } catch (const FatalError& error) {
-        outcome.fault = {core::errorNumberValue(error.errorNumber), error.site};
-    }
-    outcome.hits = std::move(listing.hits);
-    return outcome;
-}
-
-// Empty when both outcomes agree; otherwise where they first part.
-std::string firstDifference(const Outcome& expected, const Outcome& actual) {
-    std::ostringstream text;
-    const std::size_t common = std::min(expected.hits.size(), actual.hits.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (expected.hits[i] != actual.hits[i]) {
-            text << "hit " << i << ": " << describe(actual.hits[i]) << " instead of "
-                 << describe(expected.hits[i]);
-            return text.str();
-        }
-    }
-    if (expected.hits.size() != actual.hits.size()) {
-        text << actual.hits.size() << " hits instead of " << expected.hits.size();
-    } else if (expected.fault != actual.fault) {
-        const auto show = [&](const std::optional<std::pair<int, Site>>& fault) {
-            if (!fault) return std::string("no fault");
-            return "error " + std::to_string(fault->first) + " at " +
-                   std::to_string(core::siteNumber(fault->second));
-        };
-        text << show(actual.fault) << " instead of " << show(expected.fault);
-    } else if (!expected.fault && expected.finalState != actual.finalState) {
-        text << "final state " << describe(actual.finalState) << " instead of "
-             << describe(expected.finalState);
-    }
-    return text.str();
-}
-
-struct FastVariant {
-    std::string name;
-    FastSweepOptions options;
-    std::size_t mostKeptFrequencies = sweep::mostKeptFrequencies;
-};
-
-// Each kernel on the calling thread, and the worker pipeline with blocks and hit buffers small
-// enough that rows, blocks and full buffers meet at every turn.
-std::vector<FastVariant> fastVariants() {
-    std::vector<FastVariant> variants = {{"as runSweep chooses", {}}};
-    for (const KernelVariant& kernel : kernelVariants()) {
-        if (!kernel.runsHere) continue;
-        variants.push_back({std::string("calling thread, ") + kernel.name,
-                            {.workerCount = 0, .kernel = kernel.kernel}});
-    }
-    variants.push_back({"one worker, 3-row blocks, 2 hits a block",
-                        {.workerCount = 1, .rowsPerBlock = 3, .blockHitCapacity = 2}});
-    variants.push_back({"8 workers, 1-row blocks, 1 hit a block",
-                        {.workerCount = 8, .rowsPerBlock = 1, .blockHitCapacity = 1}});
-    variants.push_back({"5 workers, 7-row blocks, 50 hits a block",
-                        {.workerCount = 5, .rowsPerBlock = 7, .blockHitCapacity = 50}});
-    variants.push_back({"passes longer than 2 values left to the reference sweep", {}, 2});
-    return variants;
-}
-
-void expectSameAsSequential(const SearchParameters& p, const std::string& searchName) {
-    ASSERT_FALSE(SweepPlan(p).endlessReason().has_value()) << searchName;
-    const Outcome expected = outcomeOf(p, runReferenceSweep);
-    for (const FastVariant& variant : fastVariants()) {
-        const Outcome actual = outcomeOf(
-            p, [&](const SearchParameters& parameters, SweepState& state, HitRecorder& listing) {
-                runSweep(SweepPlan(parameters, variant.mostKeptFrequencies), state, listing,
-                         variant.options);
-            });
-        EXPECT_EQ(firstDifference(expected, actual), "") << searchName << ", " << variant.name;
-    }
-}
-
-std::string describe(const SearchParameters& p) {
-    std::ostringstream text;
-    text << std::hexfloat << "RF " << p.rfLower << " to " << p.rfUpper << ", LO " << p.loLower
-         << " to " << p.loUpper << ", IF " << p.ifLower << " to " << p.ifUpper << ", harmonics "
-         << p.maxLoHarmonics << " and " << p.maxIfHarmonics << ", step " << p.frequencyStep;
-    return text.str();
-}
+using testing_support::describe;
+using testing_support::expectSameAsSequential;
 
 // A search of at most 6 x 6 harmonic passes of 12 LO and 150 IF values, everything scaled into
 // one binade range, from the subnormals to the overflow threshold, with a band around one of its
@@ -199,54 +85,6 @@ std::optional<SearchParameters> randomSearch(std::mt19937& rng) {
     return p;
 }
 
-// A pass of more values than are kept is still walked to its end, which the plan needs to tell
-// whether the search ends; a pass that stalls keeps nothing.
-TEST(FrequencySequence, APassTooLongToKeepIsWalkedToItsEndAndKeepsNothing) {
-    const FrequencySequence kept = frequencySequence(0, 9, 1, 10);
-    EXPECT_EQ(kept.values.size(), 10u);
-    EXPECT_EQ(kept.end, PassEnd::completes);
-    const FrequencySequence tooLong = frequencySequence(0, 10, 1, 10);
-    EXPECT_TRUE(tooLong.values.empty());
-    EXPECT_EQ(tooLong.count, 11u);
-    EXPECT_EQ(tooLong.last, 10);
-    EXPECT_EQ(tooLong.end, PassEnd::completes);
-    const FrequencySequence stalled = frequencySequence(0x1p24f, 0x1p25f, 1, 10);
-    EXPECT_TRUE(stalled.values.empty());
-    EXPECT_EQ(stalled.end, PassEnd::stalls);
-    EXPECT_EQ(stalled.last, 0x1p24f);
-}
-
-// The fast sweep runs every search whose passes fit; the reference sweep those it cannot keep,
-// and those that never end, for which nothing is kept.
-TEST(SweepPlan, KeepsItsPassesForTheFastSweepUnlessTheyCannotBeKeptOrNeverEnd) {
-    const SearchParameters ordinary{.rfLower = 0,
-                                    .rfUpper = 1,
-                                    .loLower = 10,
-                                    .loUpper = 20,
-                                    .ifLower = 1,
-                                    .ifUpper = 5,
-                                    .maxLoHarmonics = 1,
-                                    .maxIfHarmonics = 1,
-                                    .frequencyStep = 1};
-    SearchParameters endless = ordinary;
-    endless.maxIfHarmonics = 1.3f;
-    const struct {
-        const char* name;
-        SweepPlan plan;
-        bool left;
-        std::size_t ifValuesKept;
-    } cases[] = {
-        {"an ordinary search", SweepPlan(ordinary), false, 5},
-        {"LO and IF passes of 11 and 5 values, at most 5 kept", SweepPlan(ordinary, 5), true, 5},
-        {"LO and IF passes of 11 and 5 values, at most 11 kept", SweepPlan(ordinary, 11), false, 5},
-        {"a harmonic count that never ends", SweepPlan(endless), true, 0},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.plan.leftToReferenceSweep(), c.left) << c.name;
-        EXPECT_EQ(c.plan.ifCount(), c.ifValuesKept) << c.name;
-    }
-}
-
 TEST(FastSweep, SeededRandomSearchesMatchTheSequentialSweep) {
     std::mt19937 rng(20240611);
     int searches = 0;
@@ -294,37 +132,6 @@ TEST(FastSweep, SumsOnAndBesideMidpointsBetweenSinglesMatchTheSequentialSweep) {
                 if (HasFailure()) return;
             }
         }
-    }
-}
-
-TEST(FastSweep, SumsAmongTheSubnormalsMatchTheSequentialSweep) {
-    const Single smallest = std::numeric_limits<Single>::denorm_min();
-    const Single cases[][3] = {
-        // LO, IF lower, step
-        {smallest, smallest, smallest},
-        {3 * smallest, smallest, 2 * smallest},
-        {std::ldexp(1.0f, -126), smallest, 5 * smallest},
-        {std::ldexp(1.5f, -127), std::ldexp(1.0f, -140), std::ldexp(1.0f, -149)},
-        {std::ldexp(1.0f, -100), std::ldexp(-1.0f, -130), std::ldexp(1.0f, -133)},
-        {std::ldexp(1.0f, -63), std::ldexp(1.0f, -63), std::ldexp(1.0f, -80)},
-    };
-    for (const auto& c : cases) {
-        // Two LO values where the step moves LO, else one (an upper limit below it).
-        const Single loUpper = c[0] + 2 * c[2] > c[0] ? c[0] + 2 * c[2] : -1;
-        const SearchParameters p{.rfLower = -FLT_MAX,
-                                 .rfUpper = FLT_MAX,
-                                 .loLower = c[0],
-                                 .loUpper = loUpper,
-                                 .ifLower = c[1],
-                                 .ifUpper = c[1] + 80 * c[2],
-                                 .maxLoHarmonics = 3,
-                                 .maxIfHarmonics = 2.5,
-                                 .frequencyStep = c[2]};
-        expectSameAsSequential(p, "subnormal " + describe(p));
-        SearchParameters banded = p;
-        banded.rfLower = -std::ldexp(1.0f, -128);
-        banded.rfUpper = std::ldexp(1.0f, -128);
-        expectSameAsSequential(banded, "subnormal band " + describe(p));
     }
 }
 
@@ -457,35 +264,6 @@ TEST(FastSweep, SumsWithinTheFloatBoundOfEitherBandEdgeMatchTheSequentialSweep) 
             }
         }
     }
-}
-
-// Products of 2^128 and more in magnitude that cancel: -2 * -2^127 + -2 * (2^127 + j * 2^104)
-// is -j * 2^105, inside the band, though both products overflow a float. The second row is
-// listed too; the third, 2 * 2^127 + 0, overflows.
-TEST(FastSweep, RowsWhoseFloatProductsWouldOverflowMatchTheSequentialSweep) {
-    const SearchParameters searches[] = {
-        {.rfLower = -0x1p110f,
-         .rfUpper = 0x1p110f,
-         .loLower = -0x1p127f,
-         .loUpper = -FLT_MAX,
-         .ifLower = 0x1p127f,
-         .ifUpper = 0x1.3p127f,
-         .maxLoHarmonics = 2,
-         .maxIfHarmonics = 2,
-         .frequencyStep = 0x1p104f},
-        // The float sum of two products below FLT_MAX overflows: 0x1.fp127 + 0x1.fp127.
-        {.rfLower = 0x1p127f,
-         .rfUpper = FLT_MAX,
-         .loLower = -0x1.fp126f,
-         .loUpper = -FLT_MAX,
-         .ifLower = -0x1.fp127f,
-         .ifUpper = -0x1.ep127f,
-         .maxLoHarmonics = 2,
-         .maxIfHarmonics = 1,
-         .frequencyStep = 0x1p120f},
-    };
-    for (const SearchParameters& p : searches)
-        expectSameAsSequential(p, "float overflow " + describe(p));
 }
 
 // The kernel on single rows with any Singles as harmonics (the sweep only meets half multiples),
@@ -625,54 +403,6 @@ TEST(SweepKernel, RowsWithHarmonicsNear2To24KeepTheHitsBesideEitherBandEdge) {
         }
     }
     expectExactHitsOfEachRow(cases);
-}
-
-// A long row: hits spread over many vector chunks and a remainder, some in every chunk.
-TEST(FastSweep, LongRowsMatchTheSequentialSweep) {
-    const SearchParameters p{.rfLower = 1000,
-                             .rfUpper = 1300,
-                             .loLower = 1000,
-                             .loUpper = 1010,
-                             .ifLower = -300,
-                             .ifUpper = 300,
-                             .maxLoHarmonics = 2,
-                             .maxIfHarmonics = 1.5,
-                             .frequencyStep = 0.37f};
-    expectSameAsSequential(p, describe(p));
-}
-
-// A listing that fails partway (a write to a full disk, say) ends the sweep with its exception
-// while workers are evaluating ahead: exactly the hits before it were listed, and the workers
-// are stopped and joined on the way out.
-TEST(FastSweep, ListingFailureStopsTheWorkersAndKeepsTheHitsBeforeIt) {
-    struct FailingListing : RecordingListing {
-        void recordHit(const SweepState& hit) override {
-            if (hits.size() == 1000) core::fail(core::ErrorNumber::diskFull, Site::hitLineEnd);
-            RecordingListing::recordHit(hit);
-        }
-    };
-    const SearchParameters p{.rfLower = -FLT_MAX,
-                             .rfUpper = FLT_MAX,
-                             .loLower = 1,
-                             .loUpper = 2000,
-                             .ifLower = 1,
-                             .ifUpper = 1000,
-                             .maxLoHarmonics = 1,
-                             .maxIfHarmonics = 1,
-                             .frequencyStep = 1};
-    for (const unsigned workers : {1u, 8u}) {
-        FailingListing listing;
-        SweepState state;
-        try {
-            runFastSweep(SweepPlan(p), state, listing,
-                         {.workerCount = workers, .rowsPerBlock = 10});
-            ADD_FAILURE() << "the sweep returned";
-        } catch (const FatalError& error) {
-            EXPECT_EQ(error.site, Site::hitLineEnd);
-        }
-        ASSERT_EQ(listing.hits.size(), 1000u);
-        EXPECT_EQ(std::bit_cast<float>(listing.hits.back()[2]), 1000);  // IF of the last hit
-    }
 }
 
 }  // namespace
