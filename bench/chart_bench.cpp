@@ -11,8 +11,9 @@
 
 #include "chart/families.h"
 #include "chart/spur_chart.h"
-#include "search/sweep.h"
-#include "textio/number_text.h"
+#include "results/results_lines.h"
+#include "results/results_text.h"
+#include "sweep/reference_sweep.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace {
 // four families of 25,000 hits.
 const std::string& resultsFile() {
     static const std::string path = [] {
-        search::SearchParameters parameters;
+        sweep::SearchParameters parameters;
         parameters.rfLower = -1e9f;
         parameters.rfUpper = 1e9f;
         parameters.loLower = 1000;
@@ -30,23 +31,20 @@ const std::string& resultsFile() {
         parameters.maxLoHarmonics = 1;
         parameters.maxIfHarmonics = 1;
         parameters.frequencyStep = 1;
-        struct Writer : search::HitRecorder {
-            std::string text = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
-            void recordHit(const search::SweepState& hit) override {
-                for (const float v : {hit.ifHarmonic, hit.loHarmonic, hit.ifFrequency,
-                                      hit.loFrequency, hit.rfFrequency}) {
-                    text += '\t';
-                    text += textio::formatNumber(v)->view();
-                }
-                text += "\r\n";
+        struct Writer : sweep::HitRecorder {
+            results::ResultsText results;
+            void recordHit(const sweep::SweepState& hit) override {
+                results::writeHitLine(results, hit);
             }
         } writer;
-        search::SweepState state;
-        search::runReferenceSweep(parameters, state, writer);
+        results::writeHeadLines(writer.results);
+        sweep::SweepState state;
+        sweep::runReferenceSweep(parameters, state, writer);
         const std::string name =
             (std::filesystem::temp_directory_path() / "spurchart-bench-100000.txt").string();
         std::FILE* file = std::fopen(name.c_str(), "wb");
-        std::fwrite(writer.text.data(), 1, writer.text.size(), file);
+        const std::string& text = writer.results.bytes();
+        std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
         return name;
     }();

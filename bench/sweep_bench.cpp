@@ -16,25 +16,26 @@
 #include <vector>
 
 #include "platform/cpus.h"
-#include "search/fast_sweep.h"
-#include "search/sweep.h"
-#include "search/sweep_plan.h"
+#include "sweep/fast_sweep.h"
+#include "sweep/reference_sweep.h"
+#include "sweep/sweep.h"
+#include "sweep/sweep_plan.h"
 
 namespace {
 
 using core::Single;
-using search::SearchParameters;
-using search::SweepState;
+using sweep::SearchParameters;
+using sweep::SweepState;
 
-struct CountingRecorder : search::HitRecorder {
+struct CountingRecorder : sweep::HitRecorder {
     std::uint64_t hits = 0;
     void recordHit(const SweepState&) override { ++hits; }
 };
 
 std::uint64_t productsOf(const SearchParameters& p) {
     return static_cast<std::uint64_t>(4 * p.maxLoHarmonics * p.maxIfHarmonics) *
-           search::frequencySequence(p.loLower, p.loUpper, p.frequencyStep).values.size() *
-           search::frequencySequence(p.ifLower, p.ifUpper, p.frequencyStep).values.size();
+           sweep::frequencySequence(p.loLower, p.loUpper, p.frequencyStep).values.size() *
+           sweep::frequencySequence(p.ifLower, p.ifUpper, p.frequencyStep).values.size();
 }
 
 // ns per product of every repetition of each benchmark, for the tables at the end.
@@ -47,7 +48,7 @@ double median(const std::string& name) {
     return values[values.size() / 2];
 }
 
-using Sweep = void (*)(const SearchParameters&, SweepState&, search::HitRecorder&);
+using Sweep = void (*)(const SearchParameters&, SweepState&, sweep::HitRecorder&);
 
 void measure(benchmark::State& state, const std::string& name, const SearchParameters& p,
              Sweep sweep) {
@@ -133,9 +134,9 @@ SPUR_X86_AVX2_CLONE bool plainFloatRow(const Single* ifFrequencies, std::size_t 
 }
 
 template <bool inFloat>
-void plainSweep(const SearchParameters& p, SweepState&, search::HitRecorder& recorder) {
-    const auto lo = search::frequencySequence(p.loLower, p.loUpper, p.frequencyStep).values;
-    const auto ifs = search::frequencySequence(p.ifLower, p.ifUpper, p.frequencyStep).values;
+void plainSweep(const SearchParameters& p, SweepState&, sweep::HitRecorder& recorder) {
+    const auto lo = sweep::frequencySequence(p.loLower, p.loUpper, p.frequencyStep).values;
+    const auto ifs = sweep::frequencySequence(p.ifLower, p.ifUpper, p.frequencyStep).values;
     std::uint64_t rowsWithHits = 0;
     for (Single n = -p.maxLoHarmonics; n != p.maxLoHarmonics; n += 1) {
         for (Single m = -p.maxIfHarmonics; m != p.maxIfHarmonics; m += 1) {
@@ -154,26 +155,24 @@ void plainSweep(const SearchParameters& p, SweepState&, search::HitRecorder& rec
     static_cast<CountingRecorder&>(recorder).hits += rowsWithHits;
 }
 
-void fastOnOneThread(const SearchParameters& p, SweepState& s, search::HitRecorder& r) {
-    search::runFastSweep(p, s, r, {.workerCount = 0});
+void fastOnOneThread(const SearchParameters& p, SweepState& s, sweep::HitRecorder& r) {
+    sweep::runSweep(sweep::SweepPlan(p), s, r, {.workerCount = 0});
 }
 
-void fastOnAllProcessors(const SearchParameters& p, SweepState& s, search::HitRecorder& r) {
-    search::runFastSweep(p, s, r, {.workerCount = platform::usableCpuCount()});
+void fastOnAllProcessors(const SearchParameters& p, SweepState& s, sweep::HitRecorder& r) {
+    sweep::runSweep(sweep::SweepPlan(p), s, r, {.workerCount = platform::usableCpuCount()});
 }
 
 // As the main flow runs it, with every CPU the process may use.
-void asTheProgramRunsIt(const SearchParameters& p, SweepState& s, search::HitRecorder& r) {
-    search::FastSweepOptions options;
-    options.usableCpus = platform::usableCpuCount();
-    search::runFastSweep(p, s, r, options);
+void asTheProgramRunsIt(const SearchParameters& p, SweepState& s, sweep::HitRecorder& r) {
+    sweep::runSweep(sweep::SweepPlan(p), s, r, {.usableCpus = platform::usableCpuCount()});
 }
 
 const struct {
     const char* name;
     Sweep sweep;
 } contenders[] = {
-    {"sequential", search::runReferenceSweep},     {"fast, 1 thread", fastOnOneThread},
+    {"sequential", sweep::runReferenceSweep},      {"fast, 1 thread", fastOnOneThread},
     {"fast, all processors", fastOnAllProcessors}, {"plain double gate", plainSweep<false>},
     {"plain float gate", plainSweep<true>},
 };
@@ -251,21 +250,21 @@ void programLevelSearch(benchmark::State& state) {
 }
 BENCHMARK(programLevelSearch)->Unit(benchmark::kMillisecond);
 
-// The check made before every search, on an ordinary search and on one whose IF step only
-// stalls after climbing through two binades (about 1.3 x 10^7 steps).
-void endlessCheckOrdinary(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(search::endlessSearchReason(hitFree));
+// The plan made before every search, which answers whether it ends: on an ordinary search, and
+// on one whose IF step only stalls after climbing through two binades (about 1.3 x 10^7 steps).
+void planOrdinary(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(sweep::SweepPlan(hitFree).endlessReason());
 }
-BENCHMARK(endlessCheckOrdinary)->Unit(benchmark::kMicrosecond);
+BENCHMARK(planOrdinary)->Unit(benchmark::kMicrosecond);
 
-void endlessCheckStallingStep(benchmark::State& state) {
+void planStallingStep(benchmark::State& state) {
     SearchParameters p = hitFree;
     p.ifLower = 0x1p22f;
     p.ifUpper = 0x1p27f;
     p.frequencyStep = 1;
-    for (auto _ : state) benchmark::DoNotOptimize(search::endlessSearchReason(p));
+    for (auto _ : state) benchmark::DoNotOptimize(sweep::SweepPlan(p).endlessReason());
 }
-BENCHMARK(endlessCheckStallingStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(planStallingStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/key_decoder.h"
 #include "fuzz/properties.h"
-#include "textio/key_decoder.h"
 
 namespace fuzzing {
 
@@ -33,7 +33,7 @@ bool wellFormed(const std::string& key) {
     return key.size() == 2 && key[0] == '\0' && key[1] != '\0';
 }
 
-std::vector<std::string> takeAll(textio::KeyDecoder& decoder) {
+std::vector<std::string> takeAll(console::KeyDecoder& decoder) {
     std::vector<std::string> keys;
     while (decoder.hasKey()) {
         keys.push_back(decoder.takeKey());
@@ -46,7 +46,7 @@ std::vector<std::string> takeAll(textio::KeyDecoder& decoder) {
 // Feeds the pieces of the plan, with a time-out after each one if `quietBetween`, then the
 // rest of the stream; the keys are taken after each step, as the console does.
 std::vector<std::string> feedInPieces(const FeedPlan& plan, bool quietBetween) {
-    textio::KeyDecoder decoder;
+    console::KeyDecoder decoder;
     std::vector<std::string> keys;
     std::string_view rest = plan.stream;
     for (const std::size_t length : plan.pieceLengths) {
@@ -66,7 +66,7 @@ std::vector<std::string> feedInPieces(const FeedPlan& plan, bool quietBetween) {
 }
 
 std::vector<std::string> feedByteByByte(std::string_view stream) {
-    textio::KeyDecoder decoder;
+    console::KeyDecoder decoder;
     for (const char byte : stream) decoder.feed({&byte, 1});
     decoder.timeout();
     return takeAll(decoder);

@@ -2,21 +2,21 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+#include "console/prompted_input.h"
+#include "console/screen_model.h"
+#include "console/seam/terminal_io.h"
 #include "fuzz/properties.h"
-#include "textio/console.h"
-#include "textio/prompted_input.h"
-#include "textio/screen_model.h"
-#include "textio/terminal_io.h"
 
 namespace fuzzing {
 
 namespace {
 
-using textio::Cell;
-using textio::screenColumns;
-using textio::ScreenModel;
-using textio::screenRows;
-using textio::textWindowRows;
+using console::Cell;
+using console::screenColumns;
+using console::ScreenModel;
+using console::screenRows;
+using console::textWindowRows;
 
 constexpr std::string_view prompt = "RF lower frequency (MHz) ";
 constexpr std::string_view promptEnd = "? ";
@@ -60,11 +60,11 @@ void requireWaitingScreen(const ScreenModel& screen) {
 
 // The terminal: the fuzz input, then nothing but Enter whenever the console waits for a key.
 // Each read is a moment when line entry waits, so the screen is checked there.
-class ScriptedTerminal : public textio::TerminalIo {
+class ScriptedTerminal : public console::TerminalIo {
 public:
     explicit ScriptedTerminal(std::string_view script) : script_(script) {}
 
-    void watch(const textio::Console& console) { console_ = &console; }
+    void watch(const console::Console& console) { console_ = &console; }
 
     void write(std::string_view) override {}
 
@@ -82,7 +82,7 @@ public:
         return 1;
     }
 
-    textio::TerminalSize size() override { return {screenRows, screenColumns}; }
+    console::TerminalSize size() override { return {screenRows, screenColumns}; }
     bool takeResize() override { return false; }
     bool trueColour() const override { return false; }
     void giveBack(std::string_view) noexcept override {}
@@ -93,7 +93,7 @@ public:
 
 private:
     std::string_view script_;
-    const textio::Console* console_ = nullptr;
+    const console::Console* console_ = nullptr;
     int enterPresses_ = 0;
 };
 
@@ -127,22 +127,22 @@ void checkLineEntry(const std::uint8_t* data, std::size_t size) {
         size == 0 ? std::string_view{}
                   : std::string_view{reinterpret_cast<const char*>(data) + 1, size - 1};
     ScriptedTerminal terminal(keys);
-    textio::Console console(&terminal);
+    console::Console console(&terminal);
     console.setDisplayMode(9);
     std::string line;
     try {
         // The screen model is what is checked; rendering it once at the end, not after every
         // key, keeps the fuzzer fast.
-        const textio::Console::Batch oneRender(console);
+        const console::Console::Batch oneRender(console);
         console.setBackground(4);
         console.clearScreen();
         for (int row = 1; row < promptRow; ++row) console.newLine();
         terminal.watch(console);
-        line = textio::readInputLine(console, prompt);
+        line = console::readInputLine(console, prompt);
     } catch (const EnterIgnored&) {
         require(false, "line entry did not end on Enter");
     }
-    require(line.size() <= textio::maxLineLength, "the line holds more than 255 characters");
+    require(line.size() <= console::maxLineLength, "the line holds more than 255 characters");
     require(std::all_of(line.begin(), line.end(), [](char c) { return c >= 32 && c <= 126; }),
             "the line holds a character outside 32 to 126");
 
@@ -156,7 +156,8 @@ void checkLineEntry(const std::uint8_t* data, std::size_t size) {
     }
     // The prompt, "? " and a full line take four rows, and Enter moves to a fifth.
     const int rowsTaken =
-        static_cast<int>(prompt.size() + promptEnd.size() + textio::maxLineLength) / screenColumns +
+        static_cast<int>(prompt.size() + promptEnd.size() + console::maxLineLength) /
+            screenColumns +
         2;
     if (promptRow + rowsTaken - 1 <= textWindowRows) requireScreenShows(screen, promptRow, line);
 }

@@ -6,15 +6,15 @@
 #include "core/request_sites.h"
 #include "core/single.h"
 #include "fuzz/properties.h"
-#include "textio/number_syntax.h"
+#include "number_text/number_syntax.h"
 
 namespace fuzzing {
 
 namespace {
 
 using core::Extended;
-using textio::ParsedNumber;
-using textio::parseNumberText;
+using number_text::ParsedNumber;
+using number_text::parseNumberText;
 
 // Texts that would continue a number if no blank stood before them: digits, a point, exponents,
 // a radix form, a sign.
@@ -63,15 +63,16 @@ void checkNumber(const std::string& text) {
         require(isSixteenBitInteger(number.value), "a radix number outside the 16-bit integers");
     }
 
-    const Extended item = textio::takeNumberItem(text);
-    require(sameValue(textio::takeNumberItem("  " + text), item), "leading blanks change a number");
+    const Extended item = number_text::takeNumberItem(text);
+    require(sameValue(number_text::takeNumberItem("  " + text), item),
+            "leading blanks change a number");
 
     // 2^128 - 2^103 is the first magnitude that rounds beyond the largest Single.
     const Extended tooLarge = Extended::fromParts(false, (1u << 25) - 1, 103);
     const bool beyond = item.exponent() > 127 ||
                         (item.exponent() == 127 && item.significand() >= tooLarge.significand());
     try {
-        const core::Single stored = textio::roundEnteredNumber(item, core::Site::rfLowerStore);
+        const core::Single stored = number_text::roundEnteredNumber(item, core::Site::rfLowerStore);
         require(!beyond, "a number beyond the Single range was taken");
         require(std::isfinite(stored), "an entered number stored as infinity");
     } catch (const core::FatalError& failure) {
@@ -83,10 +84,10 @@ void checkNumber(const std::string& text) {
 }
 
 void checkTextItem(const std::string& line) {
-    const std::string item = textio::takeTextItem(line);
+    const std::string item = number_text::takeTextItem(line);
     require(item.size() <= line.size() && line.find(item) != std::string::npos,
             "the text item is not a part of the line");
-    require(textio::takeTextItem(' ' + line) == item, "a leading blank changes the text item");
+    require(number_text::takeTextItem(' ' + line) == item, "a leading blank changes the text item");
 
     const std::size_t first = line.find_first_not_of(' ');
     const bool quoted = first != std::string::npos && line[first] == '"';
@@ -98,7 +99,7 @@ void checkTextItem(const std::string& line) {
     }
     // What follows the item's end is ignored: a closing quotation mark, or a comma.
     const char end = quoted ? '"' : ',';
-    require(textio::takeTextItem(line + end + line) == item,
+    require(number_text::takeTextItem(line + end + line) == item,
             "text after the end of the item changes it");
 }
 

@@ -3,18 +3,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/screen_model.h"
 #include "fuzz/properties.h"
-#include "textio/screen_model.h"
 
 namespace fuzzing {
 
 namespace {
 
-using textio::Cell;
-using textio::ScreenModel;
-using textio::screenColumns;
-using textio::screenRows;
-using textio::textWindowRows;
+using console::Cell;
+using console::ScreenModel;
+using console::screenColumns;
+using console::screenRows;
+using console::textWindowRows;
 
 enum class Operation : std::uint8_t {
     print,          // operands: a length byte, then that many bytes of text
@@ -89,7 +89,7 @@ void requireInvariants(const ScreenModel& screen, std::uint8_t background) {
     require(screen.palette()[0] == background && screen.borderColour() == background,
             "the background is not the last one set");
     require(std::equal(screen.palette().begin() + 1, screen.palette().end(),
-                       textio::standardPalette.begin() + 1),
+                       console::standardPalette.begin() + 1),
             "palette entries 1 to 15 changed");
 }
 

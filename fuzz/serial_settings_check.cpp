@@ -1,20 +1,20 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "core/fatal_error.h"
 #include "core/request_sites.h"
 #include "fuzz/properties.h"
 #include "platform/system_media.h"
-#include "textio/console.h"
-#include "textio/results_file.h"
-#include "textio/serial_settings.h"
+#include "results/results_file.h"
+#include "results/serial_settings.h"
 
 namespace fuzzing {
 
 namespace {
 
-using textio::Parity;
-using textio::SerialSettings;
+using results::Parity;
+using results::SerialSettings;
 
 // Error numbers of openResults for a serial port.
 constexpr std::uint16_t malformedSettings = 64;
@@ -22,7 +22,7 @@ constexpr std::uint16_t noSuchPort = 68;
 
 // The device name and its colon come before the settings; the whole name is cut at 255.
 constexpr std::string_view portName = "COM1:";
-constexpr std::size_t maxSettingsLength = textio::maxResultsNameLength - portName.size();
+constexpr std::size_t maxSettingsLength = results::maxResultsNameLength - portName.size();
 
 std::string withCase(std::string_view text, char from, char to) {
     std::string converted(text);
@@ -43,11 +43,11 @@ bool inRange(const SerialSettings& settings) {
 // Opens "COM1:" and the settings on a port that does not exist, which no accepted text can
 // open: the run must end with 64 for refused settings and 68 for the missing port.
 std::uint16_t openErrorNumber(std::string_view settings, const std::string& missingPort) {
-    textio::Console console(nullptr);
+    console::Console console(nullptr);
     platform::DevicePaths paths = platform::defaultDevicePaths();
     paths.serialPorts = {missingPort, missingPort};
     platform::SystemMedia media(paths);
-    textio::ResultsFile results(console, media);
+    results::ResultsFile results(console, media);
     try {
         results.openResults(std::string(portName) + std::string(settings),
                             core::Site::resultsCreate);
@@ -63,16 +63,16 @@ std::uint16_t openErrorNumber(std::string_view settings, const std::string& miss
 
 void checkSerialSettings(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto settings = textio::parseSerialSettings(text);
+    const auto settings = results::parseSerialSettings(text);
     if (settings) require(inRange(*settings), "accepted settings out of range");
-    require(textio::parseSerialSettings(withCase(text, 'a', 'A')) == settings,
+    require(results::parseSerialSettings(withCase(text, 'a', 'A')) == settings,
             "upper case changes the settings");
-    require(textio::parseSerialSettings(withCase(text, 'A', 'a')) == settings,
+    require(results::parseSerialSettings(withCase(text, 'A', 'a')) == settings,
             "lower case changes the settings");
 
     static const std::string missingPort = "/nonexistent/spursearch-fuzz/ttyS0";
     const std::string_view kept = text.substr(0, maxSettingsLength);
-    const bool accepted = textio::parseSerialSettings(kept).has_value();
+    const bool accepted = results::parseSerialSettings(kept).has_value();
     const std::uint16_t errorNumber = openErrorNumber(kept, missingPort);
     require(errorNumber == (accepted ? noSuchPort : malformedSettings),
             accepted ? "accepted settings not answered with error 68 on a missing port"

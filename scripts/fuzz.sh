@@ -39,7 +39,8 @@ if ((${#targets[@]} == 0)); then
     targets=(key_decoder line_entry number_text screen_model serial_settings)
 fi
 
-CC=clang CXX=clang++ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# The compiler named on the command line, which a folder configured before with another obeys too.
+cmake -S . -B "$build_dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSPURSEARCH_FUZZ=ON -DSPURSEARCH_SANITIZE=ON -DSPURSEARCH_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 

@@ -3,13 +3,24 @@
 # warnings as errors, and runs every test, the package check and the short fuzz runs included.
 # The tests that need no terminal run twice more: built with clang, and cross-built for aarch64
 # under qemu-user; the end-to-end tests compare the results files of those two programs with this
-# build's.
+# build's. Tests are chosen by their ctest labels (tests/CMakeLists.txt gives them).
+# Usage: scripts/test.sh [--packages]
+#   --packages  lists the Debian packages the command needs, one a line, and does nothing else
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The one list of the Debian packages the builds and tests need.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           clang libclang-rt-dev dpkg-dev groff-base man-db libpng-dev chromium
           g++-aarch64-linux-gnu qemu-user googletest lintian)
+if [[ ${1-} == --packages ]]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+elif (($#)); then
+    echo "test.sh: unknown argument $1; the only option is --packages" >&2
+    exit 2
+fi
+
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
@@ -39,7 +50,8 @@ cmake -S . -B build/aarch64 --toolchain cmake/toolchains/aarch64-linux-gnu.cmake
 cmake --build build/aarch64 -j "$jobs"
 
 # A second compiler, optimising fully and without the sanitizers: the program and the same tests.
-CC=clang CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release \
+# Named on the command line, which a folder configured before with another compiler obeys too.
+cmake -S . -B build/clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
     -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON -DSPURSEARCH_WERROR=ON
 cmake --build build/clang -j "$jobs"
 
@@ -48,19 +60,19 @@ cmake --build build/clang -j "$jobs"
 SPURSEARCH_SECOND_BUILD="qemu-aarch64 -L /usr/aarch64-linux-gnu $PWD/build/aarch64/spursearch" \
     ctest --test-dir build/test --output-on-failure -j "$jobs"
 SPURSEARCH_SECOND_BUILD=$PWD/build/clang/spursearch \
-    build/test/e2e_test --gtest_brief=1 --gtest_filter='SecondBuild.*'
+    ctest --test-dir build/test --output-on-failure -L second_build
 # Memory running out, which the address sanitizer does not let a program meet: on the clang one.
 SPURSEARCH_UNSANITIZED_BUILD=$PWD/build/clang/spursearch \
-    build/test/e2e_test --gtest_brief=1 --gtest_filter='OutOfMemory.*'
+    ctest --test-dir build/test --output-on-failure -L out_of_memory
 ctest --test-dir build/aarch64 --output-on-failure -j "$jobs"
 ctest --test-dir build/clang --output-on-failure -j "$jobs"
 
-# The sweep's tests that run worker threads, again under ThreadSanitizer (tests/CMakeLists.txt
-# names them).
+# The sweep's tests that run worker threads, again under ThreadSanitizer: those labelled threads,
+# which the target thread_tests builds.
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DSPURSEARCH_TESTS=ON -DSPURSEARCH_THREAD_SANITIZER=ON -DSPURSEARCH_WERROR=ON
-cmake --build build/tsan -j "$jobs" --target sweep_test fast_sweep_test
-ctest --test-dir build/tsan --output-on-failure -j "$jobs"
+cmake --build build/tsan -j "$jobs" --target thread_tests
+ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
 
 # The Debian package, built from a Release build of the programs alone in build/package, its
 # fields and files checked and the installed program run once (scripts/check_package.sh).

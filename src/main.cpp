@@ -6,17 +6,18 @@
 #include <optional>
 #include <string>
 
+#include "console/console.h"
+#include "console/vt_renderer.h"
 #include "core/error_numbers.h"
 #include "core/request_sites.h"
+#include "core/termination.h"
+#include "dialogue/main_flow.h"
 #include "platform/cpus.h"
 #include "platform/signals.h"
 #include "platform/system_media.h"
 #include "platform/tty.h"
-#include "search/main_flow.h"
-#include "textio/console.h"
-#include "textio/error_report.h"
-#include "textio/results_file.h"
-#include "textio/vt_renderer.h"
+#include "results/error_report.h"
+#include "results/results_file.h"
 
 namespace {
 
@@ -32,38 +33,38 @@ struct Ending {
 // Gives the terminal back when the run leaves its scope, whichever way it leaves.
 class TerminalGivenBack {
 public:
-    explicit TerminalGivenBack(textio::Console& console) : console_(console) {}
+    explicit TerminalGivenBack(console::Console& console) : console_(console) {}
     ~TerminalGivenBack() { console_.endProgram(); }
     TerminalGivenBack(const TerminalGivenBack&) = delete;
     TerminalGivenBack& operator=(const TerminalGivenBack&) = delete;
 
 private:
-    textio::Console& console_;
+    console::Console& console_;
 };
 
 // The report on the program's screen. Should showing it fail too (a terminal that stopped
 // reading, then a termination signal), the report still goes to standard error.
-Ending reported(textio::Console& console, textio::ResultsFile& results,
+Ending reported(console::Console& console, results::ResultsFile& results,
                 const core::FatalError& failure) noexcept {
     try {
-        textio::fatalError(console, results, failure);
+        results::fatalError(console, results, failure);
     } catch (...) {
         results.closeQuietly();
     }
     return {failureStatus, failure};
 }
 
-Ending run(textio::Console& console, textio::ResultsFile& results, unsigned usableCpus) {
+Ending run(console::Console& console, results::ResultsFile& results, unsigned usableCpus) {
     const TerminalGivenBack givenBack(console);
     try {
-        search::SearchState state;
-        search::runMainFlow(state, console, results, usableCpus);
+        dialogue::SearchState state;
+        dialogue::runMainFlow(state, console, results, usableCpus);
         return {};
     } catch (const core::FatalError& failure) {
         return reported(console, results, failure);
-    } catch (const platform::TerminationRequested& termination) {
+    } catch (const core::TerminationRequested& termination) {
         results.closeQuietly();
-        return {128 + termination.signalNumber, std::nullopt};
+        return {termination.exitStatus, std::nullopt};
     } catch (const std::bad_alloc&) {
         return reported(console, results, {core::ErrorNumber::outOfMemory, core::Site::entryPoint});
     } catch (...) {
@@ -75,13 +76,13 @@ Ending run(textio::Console& console, textio::ResultsFile& results, unsigned usab
 // The screen's copy of the report is gone once the terminal is given back, so the report is
 // written again, with what the error number means, where the user can still read it.
 void reportOnStandardError(const core::FatalError& failure, std::string_view explanation) {
-    const std::string line = textio::reportText(failure) + "- " + std::string(explanation) + "\n";
+    const std::string line = results::reportText(failure) + "- " + std::string(explanation) + "\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
 }
 
 // Error 5 says why the screen could not be shown: no terminal at all, or the size found.
-std::string_view explanationOf(const core::FatalError& failure, const textio::Console& console,
+std::string_view explanationOf(const core::FatalError& failure, const console::Console& console,
                                std::string_view noTerminal) {
     if (failure.errorNumber == core::ErrorNumber::displayModeUnavailable &&
         failure.site == core::Site::displayMode) {
@@ -97,10 +98,10 @@ int main() {
     platform::installSignalHandlers();
     std::string_view noTerminal;
     const auto tty = platform::Tty::open(&noTerminal);
-    if (tty) tty->restoreOnCrash(textio::VtRenderer::finish());
-    textio::Console console(tty.get());
+    if (tty) tty->restoreOnCrash(console::VtRenderer::finish());
+    console::Console console(tty.get());
     platform::SystemMedia media;
-    textio::ResultsFile results(console, media);
+    results::ResultsFile results(console, media);
 
     const Ending ending = run(console, results, platform::usableCpuCount());
     if (ending.failure) {

@@ -85,17 +85,19 @@ bool isZero(std::string_view text) {
     return text.find_first_not_of("0.-") == std::string_view::npos;
 }
 
-// The factor's magnitude as written in a label: a zero before a leading point.
+// The factor's magnitude as written in a label: a zero before a leading point. Appended rather
+// than formed with "0" + text, for which GCC 12 warns of an overlap that cannot happen.
 std::string magnitude(std::string_view text) {
     if (text.starts_with('-')) text.remove_prefix(1);
-    return text.starts_with('.') ? "0" + std::string(text) : std::string(text);
+    std::string written = text.starts_with('.') ? "0" : "";
+    return written.append(text);
 }
 
 }  // namespace
 
 std::string productLabel(std::string_view nText, std::string_view mText) {
     if (isZero(nText) && isZero(mText)) {
-        return "0" + std::string(middleDot) + "LO + 0" + std::string(middleDot) + "IF";
+        return std::string("0").append(middleDot).append("LO + 0").append(middleDot).append("IF");
     }
     std::string label;
     const auto addTerm = [&](std::string_view factor, std::string_view name) {

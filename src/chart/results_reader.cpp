@@ -3,12 +3,18 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/results_format.h"
+
 namespace chart {
 
 namespace {
 
-constexpr std::string_view headingLine = "\tM(IF)\tN(LO)\tIF\tLO\tRF";
-constexpr std::string_view loneTabLine = "\t";
+// Lines end at the line end's LF; the CR before it may be missing, as in a file whose line ends
+// were converted.
+constexpr char lineFeed = core::lineEnd.back();
+constexpr std::string_view carriageReturn = core::lineEnd.substr(0, core::lineEnd.size() - 1);
+constexpr char separator = core::fieldSeparator.front();
+static_assert(core::fieldSeparator.size() == 1 && carriageReturn.size() == 1);
 
 // No line of a results file is longer: five fields of a TAB and at most 24 characters, and the
 // CR. A longer run without a line end is read as one line and refused, so memory stays bounded.
@@ -38,10 +44,8 @@ public:
     explicit HitLineScanner(std::string_view line) : line_(line) {}
 
     LineVerdict scan(Hit& hit) {
-        Number* const fields[] = {&hit.ifHarmonic, &hit.loHarmonic, &hit.ifFrequency,
-                                  &hit.loFrequency, &hit.rfFrequency};
-        for (Number* field : fields) {
-            if (!expect('\t', "a TAB") || !scanNumber(*field)) return verdict_;
+        for (Number Hit::*field : core::columnFields<Hit>) {
+            if (!expect(separator, "a TAB") || !scanNumber(hit.*field)) return verdict_;
         }
         if (at_ < line_.size()) {
             fail("the line end after the fifth number");
@@ -133,7 +137,7 @@ LineVerdict parseHitLine(std::string_view line, Hit& hit) { return HitLineScanne
 
 void ResultsReader::feed(std::string_view bytes) {
     while (!bytes.empty()) {
-        const std::size_t lineEnd = bytes.find('\n');
+        const std::size_t lineEnd = bytes.find(lineFeed);
         if (lineEnd == std::string_view::npos) {
             pending_.append(bytes);
             if (pending_.size() > longestLine) {
@@ -155,7 +159,7 @@ void ResultsReader::feed(std::string_view bytes) {
 
 void ResultsReader::takeLine(std::string_view line) {
     ++lineNumber_;
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.ends_with(carriageReturn)) line.remove_suffix(1);
     if (lineNumber_ == 1) return checkHeading(line);
     if (lineNumber_ == 2) return checkLoneTab(line);
     Hit hit;
@@ -166,15 +170,18 @@ void ResultsReader::takeLine(std::string_view line) {
 }
 
 void ResultsReader::checkHeading(std::string_view line) const {
-    if (line != headingLine) {
-        throw NotResults(lineNumber_,
-                         "expected the heading line of a results file "
-                         "(TAB M(IF) TAB N(LO) TAB IF TAB LO TAB RF)");
+    if (line == core::headingLine()) return;
+    std::string expected = "expected the heading line of a results file (";
+    for (const std::string_view heading : core::columnHeadings) {
+        expected.append(expected.ends_with('(') ? "TAB " : " TAB ").append(heading);
     }
+    throw NotResults(lineNumber_, expected.append(")"));
 }
 
 void ResultsReader::checkLoneTab(std::string_view line) const {
-    if (line != loneTabLine) throw NotResults(lineNumber_, "expected a line holding a lone TAB");
+    if (line != core::loneSeparatorLine) {
+        throw NotResults(lineNumber_, "expected a line holding a lone TAB");
+    }
 }
 
 void ResultsReader::failHitLine(std::string_view line, const LineVerdict& verdict) const {
@@ -207,10 +214,11 @@ std::optional<std::string> ResultsReader::finish() {
 std::optional<std::string> ResultsReader::takeUnendedLine(std::string_view line) {
     const std::uint64_t number = lineNumber_ + 1;
     const std::string where = "line " + std::to_string(number);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.ends_with(carriageReturn)) line.remove_suffix(1);
     const auto isCutFrom = [&](std::string_view whole) { return whole.starts_with(line); };
     if (number <= 2) {
-        const std::string_view whole = number == 1 ? headingLine : loneTabLine;
+        const std::string_view whole =
+            number == 1 ? std::string_view(core::headingLine()) : core::loneSeparatorLine;
         if (!isCutFrom(whole)) {
             takeLine(line);  // refuses it with the line's own message
         }

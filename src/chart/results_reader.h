@@ -19,7 +19,8 @@ struct Number {
     std::string_view text;
 };
 
-// A hit in the order of the file's columns: M(IF), N(LO), IF, LO, RF.
+// A hit, its fields named as the sweep's state names them (core::columnFields puts them in the
+// order of the file's columns).
 struct Hit {
     Number ifHarmonic;
     Number loHarmonic;

@@ -10,11 +10,25 @@
 #include <iterator>
 
 #include "platform/signals.h"
+#include "platform/system_failures.h"
 
 namespace platform {
 
+using results::MediaOutcome;
+using results::Parity;
+using results::SerialSettings;
+using Status = MediaOutcome::Status;
+
+// Linux numbers its parallel printers and serial ports from 0: printer 1 is /dev/lp0.
 DevicePaths defaultDevicePaths() {
-    return {{"/dev/lp0", "/dev/lp1", "/dev/lp2"}, {"/dev/ttyS0", "/dev/ttyS1"}};
+    DevicePaths paths;
+    for (std::size_t k = 0; k < paths.printers.size(); ++k) {
+        paths.printers[k] = "/dev/lp" + std::to_string(k);
+    }
+    for (std::size_t k = 0; k < paths.serialPorts.size(); ++k) {
+        paths.serialPorts[k] = "/dev/ttyS" + std::to_string(k);
+    }
+    return paths;
 }
 
 // ---- Serial speeds ----
@@ -26,7 +40,7 @@ struct SpeedCode {
     speed_t code;
 };
 
-// The termios code of each speed the results file may ask for (textio::serialSpeeds).
+// The termios code of each speed the results file may ask for (results::serialSpeeds).
 constexpr SpeedCode speedCodes[] = {
     {50, B50},       {75, B75},         {110, B110},   {134, B134},     {150, B150},
     {200, B200},     {300, B300},       {600, B600},   {1200, B1200},   {1800, B1800},
@@ -35,9 +49,9 @@ constexpr SpeedCode speedCodes[] = {
 };
 
 constexpr bool coversEverySpeed() {
-    if (std::size(speedCodes) != textio::serialSpeeds.size()) return false;
+    if (std::size(speedCodes) != results::serialSpeeds.size()) return false;
     for (std::size_t k = 0; k < std::size(speedCodes); ++k) {
-        if (speedCodes[k].speed != textio::serialSpeeds[k]) return false;
+        if (speedCodes[k].speed != results::serialSpeeds[k]) return false;
     }
     return true;
 }
@@ -114,37 +128,45 @@ bool modemLinesReady(int descriptor, const SerialSettings& settings) {
     return true;
 }
 
-SerialOpenOutcome openFailure(int errorValue) {
-    return {SerialOpenOutcome::Status::failed, errorValue};
+MediaOutcome openFailure(int errorValue) {
+    return MediaOutcome::failedWith(systemFailureOf(errorValue));
 }
 
 }  // namespace
 
-SerialOpenOutcome SerialPort::open(const std::string& path, const SerialSettings& settings) {
-    using Status = SerialOpenOutcome::Status;
+MediaOutcome SerialPort::open(const std::string& path, const SerialSettings& settings) {
     (void)close();
     // Non-blocking only while opening, so that a port without carrier does not hold the open.
     FileHandle port;
     const RequestOutcome opened = openFile(path, O_RDWR | O_NOCTTY | O_NONBLOCK, port);
     if (!opened.ok()) {
-        if (opened.errorValue == EBUSY) return {Status::busy, {}};
-        if (meansNoPort(opened.errorValue)) return {Status::missing, {}};
+        if (opened.errorValue == EBUSY) return MediaOutcome::of(Status::busy);
+        if (meansNoPort(opened.errorValue)) return MediaOutcome::of(Status::missing);
         return openFailure(opened.errorValue);
     }
     const int descriptor = port.descriptor();
 
     termios mode{};
-    if (tcgetattr(descriptor, &mode) != 0) return {Status::missing, {}};
+    if (tcgetattr(descriptor, &mode) != 0) return MediaOutcome::of(Status::missing);
     describe(mode, settings);
     if (tcsetattr(descriptor, TCSANOW, &mode) != 0) return openFailure(errno);
-    if (!modemLinesReady(descriptor, settings)) return {Status::notReady, {}};
+    if (!modemLinesReady(descriptor, settings)) return MediaOutcome::of(Status::notAnswering);
     if (const RequestOutcome blocking = clearNonBlocking(descriptor); !blocking.ok()) {
         return openFailure(blocking.errorValue);
     }
     // Exclusive use: a second open of the port, by this or another program, is refused busy.
     (void)ioctl(descriptor, TIOCEXCL);
     port_ = std::move(port);
-    return {};
+    return MediaOutcome::done();
+}
+
+RequestOutcome SerialPort::send(std::string_view characters) {
+    for (const char character : characters) {
+        if (const RequestOutcome sent = writeAll(port_.descriptor(), {&character, 1}); !sent.ok()) {
+            return sent;
+        }
+    }
+    return RequestOutcome::done();
 }
 
 RequestOutcome SerialPort::close() noexcept {
@@ -154,21 +176,24 @@ RequestOutcome SerialPort::close() noexcept {
 
 // ---- Printers ----
 
-bool PrinterPort::open(const std::string& path) {
+MediaOutcome PrinterPort::open(const std::string& path) {
     port_.closeQuietly();
     // O_NONBLOCK makes a FIFO without a reader refuse at once (ENXIO) rather than wait, and
     // O_APPEND lets a file standing in for the printer keep what earlier searches printed.
     FileHandle port;
-    if (!openFile(path, O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK, port).ok()) return false;
+    const RequestOutcome opened = openFile(path, O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK, port);
+    if (!opened.ok()) return mediaOutcomeOf(opened);
     // A parallel printer in trouble then fails the write instead of holding it until it is
     // mended; on a file or FIFO the request is refused and changes nothing.
     (void)ioctl(port.descriptor(), LPABORT, 1);
-    if (!clearNonBlocking(port.descriptor()).ok()) return false;
+    if (const RequestOutcome blocking = clearNonBlocking(port.descriptor()); !blocking.ok()) {
+        return mediaOutcomeOf(blocking);
+    }
     port_ = std::move(port);
-    return true;
+    return MediaOutcome::done();
 }
 
-PrinterAnswer PrinterPort::send(char character) {
+MediaOutcome PrinterPort::send(char character) {
     ssize_t taken;
     // A printer that stopped taking characters holds the write until a signal cuts it short.
     while ((taken = ::write(port_.descriptor(), &character, 1)) < 0 && errno == EINTR) {
@@ -176,16 +201,18 @@ PrinterAnswer PrinterPort::send(char character) {
     }
     // The lp driver reports paper out as ENOSPC and an off-line or failing printer as EIO;
     // a printer that takes nothing, or any other failure, is one that does not answer.
-    if (taken < 0 && errno == ENOSPC) return PrinterAnswer::outOfPaper;
-    if (taken < 0 && errno == EIO) return PrinterAnswer::ioError;
-    if (taken != 1) return PrinterAnswer::timeOut;
+    if (taken < 0 && errno == ENOSPC) return MediaOutcome::of(Status::outOfPaper);
+    if (taken < 0 && errno == EIO) return MediaOutcome::of(Status::deviceError);
+    if (taken != 1) return MediaOutcome::of(Status::notAnswering);
     int status = 0;
-    if (ioctl(port_.descriptor(), LPGETSTATUS, &status) != 0) return PrinterAnswer::ready;
+    if (ioctl(port_.descriptor(), LPGETSTATUS, &status) != 0) return MediaOutcome::done();
     // The status lines as the port shows them: paper-out and select are active high, the
     // error line is active low. A printer not selected is off-line.
-    if ((status & LP_POUTPA) != 0) return PrinterAnswer::outOfPaper;
-    if ((status & LP_PSELECD) == 0 || (status & LP_PERRORP) == 0) return PrinterAnswer::ioError;
-    return PrinterAnswer::ready;
+    if ((status & LP_POUTPA) != 0) return MediaOutcome::of(Status::outOfPaper);
+    if ((status & LP_PSELECD) == 0 || (status & LP_PERRORP) == 0) {
+        return MediaOutcome::of(Status::deviceError);
+    }
+    return MediaOutcome::done();
 }
 
 }  // namespace platform

@@ -10,21 +10,15 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "results/seam/results_media.h"
 
 namespace platform {
-
-using textio::Parity;
-using textio::PrinterAnswer;
-using textio::printerCount;
-using textio::SerialOpenOutcome;
-using textio::serialPortCount;
-using textio::SerialSettings;
 
 // Printers 1 to 3 and serial ports 1 and 2, in that order. The program always uses the
 // defaults; tests point them at files, FIFOs and pseudo-terminals.
 struct DevicePaths {
-    std::array<std::string, printerCount> printers;
-    std::array<std::string, serialPortCount> serialPorts;
+    std::array<std::string, results::printerCount> printers;
+    std::array<std::string, results::serialPortCount> serialPorts;
 };
 
 DevicePaths defaultDevicePaths();
@@ -33,10 +27,11 @@ DevicePaths defaultDevicePaths();
 class SerialPort {
 public:
     // `missing`: no such port (no device, no hardware behind it, or not a terminal device);
-    // `busy`: another program holds it; `notReady`: DS or CD asked for a line that is down.
-    SerialOpenOutcome open(const std::string& path, const SerialSettings& settings);
+    // `busy`: another program holds it; `notAnswering`: DS or CD asked for a line that is down.
+    results::MediaOutcome open(const std::string& path, const results::SerialSettings& settings);
 
-    RequestOutcome send(char character) { return writeAll(port_.descriptor(), {&character, 1}); }
+    // One character at a time, each its own request.
+    RequestOutcome send(std::string_view characters);
 
     // Gives up the exclusive use taken at open, then closes.
     RequestOutcome close() noexcept;
@@ -53,11 +48,12 @@ private:
 // A printer port. A path that is a plain file or a FIFO is a printer that is always ready.
 class PrinterPort {
 public:
-    // False when the printer cannot be reached: missing, unopenable, or a FIFO nobody reads.
-    bool open(const std::string& path);
+    // Fails when the printer cannot be reached: missing, unopenable, or a FIFO nobody reads.
+    results::MediaOutcome open(const std::string& path);
 
-    // Sends one character and returns the printer's answer after it.
-    PrinterAnswer send(char character);
+    // Sends one character and returns the printer's answer after it: done, outOfPaper,
+    // deviceError or notAnswering.
+    results::MediaOutcome send(char character);
 
     RequestOutcome close() noexcept { return port_.close(); }
 

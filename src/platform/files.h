@@ -1,16 +1,25 @@
 // Disk files as the results file uses them: create, write every byte, close, all through plain
-// descriptors. A failed request reports the errno it met; which error number that is, is
-// textio's (system_error_numbers.h).
+// descriptors. A failed request reports the errno it met; which code of the error tables that
+// is, is system_failures.h's.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "textio/results_media.h"
-
 namespace platform {
 
-using textio::RequestOutcome;
+// What one request came to, as Linux answered it. `diskFull` is a write that took no bytes or
+// met ENOSPC, EDQUOT or EFBIG; the bytes taken before it stay written.
+struct RequestOutcome {
+    enum class Status : std::uint8_t { done, diskFull, failed };
+    Status status = Status::done;
+    int errorValue = 0;  // the errno, set when failed
+
+    static RequestOutcome done() { return {}; }
+    static RequestOutcome failedWith(int errorValue) { return {Status::failed, errorValue}; }
+    bool ok() const { return status == Status::done; }
+};
 
 // Owns one open descriptor; the destructor closes it without a word, so no path leaks it.
 class FileHandle {
@@ -37,7 +46,7 @@ private:
 
 // One open request with `flags` (<fcntl.h>; close-on-exec is always added) and, when it
 // creates, `mode` less the umask. An open cut short by a signal is made again; an open that
-// waits (a FIFO without a reader) ends with TerminationRequested once one is pending. On
+// waits (a FIFO without a reader) ends with core::TerminationRequested once one is pending. On
 // failure the handle is closed.
 RequestOutcome openFile(const std::string& path, int flags, FileHandle& file, unsigned mode = 0);
 
@@ -50,7 +59,7 @@ RequestOutcome clearNonBlocking(int descriptor);
 
 // One write request for all of `bytes`: a write interrupted by a signal is made again, and a
 // partial write (a terminal, pipe or device taking part of the bytes) goes on with the rest;
-// either ends with TerminationRequested instead when a termination signal is pending.
+// either ends with core::TerminationRequested instead when a termination signal is pending.
 RequestOutcome writeAll(int descriptor, std::string_view bytes);
 
 }  // namespace platform

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/termination.h"
+
 namespace platform {
 
 namespace {
@@ -72,6 +74,9 @@ void wake() {
     [[maybe_unused]] const ssize_t written = ::write(wakeWriteEnd, &byte, 1);
     errno = savedErrno;
 }
+
+// The status a shell shows for a process its signal ended.
+constexpr int terminationStatus(int signalNumber) { return 128 + signalNumber; }
 
 // Only the first termination signal counts: it decides the exit status.
 extern "C" void onTerminationSignal(int signalNumber) {
@@ -178,8 +183,10 @@ void installSignalHandlers() {
 
 void throwIfTerminating() {
     const int signalNumber = terminationSignal.load(std::memory_order_relaxed);
-    if (signalNumber != 0) throw TerminationRequested{signalNumber};
+    if (signalNumber != 0) throw core::TerminationRequested{terminationStatus(signalNumber)};
 }
+
+void throwHangUp() { throw core::TerminationRequested{terminationStatus(SIGHUP)}; }
 
 bool takeResizeSignal() { return resizePending.exchange(false); }
 

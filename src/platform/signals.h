@@ -10,19 +10,17 @@ struct termios;
 
 namespace platform {
 
-// Thrown by a check when a termination signal has arrived (SIGQUIT, SIGINT, SIGTERM, SIGHUP and
-// every other signal whose default is to end the process, see signals.cpp); main restores the
-// terminal and exits with 128 + signalNumber.
-struct TerminationRequested {
-    int signalNumber;
-};
-
 // Installs the handlers (once), ignores SIGPIPE, so a broken pipe is an error of its write, and
 // SIGXFSZ, so a write beyond the file-size limit fails with EFBIG.
 void installSignalHandlers();
 
-// Throws TerminationRequested if a termination signal has arrived. Cheap: one atomic load.
+// Throws core::TerminationRequested with the exit status 128 + the signal number once a
+// termination signal has arrived (SIGQUIT, SIGINT, SIGTERM, SIGHUP and every other signal whose
+// default is to end the process, see signals.cpp). Cheap: one atomic load.
 void throwIfTerminating();
+
+// The same for a terminal that has hung up, as its SIGHUP would end the run.
+[[noreturn]] void throwHangUp();
 
 // True once after SIGWINCH.
 bool takeResizeSignal();

@@ -1,64 +1,75 @@
 #include "platform/system_media.h"
 
+#include <utility>
+
+#include "platform/system_failures.h"
+
 namespace platform {
 
 namespace {
 
-class DiskFile final : public textio::OutputChannel {
+using results::MediaOutcome;
+using results::OpenedChannel;
+
+class DiskFile final : public results::MediaChannel {
 public:
     FileHandle file;
 
-    RequestOutcome write(std::string_view bytes) override {
-        return writeAll(file.descriptor(), bytes);
+    MediaOutcome write(std::string_view bytes) override {
+        return mediaOutcomeOf(writeAll(file.descriptor(), bytes));
     }
-    RequestOutcome close() noexcept override { return file.close(); }
+    MediaOutcome close() noexcept override { return mediaOutcomeOf(file.close()); }
 };
 
-class SerialLine final : public textio::OutputChannel {
+class SerialLine final : public results::MediaChannel {
 public:
     SerialPort port;
 
-    RequestOutcome write(std::string_view bytes) override {
-        for (const char character : bytes) {
-            if (const RequestOutcome sent = port.send(character); !sent.ok()) return sent;
-        }
-        return RequestOutcome::done();
-    }
-    RequestOutcome close() noexcept override { return port.close(); }
+    MediaOutcome write(std::string_view bytes) override { return mediaOutcomeOf(port.send(bytes)); }
+    MediaOutcome close() noexcept override { return mediaOutcomeOf(port.close()); }
 };
 
-class Printer final : public textio::PrinterChannel {
+class Printer final : public results::MediaChannel {
 public:
     PrinterPort port;
 
-    PrinterAnswer send(char character) override { return port.send(character); }
-    RequestOutcome close() noexcept override { return port.close(); }
+    MediaOutcome write(std::string_view bytes) override {
+        for (const char character : bytes) {
+            if (const MediaOutcome answer = port.send(character); !answer.ok()) return answer;
+        }
+        return MediaOutcome::done();
+    }
+    MediaOutcome close() noexcept override { return mediaOutcomeOf(port.close()); }
 };
+
+// The channel when its request was done; the outcome either way.
+template <class Channel>
+OpenedChannel openedIf(MediaOutcome outcome, std::unique_ptr<Channel> channel) {
+    if (!outcome.ok()) channel.reset();
+    return {outcome, std::move(channel)};
+}
 
 }  // namespace
 
 // Each channel is made before its request, so that no room for it cannot follow a file created
 // or a port taken.
-RequestOutcome SystemMedia::createFile(const std::string& path,
-                                       std::unique_ptr<textio::OutputChannel>& file) {
+OpenedChannel SystemMedia::createFile(const std::string& path) {
     auto disk = std::make_unique<DiskFile>();
-    const RequestOutcome created = platform::createFile(path, disk->file);
-    if (created.ok()) file = std::move(disk);
-    return created;
+    const MediaOutcome created = mediaOutcomeOf(platform::createFile(path, disk->file));
+    return openedIf(created, std::move(disk));
 }
 
-std::unique_ptr<textio::PrinterChannel> SystemMedia::openPrinter(std::size_t index) {
+OpenedChannel SystemMedia::openPrinter(std::size_t index) {
     auto printer = std::make_unique<Printer>();
-    if (!printer->port.open(paths_.printers.at(index))) return nullptr;
-    return printer;
+    const MediaOutcome opened = printer->port.open(paths_.printers.at(index));
+    return openedIf(opened, std::move(printer));
 }
 
-SerialOpenOutcome SystemMedia::openSerialPort(std::size_t index, const SerialSettings& settings,
-                                              std::unique_ptr<textio::OutputChannel>& port) {
+OpenedChannel SystemMedia::openSerialPort(std::size_t index,
+                                          const results::SerialSettings& settings) {
     auto line = std::make_unique<SerialLine>();
-    const SerialOpenOutcome opened = line->port.open(paths_.serialPorts.at(index), settings);
-    if (opened.status == SerialOpenOutcome::Status::opened) port = std::move(line);
-    return opened;
+    const MediaOutcome opened = line->port.open(paths_.serialPorts.at(index), settings);
+    return openedIf(opened, std::move(line));
 }
 
 }  // namespace platform

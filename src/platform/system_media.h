@@ -3,19 +3,18 @@
 #pragma once
 
 #include "platform/devices.h"
-#include "textio/results_media.h"
+#include "results/seam/results_media.h"
 
 namespace platform {
 
-class SystemMedia final : public textio::ResultsMedia {
+class SystemMedia final : public results::ResultsMedia {
 public:
     explicit SystemMedia(DevicePaths paths = defaultDevicePaths()) : paths_(std::move(paths)) {}
 
-    RequestOutcome createFile(const std::string& path,
-                              std::unique_ptr<textio::OutputChannel>& file) override;
-    std::unique_ptr<textio::PrinterChannel> openPrinter(std::size_t index) override;
-    SerialOpenOutcome openSerialPort(std::size_t index, const SerialSettings& settings,
-                                     std::unique_ptr<textio::OutputChannel>& port) override;
+    results::OpenedChannel createFile(const std::string& path) override;
+    results::OpenedChannel openPrinter(std::size_t index) override;
+    results::OpenedChannel openSerialPort(std::size_t index,
+                                          const results::SerialSettings& settings) override;
 
 private:
     DevicePaths paths_;

@@ -19,6 +19,9 @@
 
 namespace platform {
 
+using console::TerminalIo;
+using console::TerminalSize;
+
 namespace {
 
 // Raw key input with the OS keeping only the break key (VQUIT): every other key, Ctrl-C, Ctrl-Z,
@@ -57,10 +60,6 @@ bool announcesTrueColour() {
     const std::string_view text(value);
     return text == "truecolor" || text == "24bit";
 }
-
-// A terminal that has hung up ends the run as its SIGHUP would; the signal itself normally
-// arrives too, but a wait must not spin on a dead terminal if it does not.
-[[noreturn]] void terminalGone() { throw TerminationRequested{SIGHUP}; }
 
 std::size_t bytesWaiting() {
     int waiting = 0;
@@ -222,7 +221,9 @@ std::size_t Tty::read(char* buffer, std::size_t capacity, int timeoutMs) {
         return static_cast<std::size_t>(count);
     }
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
-    terminalGone();
+    // The SIGHUP itself normally arrives too, but a wait must not spin on a dead terminal if
+    // it does not.
+    throwHangUp();
 }
 
 void Tty::restoreCookedEnters(char* bytes, std::size_t count) {

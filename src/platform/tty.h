@@ -7,17 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/seam/terminal_io.h"
 #include "platform/files.h"
-#include "textio/terminal_io.h"
 
 struct termios;
 
 namespace platform {
 
-using textio::TerminalIo;
-using textio::TerminalSize;
-
-class Tty final : public TerminalIo {
+class Tty final : public console::TerminalIo {
 public:
     // Null when standard input or standard output is not a terminal, or the terminal refuses
     // raw input; `refusal` then says which in a few words. Otherwise the terminal's modes are
@@ -36,15 +33,15 @@ public:
     void restoreOnCrash(std::string_view closingBytes);
 
     // Sends every byte, waiting for a terminal that is slow to take them; a termination signal
-    // during the wait throws TerminationRequested. On a terminal that has gone away the bytes
+    // during the wait throws core::TerminationRequested. On a terminal that has gone away the bytes
     // are dropped without a word, since the run is ending anyway.
     void write(std::string_view bytes) override;
 
-    // Also wakes on any handled signal: a termination signal throws TerminationRequested, a
+    // Also wakes on any handled signal: a termination signal throws core::TerminationRequested, a
     // resize or job-control signal returns 0 so the caller can act on it.
     std::size_t read(char* buffer, std::size_t capacity, int timeoutMs) override;
 
-    TerminalSize size() override;
+    console::TerminalSize size() override;
     bool takeResize() override;
     bool trueColour() const override { return trueColour_; }
 

@@ -1,12 +1,10 @@
 // The terminal given back on the ways out that are not the user's E: job control from outside,
-// a results file that blocks, a file-size limit, other signals, a crash and memory running out.
+// a results file that blocks, a file-size limit, other signals and a crash.
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "e2e/spursearch_session.h"
@@ -15,20 +13,6 @@ namespace e2e {
 namespace {
 
 const std::string firstPrompt = "RF lower frequency (MHz) ?";
-
-bool cooked(const termios& modes) {
-    return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO) && (modes.c_iflag & ICRNL) != 0;
-}
-
-// The screen and the modes as the user's shell had them: normal screen, cursor shown, cooked.
-testing::AssertionResult terminalGivenBack(const PtySession& session) {
-    if (session.alternateScreen()) return testing::AssertionFailure() << "on the alternate screen";
-    if (!session.cursorVisible()) return testing::AssertionFailure() << "cursor hidden";
-    termios modes{};
-    if (!session.terminalModes(modes)) return testing::AssertionFailure() << "no terminal";
-    if (!cooked(modes)) return testing::AssertionFailure() << "modes still raw";
-    return testing::AssertionSuccess();
-}
 
 bool terminalTaken(const PtySession& session) {
     termios modes{};
@@ -166,38 +150,6 @@ TEST(Crash, TheTerminalComesBackAndTheSignalStillEndsTheProcess) {
         EXPECT_TRUE(terminalGivenBack(session)) << signalNumber;
         EXPECT_EQ(session.rowText(1), "earlier") << signalNumber;
     }
-}
-
-// The address sanitizer ends a process whose allocation fails instead of throwing
-// std::bad_alloc, and its shadow memory does not fit an address-space limit; a sanitized build
-// therefore runs this on the unsanitized program that SPURSEARCH_UNSANITIZED_BUILD names.
-std::optional<std::string> programThatCanRunOutOfMemory() {
-#if defined(__SANITIZE_ADDRESS__)
-    const char* unsanitized = std::getenv("SPURSEARCH_UNSANITIZED_BUILD");
-    if (unsanitized == nullptr || *unsanitized == '\0') return std::nullopt;
-    return std::string(unsanitized);
-#else
-    return std::string(SPURSEARCH_BINARY);
-#endif
-}
-
-TEST(OutOfMemory, TheSweepsArraysFailingIsErrorSeven) {
-    const std::optional<std::string> program = programThatCanRunOutOfMemory();
-    if (!program) {
-        GTEST_SKIP() << "a sanitized build needs SPURSEARCH_UNSANITIZED_BUILD for this test";
-    }
-    ScratchFolder folder;
-    Launch launch = spursearchLaunch(folder);
-    launch.program = *program;
-    launch.limits = {{RLIMIT_AS, std::uint64_t{96} << 20}};
-    PtySession session(launch);
-    // An IF pass of 2^24 values, whose running sums the sweep keeps.
-    ASSERT_TRUE(answerAll(session, {"0", "1", "0", "0", "0", "16777215", "1", "1", "1", "m.txt"}));
-    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(1));
-    EXPECT_TRUE(terminalGivenBack(session));
-    EXPECT_NE(session.screenText().find("Error 7  at pgm-ctr: 500 - out of memory"),
-              std::string::npos)
-        << session.screenText();
 }
 
 }  // namespace

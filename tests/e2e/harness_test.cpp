@@ -311,7 +311,7 @@ TEST_F(TtyTest, BreakKeyAndTerminationSignalsEndTheWaitAndRestore) {
         c.send(*session_);
         EXPECT_EQ(session_->waitForExit(), ExitStatus::ofCode(128 + c.signalNumber)) << c.name;
         EXPECT_TRUE(session_->waitForScreenContaining(
-            "terminated by " + std::to_string(c.signalNumber) + ", modes restored"))
+            "terminated with status " + std::to_string(128 + c.signalNumber) + ", modes restored"))
             << c.name;
     }
 }

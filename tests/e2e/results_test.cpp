@@ -2,9 +2,12 @@
 #include <filesystem>
 
 #include "e2e/spursearch_session.h"
+#include "unit/results_files.h"
 
 namespace e2e {
 namespace {
+
+using testing_support::resultsHead;
 
 constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
 
@@ -105,7 +108,7 @@ TEST(ResultsFile, ADiskFileHoldsExactlyTheHeadingsAndTheHitLines) {
     PtySession session(spursearchLaunch(folder));
     ASSERT_TRUE(answerAll(session, oneHitSearch("  Res.txt, ignored")));
     ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit"));
-    EXPECT_EQ(folder.read("Res.txt"), fileHead + "\t 0 \t 1 \t 100 \t 900 \t 900 \r\n");
+    EXPECT_EQ(folder.read("Res.txt"), resultsHead() + "\t 0 \t 1 \t 100 \t 900 \t 900 \r\n");
     session.type("E");
     EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(0));
 }

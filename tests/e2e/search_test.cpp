@@ -1,8 +1,13 @@
 // Whole searches on a real terminal: the pages, the pause, the end-of-search line and the file.
 #include "e2e/spursearch_session.h"
+#include "sweep/sweep_records.h"
+#include "unit/results_files.h"
 
 namespace e2e {
 namespace {
+
+using core::Single;
+using testing_support::resultsHead;
 
 const std::string pausePrompt = std::string(8, ' ') + "press any key to continue ...";
 
@@ -23,7 +28,8 @@ std::vector<Hit> fortyHits() {
 }
 
 std::string numberText(int value) {
-    return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
+    std::string text(1, value < 0 ? '-' : ' ');
+    return text.append(std::to_string(value < 0 ? -value : value)).append(" ");
 }
 
 // The screen row of a result: each field after a TAB to the next tab stop.
@@ -37,11 +43,8 @@ std::string screenRow(const Hit& hit) {
 }
 
 std::string fileLine(const Hit& hit) {
-    std::string line;
-    for (const int value : {hit.m, hit.n, hit.intermediate, hit.local, hit.rf}) {
-        line += '\t' + numberText(value);
-    }
-    return line + "\r\n";
+    return testing_support::hitLineOf(sweep::SweepState{
+        Single(hit.m), Single(hit.n), Single(hit.intermediate), Single(hit.local), Single(hit.rf)});
 }
 
 TEST(Search, FortyHitsOnThreePagesThenRAndASecondSearchReplacingTheFile) {
@@ -58,7 +61,7 @@ TEST(Search, FortyHitsOnThreePagesThenRAndASecondSearchReplacingTheFile) {
     EXPECT_EQ(session.rowText(4), "");
     for (int i = 0; i < 17; ++i) EXPECT_EQ(session.rowText(5 + i), screenRow(hits[i])) << i;
     EXPECT_EQ(session.rowText(22), "");
-    std::string expectedFile = fileHead;
+    std::string expectedFile = resultsHead();
     for (int i = 0; i < 17; ++i) expectedFile += fileLine(hits[i]);
     EXPECT_EQ(folder.read("hits.txt"), expectedFile) << "the file holds what was listed";
 
@@ -83,7 +86,7 @@ TEST(Search, FortyHitsOnThreePagesThenRAndASecondSearchReplacingTheFile) {
         answerAll(session, {"990", "1010", "900", "900", "100", "100", "1", "1", "1", "hits.txt"}));
     ASSERT_TRUE(session.waitForRow(6, endOfSearchRow));
     EXPECT_EQ(session.rowText(5), "") << "no hits: the listing's empty row, then the end";
-    EXPECT_EQ(folder.read("hits.txt"), fileHead) << "the file was replaced";
+    EXPECT_EQ(folder.read("hits.txt"), resultsHead()) << "the file was replaced";
     session.type("E");
     EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(0));
 }
@@ -97,7 +100,7 @@ TEST(Search, AnEndlessSearchIsRefusedAndRTakesANewOne) {
     EXPECT_EQ(session.rowText(3), headingRow);
     EXPECT_NE(session.rowText(5).find("Frequency step value"), std::string::npos)
         << session.rowText(5);
-    EXPECT_EQ(folder.read("endless.txt"), fileHead);
+    EXPECT_EQ(folder.read("endless.txt"), resultsHead());
     session.type("r");
     ASSERT_TRUE(session.waitForRow(firstPromptRow, "RF lower frequency (MHz) ?"));
 }
@@ -123,7 +126,7 @@ TEST(Search, ALongSearchFollowsAResizeAndStopsAtTheBreakKey) {
     session.type(keys::breakKey);
     EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + 3));
     EXPECT_FALSE(session.alternateScreen());
-    EXPECT_EQ(folder.read("long.txt"), fileHead);
+    EXPECT_EQ(folder.read("long.txt"), resultsHead());
 }
 
 }  // namespace

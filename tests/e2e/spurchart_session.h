@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "e2e/spursearch_session.h"
-#include "search/sweep.h"
+#include "sweep/reference_sweep.h"
 
 namespace e2e {
 
@@ -37,8 +37,8 @@ inline std::vector<std::string> severalFamiliesAnswers(std::string name) {
     return {"100", "3000", "1000.1", "2000", "400", "500", "2", "2", "100", std::move(name)};
 }
 
-inline std::vector<search::SweepState> severalFamiliesHits() {
-    search::SearchParameters parameters;
+inline std::vector<sweep::SweepState> severalFamiliesHits() {
+    sweep::SearchParameters parameters;
     parameters.rfLower = 100;
     parameters.rfUpper = 3000;
     parameters.loLower = 1000.1f;
@@ -48,18 +48,18 @@ inline std::vector<search::SweepState> severalFamiliesHits() {
     parameters.maxLoHarmonics = 2;
     parameters.maxIfHarmonics = 2;
     parameters.frequencyStep = 100;
-    struct Recorder : search::HitRecorder {
-        std::vector<search::SweepState> hits;
-        void recordHit(const search::SweepState& hit) override { hits.push_back(hit); }
+    struct Recorder : sweep::HitRecorder {
+        std::vector<sweep::SweepState> hits;
+        void recordHit(const sweep::SweepState& hit) override { hits.push_back(hit); }
     } recorder;
-    search::SweepState state;
-    search::runReferenceSweep(parameters, state, recorder);
+    sweep::SweepState state;
+    sweep::runReferenceSweep(parameters, state, recorder);
     return recorder.hits;
 }
 
 struct SearchRun {
     std::unique_ptr<ScratchFolder> folder;
-    std::vector<search::SweepState> hits;
+    std::vector<sweep::SweepState> hits;
 };
 
 // The search run once by spursearch, its file "several.txt" kept for every test that reads it.

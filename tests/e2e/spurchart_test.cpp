@@ -9,32 +9,28 @@
 #include <fstream>
 #include <map>
 
+#include "core/results_format.h"
 #include "e2e/spurchart_session.h"
 #include "e2e/spursearch_session.h"
-#include "search/sweep.h"
-#include "textio/number_text.h"
+#include "number_text/number_text.h"
+#include "sweep/sweep_records.h"
+#include "unit/results_files.h"
 
 namespace e2e {
 namespace {
 
+using testing_support::hitLineOf;
+using testing_support::resultsHead;
+
 // The number text of a value without its surrounding blanks, as the table shows it.
 std::string trimmedText(float value) {
-    const std::string text(textio::formatNumber(value)->view());
+    const std::string text(number_text::formatNumber(value)->view());
     return text.substr(text[0] == ' ' ? 1 : 0, text.size() - (text[0] == ' ' ? 2 : 1));
 }
 
-std::string fileLine(const search::SweepState& hit) {
-    std::string line;
-    for (const float value :
-         {hit.ifHarmonic, hit.loHarmonic, hit.ifFrequency, hit.loFrequency, hit.rfFrequency}) {
-        line += '\t';
-        line += textio::formatNumber(value)->view();
-    }
-    return line + "\r\n";
-}
 
 // The table worked out from the hits: families in first order, extremes by Single value.
-std::string expectedTable(const std::vector<search::SweepState>& hits) {
+std::string expectedTable(const std::vector<sweep::SweepState>& hits) {
     struct Extremes {
         float low, high;
     };
@@ -44,7 +40,7 @@ std::string expectedTable(const std::vector<search::SweepState>& hits) {
         Extremes lo, intermediate, rf;
     };
     std::vector<Family> families;
-    for (const search::SweepState& hit : hits) {
+    for (const sweep::SweepState& hit : hits) {
         auto family = std::find_if(families.begin(), families.end(), [&](const Family& f) {
             return f.n == hit.loHarmonic && f.m == hit.ifHarmonic;
         });
@@ -70,7 +66,7 @@ std::string expectedTable(const std::vector<search::SweepState>& hits) {
     for (const Family& f : families) {
         table += trimmedText(f.n) + "\t" + trimmedText(f.m) + "\t" + std::to_string(f.hits);
         for (const Extremes* e : {&f.lo, &f.intermediate, &f.rf}) {
-            table += "\t" + trimmedText(e->low) + "\t" + trimmedText(e->high);
+            table.append("\t").append(trimmedText(e->low)).append("\t").append(trimmedText(e->high));
         }
         table += "\n";
     }
@@ -80,8 +76,8 @@ std::string expectedTable(const std::vector<search::SweepState>& hits) {
 TEST(SpurchartOnSearchResults, TheTableOfASearchWithSeveralFamiliesAgreesWithItsHits) {
     const SearchRun& run = severalFamilies();
     ASSERT_GT(run.hits.size(), 17u) << "a search of several pages";
-    std::string file = fileHead;
-    for (const auto& hit : run.hits) file += fileLine(hit);
+    std::string file = resultsHead();
+    for (const auto& hit : run.hits) file += hitLineOf(hit);
     ASSERT_EQ(run.folder->read("several.txt"), file) << "the file spursearch wrote";
 
     const ProgramRun chart = runSpurchart({"several.txt"}, run.folder->path());
@@ -101,7 +97,7 @@ TEST(SpurchartOnSearchResults, ASearchWithoutHitsGivesTheHeaderAndAChartThatSays
         session.type("E");
         ASSERT_EQ(session.waitForExit(), ExitStatus::ofCode(0));
     }
-    ASSERT_EQ(folder.read("none.txt"), fileHead);
+    ASSERT_EQ(folder.read("none.txt"), resultsHead());
     const ProgramRun chart = runSpurchart({"none.txt", "--svg", "none.svg"}, folder.path());
     EXPECT_EQ(chart.status, ExitStatus::ofCode(0)) << chart.errors;
     EXPECT_EQ(chart.output, expectedTable({}));
@@ -111,8 +107,8 @@ TEST(SpurchartOnSearchResults, ASearchWithoutHitsGivesTheHeaderAndAChartThatSays
 TEST(SpurchartOnSearchResults, AFileCutShortByAFullDiskGivesItsWholeHitsAndAWarning) {
     const SearchRun& run = severalFamilies();
     constexpr std::size_t wholeHits = 5;
-    std::string whole = fileHead;
-    for (std::size_t i = 0; i < wholeHits; ++i) whole += fileLine(run.hits[i]);
+    std::string whole = resultsHead();
+    for (std::size_t i = 0; i < wholeHits; ++i) whole += hitLineOf(run.hits[i]);
     // The limit falls inside the sixth hit's IF number, so that write is cut and the next fails.
     const std::size_t cutAt = whole.size() + 12;
 
@@ -124,7 +120,7 @@ TEST(SpurchartOnSearchResults, AFileCutShortByAFullDiskGivesItsWholeHitsAndAWarn
     ASSERT_EQ(session.waitForExit(), ExitStatus::ofCode(1));
     ASSERT_TRUE(session.waitForScreenContaining("Error 61  at pgm-ctr:"));
     const std::string cut = folder.read("cut.txt");
-    ASSERT_EQ(cut, whole + fileLine(run.hits[wholeHits]).substr(0, 12)) << "cut mid-line";
+    ASSERT_EQ(cut, whole + hitLineOf(run.hits[wholeHits]).substr(0, 12)) << "cut mid-line";
 
     const ProgramRun chart = runSpurchart({"cut.txt"}, folder.path());
     EXPECT_EQ(chart.status, ExitStatus::ofCode(0)) << chart.errors;
@@ -159,12 +155,12 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
          "input.txt: not a results file: line 1: expected the heading line"},
         {"no lone TAB line",
          {"input.txt"},
-         "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n" + hit,
+         core::headingLine() + "\r\n" + hit,
          2,
          "line 2: expected a line holding a lone TAB"},
         {"a hit line with a letter",
          {"input.txt"},
-         fileHead + hit + "\t 1 \t 1 \t 1O0 \t 1 \t 1 \r\n",
+         resultsHead() + hit + "\t 1 \t 1 \t 1O0 \t 1 \t 1 \r\n",
          2,
          "line 4: expected a hit line (five numbers, each after a TAB and ending in a blank); "
          "at column 12 expected a digit or the blank that ends a number, found 'O'"},
@@ -176,12 +172,12 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
         {"no file", {}, {}, 2, "spurchart: no results file given\nusage: spurchart FILE"},
         {"an unknown option",
          {"input.txt", "--pdf", "x"},
-         fileHead,
+         resultsHead(),
          2,
          "unknown option --pdf\nusage:"},
         {"a chart into a missing folder",
          {"input.txt", "--svg", "missing/out.svg"},
-         fileHead,
+         resultsHead(),
          1,
          "missing/out.svg: cannot write the chart: No such file or directory"},
     };

@@ -2,6 +2,7 @@
 // helpers to answer its prompts and to read the results file it leaves.
 #pragma once
 
+#include <termios.h>
 #include <vterm.h>
 
 #include <filesystem>
@@ -34,11 +35,10 @@ inline const std::string promptTexts[] = {
 
 inline constexpr int firstPromptRow = 11;
 
-// The listing's own rows and the head of every results file.
+// The listing's own rows.
 inline const std::string headingRow = std::string(8, ' ') + "M(IF)   N(LO)   IF      LO      RF";
 inline const std::string endOfSearchRow =
     std::string(8, ' ') + "END OF SEARCH   press (R) to retry or (E) to exit";
-inline const std::string fileHead = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
 inline constexpr Rgb white{255, 255, 255};
 inline constexpr Rgb red{170, 0, 0};
 
@@ -94,6 +94,20 @@ inline std::string screenTextOf(std::string_view transcript, int rows = 25, int 
     }
     vterm_free(vt);
     return text;
+}
+
+inline bool cooked(const termios& modes) {
+    return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO) && (modes.c_iflag & ICRNL) != 0;
+}
+
+// The screen and the modes as the user's shell had them: normal screen, cursor shown, cooked.
+inline testing::AssertionResult terminalGivenBack(const PtySession& session) {
+    if (session.alternateScreen()) return testing::AssertionFailure() << "on the alternate screen";
+    if (!session.cursorVisible()) return testing::AssertionFailure() << "cursor hidden";
+    termios modes{};
+    if (!session.terminalModes(modes)) return testing::AssertionFailure() << "no terminal";
+    if (!cooked(modes)) return testing::AssertionFailure() << "modes still raw";
+    return testing::AssertionSuccess();
 }
 
 // Waits for a prompt on its row, then types the answer and Enter.

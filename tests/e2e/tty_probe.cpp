@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/termination.h"
 #include "platform/signals.h"
 #include "platform/tty.h"
 
@@ -52,7 +53,7 @@ std::string bulkText(int count) {
     return text;
 }
 
-std::string sizeText(textio::TerminalSize size) {
+std::string sizeText(console::TerminalSize size) {
     return std::to_string(size.rows) + "x" + std::to_string(size.columns);
 }
 
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
             std::string values;
             bool quit = false;
             for (std::size_t i = 0; i < count; ++i) {
-                values += " " + std::to_string(static_cast<unsigned char>(buffer[i]));
+                values += ' ';
+                values += std::to_string(static_cast<unsigned char>(buffer[i]));
                 quit |= buffer[i] == 'q';
             }
             tty->write(values);
@@ -97,10 +99,10 @@ int main(int argc, char** argv) {
         }
         finish("ended");
         return 0;
-    } catch (const platform::TerminationRequested& termination) {
+    } catch (const core::TerminationRequested& termination) {
         // Written as the program's teardown would be, whether or not the terminal is still there.
         tty->write("\r\nbye\r\n");
-        finish(("terminated by " + std::to_string(termination.signalNumber)).c_str());
-        return 128 + termination.signalNumber;
+        finish(("terminated with status " + std::to_string(termination.exitStatus)).c_str());
+        return termination.exitStatus;
     }
 }

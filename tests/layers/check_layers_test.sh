@@ -1,68 +1,81 @@
 #!/usr/bin/env bash
-# The layer check on small trees: a clean one passes, and each kind of crossing include fails
-# with the crossing file named.
-# Usage: check_layers_test.sh CHECK_LAYERS
+# The layer check on copies of this project with the build's own layer table: the copy as it is
+# passes, and each kind of crossing, added to one file, fails with that file named; so does a
+# table that no longer has a link the sources need, a folder that is no library, and a table
+# with two libraries in one folder.
+# Usage: check_layers_test.sh CHECK_LAYERS TABLE ROOT
 set -euo pipefail
 check=$1
+table=$2
+root=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
 
-# A tree whose every include points the allowed way.
-clean_tree() {
-    local root=$1
-    mkdir -p "$root"/src/{core,textio,platform,search,chart} "$root"/tests
-    echo '#include <vector>' >"$root/src/core/single.h"
-    echo '#include "core/single.h"' >"$root/src/textio/console.h"
-    printf '#include "core/single.h"\n#include "textio/terminal_io.h"\n' >"$root/src/platform/tty.h"
-    printf '#include "textio/console.h"\n#include "search/sweep.h"\n' >"$root/src/search/listing.h"
-    echo '#include "search/main_flow.h"' >"$root/src/search/main_flow.cpp"
-    echo '#include "core/single.h"' >"$root/src/chart/ticks.h"
-    printf '#include "platform/tty.h"\n#include "search/main_flow.h"\n' >"$root/src/main.cpp"
-    echo '#include "search/listing.h"' >"$root/tests/listing_test.cpp"
-}
+# A copy of what the check reads; each case changes it and puts it back.
+tree=$scratch/tree
+mkdir -p "$tree"
+cp -R "$root/src" "$root/tests" "$root/bench" "$root/fuzz" "$tree"
 
-clean_tree "$scratch/clean"
-if ! "$check" "$scratch/clean/src" "$scratch/clean/tests" 2>"$scratch/clean.err"; then
-    echo "a clean tree fails: $(cat "$scratch/clean.err")" >&2
-    status=1
-fi
-
-# file under the tree | the include it gets
-cases=(
-    'src/search/sweep.cpp|platform/signals.h'
-    'src/textio/results_file.cpp|search/listing.h'
-    'src/textio/results_file.h|platform/files.h'
-    'src/core/single.h|textio/console.h'
-    'src/chart/families.cpp|search/sweep.h'
-    'src/chart/families.cpp|platform/files.h'
-    'src/platform/files.cpp|textio/console.h'
-    'src/search/listing.cpp|search/main_flow.h'
-    'tests/listing_test.cpp|search/main_flow.h'
-    'src/spurchart.cpp|textio/console.h'
-)
-for entry in "${cases[@]}"; do
-    file=${entry%%|*} included=${entry#*|}
-    root="$scratch/case"
-    rm -rf "$root"
-    clean_tree "$root"
-    printf '#include <string>\n  #  include "%s"  // crossing\n' "$included" >>"$root/$file"
-    if "$check" "$root/src" "$root/tests" 2>"$scratch/case.err"; then
-        echo "$file including $included: passes" >&2
+# `what` must fail the check on the copy and name `named` in its message.
+expectRefused() {
+    local what=$1 named=$2 checked=${3:-$table}
+    if "$check" "$checked" "$tree" 2>"$scratch/err"; then
+        echo "$what: passes" >&2
         status=1
-    elif ! grep -q "${file#src/}" "$scratch/case.err"; then
-        echo "$file including $included: not named in: $(cat "$scratch/case.err")" >&2
+    elif ! grep -qF "$named" "$scratch/err"; then
+        echo "$what: $named not named in: $(cat "$scratch/err")" >&2
         status=1
     fi
-done
+}
 
-# A folder the layers do not name is refused rather than left unchecked.
-root="$scratch/unnamed"
-clean_tree "$root"
-mkdir -p "$root/src/extra"
-echo '#include "platform/tty.h"' >"$root/src/extra/x.cpp"
-if "$check" "$root/src" 2>/dev/null; then
-    echo "an unnamed folder passes" >&2
+if ! "$check" "$table" "$tree" 2>"$scratch/err"; then
+    echo "the project as it is fails: $(cat "$scratch/err")" >&2
     status=1
 fi
+
+# file | the include it gets | the target whose table lines the case needs
+cases=(
+    'src/sweep/sweep_kernel.cpp|console/console.h|spur_sweep'
+    'src/number_text/number_text.cpp|sweep/sweep.h|spur_number_text'
+    'src/core/single.h|number_text/number_text.h|spur_core'
+    'src/console/console.cpp|results/seam/results_media.h|spur_console'
+    'src/results/results_file.cpp|dialogue/listing.h|spur_results'
+    'src/platform/tty.cpp|console/console.h|spur_platform'
+    'src/chart/families.cpp|platform/files.h|spur_chart'
+    'src/spurchart.cpp|console/console.h|spurchart'
+    'tests/unit/sweep_test.cpp|platform/signals.h|sweep_test'
+    'tests/unit/fake_terminal.h|results/results_file.h|prompted_input_test'
+    'tests/e2e/spurchart_session.h|platform/tty.h|spurchart_e2e_test'
+    'bench/sweep_bench.cpp|dialogue/main_flow.h|sweep_bench'
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r file included target <<<"$entry"
+    if ! cut -f2 "$table" | grep -qx "$target"; then
+        echo "$file including $included: not built here ($target), not tried"
+        continue
+    fi
+    cp "$tree/$file" "$scratch/kept"
+    printf '#include <string>\n  #  include "%s"  // crossing\n' "$included" >>"$tree/$file"
+    expectRefused "$file including $included" "${file#src/}"
+    cp "$scratch/kept" "$tree/$file"
+done
+
+# The table is what decides: without the results output's link to the console, the results
+# file's include of the console crosses.
+sed 's/^\(library\tspur_results\tresults\t.*\) console \(.*\)$/\1 \2/' "$table" >"$scratch/table"
+expectRefused "results without the console on its link line" "results/results_file.cpp" \
+    "$scratch/table"
+
+mkdir -p "$tree/src/extra"
+echo '#include "core/single.h"' >"$tree/src/extra/helper.h"
+expectRefused "a folder that is no library" "src/extra/"
+rm -r "$tree/src/extra"
+
+echo '#include "core/single.h"' >"$tree/src/stray.cpp"
+expectRefused "a file at the top of src/ that no program builds" "src/stray.cpp"
+rm "$tree/src/stray.cpp"
+
+{ cat "$table"; printf 'library\tspur_extra\tsweep\tsweep core\n'; } >"$scratch/table"
+expectRefused "two libraries in one folder" "src/sweep/" "$scratch/table"
 exit $status

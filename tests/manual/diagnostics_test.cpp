@@ -11,7 +11,8 @@
 #include <string>
 
 #include "core/error_numbers.h"
-#include "textio/system_error_numbers.h"
+#include "platform/system_failures.h"
+#include "results/system_error_numbers.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ const std::set<std::uint16_t> unreachableOnLinux = {11, 53, 74};
 std::map<std::uint16_t, std::string> errorNumbersOfErrnos() {
     std::map<std::uint16_t, std::string> numbers;
     for (int errorValue = 1; errorValue <= 133; ++errorValue) {
-        const std::uint16_t number = core::errorNumberValue(textio::errorNumberOfErrno(errorValue));
+        const std::uint16_t number =
+            core::errorNumberValue(results::errorNumberOf(platform::systemFailureOf(errorValue)));
         numbers.emplace(number, std::strerror(errorValue));
     }
     return numbers;

@@ -63,7 +63,7 @@ TEST(Arguments, RefusesWhatItCannotFollowSayingWhy) {
     for (const auto& c : cases) {
         const auto parsed = parse(c.words);
         std::string joined;
-        for (const auto word : c.words) joined += "[" + std::string(word) + "]";
+        for (const auto word : c.words) joined.append("[").append(word).append("]");
         ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << joined;
         EXPECT_NE(std::get<UsageError>(parsed).message.find(c.message), std::string::npos)
             << joined << ": " << std::get<UsageError>(parsed).message;

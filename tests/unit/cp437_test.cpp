@@ -1,4 +1,4 @@
-#include "textio/cp437.h"
+#include "console/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace textio {
+namespace console {
 namespace {
 
 // Decodes well-formed UTF-8 of up to three bytes; nullopt for anything else.
@@ -118,4 +118,4 @@ TEST(Cp437FromUnicode, MapsTypedCharacters) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace console

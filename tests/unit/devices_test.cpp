@@ -13,6 +13,10 @@
 namespace platform {
 namespace {
 
+using results::MediaOutcome;
+using results::Parity;
+using results::SerialSettings;
+
 // A pseudo-terminal keeps what it is given except the character size and the parity enable,
 // which its driver forces to 8 bits without parity; the rest of the mode is checked there.
 class PseudoTerminal : public ::testing::Test {
@@ -46,7 +50,7 @@ TEST_F(PseudoTerminal, OpenSetsTheLineUpForRawOutput) {
     settings.dataBits = 8;
     settings.stopBits = 2;
     settings.ctsHandshake = true;
-    ASSERT_EQ(port.open(path_, settings).status, SerialOpenOutcome::Status::opened);
+    ASSERT_EQ(port.open(path_, settings), MediaOutcome::done());
 
     const termios mode = portMode();
     EXPECT_EQ(cfgetospeed(&mode), B9600);
@@ -57,7 +61,7 @@ TEST_F(PseudoTerminal, OpenSetsTheLineUpForRawOutput) {
     EXPECT_EQ(mode.c_oflag & OPOST, 0u) << "a line end must leave as it was written";
     EXPECT_EQ(mode.c_lflag & (ICANON | ECHO), 0u);
 
-    ASSERT_TRUE(port.send('A').ok());
+    ASSERT_TRUE(port.send("A").ok());
     char received = 0;
     ASSERT_EQ(read(controller_, &received, 1), 1);
     EXPECT_EQ(received, 'A');
@@ -69,13 +73,13 @@ TEST_F(PseudoTerminal, MarkAndSpaceParityAndCarrierWatch) {
     SerialSettings settings;
     settings.parity = Parity::mark;
     settings.requireCarrier = true;
-    ASSERT_EQ(port.open(path_, settings).status, SerialOpenOutcome::Status::opened);
+    ASSERT_EQ(port.open(path_, settings), MediaOutcome::done());
     termios mode = portMode();
     EXPECT_EQ(mode.c_cflag & (PARODD | CMSPAR), tcflag_t(PARODD | CMSPAR));
     EXPECT_EQ(mode.c_cflag & CLOCAL, 0u);
 
     settings.parity = Parity::space;
-    ASSERT_EQ(port.open(path_, settings).status, SerialOpenOutcome::Status::opened);
+    ASSERT_EQ(port.open(path_, settings), MediaOutcome::done());
     mode = portMode();
     EXPECT_EQ(mode.c_cflag & (PARODD | CMSPAR), tcflag_t(CMSPAR));
 }
@@ -93,7 +97,8 @@ TEST(SerialPortOpen, WhatIsNoPortAtAll) {
     };
     for (const auto& c : cases) {
         SerialPort port;
-        EXPECT_EQ(port.open(c.path, SerialSettings{}).status, SerialOpenOutcome::Status::missing)
+        EXPECT_EQ(port.open(c.path, SerialSettings{}),
+                  MediaOutcome::of(MediaOutcome::Status::missing))
             << c.name;
     }
     std::filesystem::remove(file);

@@ -1,4 +1,4 @@
-#include "textio/error_report.h"
+#include "results/error_report.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,19 @@
 #include <iterator>
 #include <string>
 
+#include "console/console.h"
 #include "core/request_sites.h"
 #include "platform/system_media.h"
+#include "results/results_file.h"
 #include "screen_text.h"
-#include "textio/console.h"
-#include "textio/results_file.h"
 
-namespace textio {
+namespace results {
 namespace {
+
+using console::Console;
+using core::ErrorNumber;
+using core::FatalError;
+using core::Site;
 
 using testing_support::rowText;
 
@@ -69,4 +74,4 @@ TEST_F(FatalErrorReport, ClosesTheResultsFileKeepingWhatWasWritten) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace results

@@ -21,19 +21,19 @@
 
 #include "core/single.h"
 #include "extended_testing.h"
-#include "search/sweep_arithmetic.h"
-#include "textio/number_syntax.h"
+#include "number_text/number_syntax.h"
+#include "sweep/sweep_arithmetic.h"
 
 namespace core {
 
-using textio::ParsedNumber;
-using textio::parseNumberText;
+using number_text::ParsedNumber;
+using number_text::parseNumberText;
 namespace {
 
 std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
 
 Single storedMixingProduct(Single lo, Single n, Single ifFrequency, Single m) {
-    return search::mixingProduct(lo, n, ifFrequency, m);
+    return sweep::mixingProduct(lo, n, ifFrequency, m);
 }
 
 const Single smallest = std::numeric_limits<Single>::denorm_min();
@@ -79,7 +79,7 @@ TEST(MixingProduct, BuiltCasesGiveTheirSingle) {
 
 TEST(MixingProduct, AnOverflowingStoreIsError6AtItsSite) {
     try {
-        storeSingle(search::mixingProduct(FLT_MAX, 1, 0x1p103f, 1), Site::rfFrequencyStore);
+        storeSingle(sweep::mixingProduct(FLT_MAX, 1, 0x1p103f, 1), Site::rfFrequencyStore);
         ADD_FAILURE() << "the threshold was stored";
     } catch (const FatalError& error) {
         EXPECT_EQ(errorNumberValue(error.errorNumber), 6);
@@ -154,7 +154,7 @@ bool sameAsHardware(Single lo, Single n, Single ifFrequency, Single m) {
         return false;
     }
     const Single stored = static_cast<Single>(hardware);
-    for (const Single single : {roundToSingle(sum), search::mixingProduct(lo, n, ifFrequency, m)}) {
+    for (const Single single : {roundToSingle(sum), sweep::mixingProduct(lo, n, ifFrequency, m)}) {
         if (bitsOf(single) != bitsOf(stored)) {
             ADD_FAILURE() << describe(lo, n, ifFrequency, m) << " stores as " << single << ", not "
                           << stored;
@@ -295,8 +295,9 @@ TEST(AgainstHardware, TypedNumbersWithExactPowers) {
                     mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit);
                 }
                 const int fractionDigits = static_cast<int>(random() % (digits + 1));
-                digitText.insert(digitText.size() - static_cast<std::size_t>(fractionDigits), ".");
-                text += digitText + "E" + std::to_string(adjusted + fractionDigits);
+                const std::size_t point = digitText.size() - static_cast<std::size_t>(fractionDigits);
+                text.append(digitText, 0, point).append(".").append(digitText, point);
+                text.append("E").append(std::to_string(adjusted + fractionDigits));
 
                 const long double magnitude =
                     adjusted >= 0 ? static_cast<long double>(mantissa) * powers[adjusted]

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "textio/terminal_io.h"
+#include "console/seam/terminal_io.h"
+#include "core/termination.h"
 
 namespace testing_support {
 
@@ -19,9 +20,9 @@ struct ScriptExhausted : std::runtime_error {
     ScriptExhausted() : std::runtime_error("waited for a key the script does not have") {}
 };
 
-class FakeTerminal : public textio::TerminalIo {
+class FakeTerminal : public console::TerminalIo {
 public:
-    explicit FakeTerminal(textio::TerminalSize size = {25, 80}) : size_(size) {}
+    explicit FakeTerminal(console::TerminalSize size = {25, 80}) : size_(size) {}
 
     // Each chunk arrives as one read; an empty chunk is a read that times out.
     void type(std::string chunk) { input_.push_back(std::move(chunk)); }
@@ -44,7 +45,7 @@ public:
         return count;
     }
 
-    textio::TerminalSize size() override { return size_; }
+    console::TerminalSize size() override { return size_; }
     bool takeResize() override { return std::exchange(resized, false); }
     bool trueColour() const override { return true; }
 
@@ -54,11 +55,10 @@ public:
         givenBack = true;
     }
     void takeBack() override { givenBack = false; }
-    // A termination asked for: checkTermination ends the run with Terminated.
-    struct Terminated {};
+    // A termination asked for: checkTermination ends the run as the platform would.
     bool terminationAsked = false;
     void checkTermination() override {
-        if (terminationAsked) throw Terminated{};
+        if (terminationAsked) throw core::TerminationRequested{143};
     }
 
     JobControl takeJobControl() override { return std::exchange(jobControl, JobControl::none); }
@@ -75,7 +75,7 @@ public:
     int stops = 0;
 
 private:
-    textio::TerminalSize size_;
+    console::TerminalSize size_;
     std::deque<std::string> input_;
 };
 

@@ -5,13 +5,15 @@
 
 #include <string>
 
+#include "results_files.h"
+
 namespace chart {
 namespace {
 
 FamilySummary summaryOf(const std::string& hitLines) {
     FamilySummary summary;
     ResultsReader reader(summary);
-    reader.feed("\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n" + hitLines);
+    reader.feed(testing_support::resultsHead() + hitLines);
     reader.finish();
     return summary;
 }

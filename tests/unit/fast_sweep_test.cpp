@@ -1,10 +1,10 @@
-// The fast sweep against the sequential one, hit for hit and bit for bit, fault for fault and in
+// The fast sweep against the reference one, hit for hit and bit for bit, fault for fault and in
 // the state it leaves: seeded random searches over many binades, and searches built on the
-// rounding hazards (sums on and next to midpoints between Singles, at the overflow threshold and
-// among the subnormals) and on the float gate's (sums within its bound of either band edge, float
-// products that overflow, harmonics near 2^24), with every kernel variant this processor runs,
-// one worker and many.
-#include "search/fast_sweep.h"
+// rounding hazards (sums on and next to midpoints between Singles, at the overflow threshold) and
+// on the float gate's (sums within its bound of either band edge, harmonics near 2^24), with
+// every kernel variant this processor runs, one worker and many; and the kernel alone on rows.
+// The searches on workers that ThreadSanitizer runs as well are in sweep_workers_test.cpp.
+#include "sweep/fast_sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -21,150 +21,26 @@
 #include <string>
 #include <vector>
 
-#include "search/sweep.h"
-#include "search/sweep_arithmetic.h"
-#include "search/sweep_kernel.h"
-#include "search/sweep_plan.h"
+#include "sweep/reference_sweep.h"
+#include "sweep/sweep.h"
+#include "sweep/sweep_arithmetic.h"
+#include "sweep/sweep_kernel.h"
+#include "sweep/sweep_plan.h"
+#include "sweep_comparison.h"
 
-namespace search {
+namespace sweep {
 namespace {
 
 using core::FatalError;
+using core::Single;
 using core::Site;
-
-using StateBits = std::array<std::uint32_t, 5>;
-
-StateBits bitsOf(const SweepState& s) {
-    return {std::bit_cast<std::uint32_t>(s.ifHarmonic), std::bit_cast<std::uint32_t>(s.loHarmonic),
-            std::bit_cast<std::uint32_t>(s.ifFrequency),
-            std::bit_cast<std::uint32_t>(s.loFrequency),
-            std::bit_cast<std::uint32_t>(s.rfFrequency)};
-}
-
-std::string describe(const StateBits& bits) {
-    std::ostringstream text;
-    text << std::hexfloat << "{M " << std::bit_cast<float>(bits[0]) << ", N "
-         << std::bit_cast<float>(bits[1]) << ", IF " << std::bit_cast<float>(bits[2]) << ", LO "
-         << std::bit_cast<float>(bits[3]) << ", RF " << std::bit_cast<float>(bits[4]) << "}";
-    return text.str();
-}
-
-// Everything a sweep shows: the hits in order, the fault that ended it, or the state it left.
-struct Outcome {
-    std::vector<StateBits> hits;
-    std::optional<std::pair<int, Site>> fault;
-    StateBits finalState{};
-};
-
-struct RecordingListing : HitRecorder {
-    std::vector<StateBits> hits;
-    void recordHit(const SweepState& hit) override { hits.push_back(bitsOf(hit)); }
-};
-
-template <class Sweep>
-Outcome outcomeOf(const SearchParameters& parameters, Sweep sweep) {
-    RecordingListing listing;
-    SweepState state;
-    Outcome outcome;
-    try {
-        sweep(parameters, state, listing);
-        outcome.finalState = bitsOf(state);
-    } catch (const FatalError& error) {
-        outcome.fault = {core::errorNumberValue(error.errorNumber), error.site};
-    }
-    outcome.hits = std::move(listing.hits);
-    return outcome;
-}
-
-// Empty when both outcomes agree; otherwise where they first part.
-std::string firstDifference(const Outcome& expected, const Outcome& actual) {
-    std::ostringstream text;
-    const std::size_t common = std::min(expected.hits.size(), actual.hits.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        if (expected.hits[i] != actual.hits[i]) {
-            text << "hit " << i << ": " << describe(actual.hits[i]) << " instead of "
-                 << describe(expected.hits[i]);
-            return text.str();
-        }
-    }
-    if (expected.hits.size() != actual.hits.size()) {
-        text << actual.hits.size() << " hits instead of " << expected.hits.size();
-    } else if (expected.fault != actual.fault) {
-        const auto show = [&](const std::optional<std::pair<int, Site>>& fault) {
-            if (!fault) return std::string("no fault");
-            return "error " + std::to_string(fault->first) + " at " +
-                   std::to_string(core::siteNumber(fault->second));
-        };
-        text << show(actual.fault) << " instead of " << show(expected.fault);
-    } else if (!expected.fault && expected.finalState != actual.finalState) {
-        text << "final state " << describe(actual.finalState) << " instead of "
-             << describe(expected.finalState);
-    }
-    return text.str();
-}
-
-struct FastVariant {
-    std::string name;
-    FastSweepOptions options;
-};
-
-// Each kernel on the calling thread, and the worker pipeline with blocks and hit buffers small
-// enough that rows, blocks and full buffers meet at every turn.
-std::vector<FastVariant> fastVariants() {
-    std::vector<FastVariant> variants = {{"as runSweep chooses", {}}};
-    for (const KernelVariant& kernel : kernelVariants()) {
-        if (!kernel.runsHere) continue;
-        variants.push_back({std::string("calling thread, ") + kernel.name,
-                            {.workerCount = 0, .kernel = kernel.kernel}});
-    }
-    variants.push_back({"one worker, 3-row blocks, 2 hits a block",
-                        {.workerCount = 1, .rowsPerBlock = 3, .blockHitCapacity = 2}});
-    variants.push_back({"8 workers, 1-row blocks, 1 hit a block",
-                        {.workerCount = 8, .rowsPerBlock = 1, .blockHitCapacity = 1}});
-    variants.push_back({"5 workers, 7-row blocks, 50 hits a block",
-                        {.workerCount = 5, .rowsPerBlock = 7, .blockHitCapacity = 50}});
-    FastSweepOptions shortPasses;
-    shortPasses.mostKeptFrequencies = 2;
-    variants.push_back({"passes longer than 2 values left to the sequential sweep", shortPasses});
-    return variants;
-}
-
-void expectSameAsSequential(const SearchParameters& p, const std::string& searchName) {
-    ASSERT_FALSE(endlessSearchReason(p).has_value()) << searchName;
-    const Outcome expected = outcomeOf(p, runReferenceSweep);
-    for (const FastVariant& variant : fastVariants()) {
-        const Outcome actual = outcomeOf(
-            p, [&](const SearchParameters& parameters, SweepState& state, HitRecorder& listing) {
-                runFastSweep(parameters, state, listing, variant.options);
-            });
-        EXPECT_EQ(firstDifference(expected, actual), "") << searchName << ", " << variant.name;
-    }
-}
-
-struct Numbers {
-    Single rfLower = -FLT_MAX, rfUpper = FLT_MAX, loLower = 0, loUpper = 0, ifLower = 0,
-           ifUpper = 0, maxLoHarmonics = 0.5, maxIfHarmonics = 0.5, frequencyStep = 1;
-    operator SearchParameters() const {
-        SearchParameters p;
-        p.rfLower = rfLower, p.rfUpper = rfUpper, p.loLower = loLower, p.loUpper = loUpper;
-        p.ifLower = ifLower, p.ifUpper = ifUpper, p.maxLoHarmonics = maxLoHarmonics;
-        p.maxIfHarmonics = maxIfHarmonics, p.frequencyStep = frequencyStep;
-        return p;
-    }
-};
-
-std::string describe(const Numbers& p) {
-    std::ostringstream text;
-    text << std::hexfloat << "RF " << p.rfLower << " to " << p.rfUpper << ", LO " << p.loLower
-         << " to " << p.loUpper << ", IF " << p.ifLower << " to " << p.ifUpper << ", harmonics "
-         << p.maxLoHarmonics << " and " << p.maxIfHarmonics << ", step " << p.frequencyStep;
-    return text.str();
-}
+using testing_support::describe;
+using testing_support::expectSameAsSequential;
 
 // A search of at most 6 x 6 harmonic passes of 12 LO and 150 IF values, everything scaled into
 // one binade range, from the subnormals to the overflow threshold, with a band around one of its
 // products (or holding all, or none).
-std::optional<Numbers> randomSearch(std::mt19937& rng) {
+std::optional<SearchParameters> randomSearch(std::mt19937& rng) {
     const auto pick = [&](auto const& choices) {
         return choices[std::uniform_int_distribution<std::size_t>(0, std::size(choices) - 1)(rng)];
     };
@@ -183,7 +59,7 @@ std::optional<Numbers> randomSearch(std::mt19937& rng) {
         upper = static_cast<Single>(double(lower) + (values - 1) * step + step / 3);
         if (between(0, 9) == 0) upper = static_cast<Single>(double(lower) - step);
     };
-    Numbers p;
+    SearchParameters p{.rfLower = -FLT_MAX, .rfUpper = FLT_MAX};
     p.frequencyStep = static_cast<Single>(step);
     frequencyRange(12, p.loLower, p.loUpper);
     frequencyRange(150, p.ifLower, p.ifUpper);
@@ -205,24 +81,15 @@ std::optional<Numbers> randomSearch(std::mt19937& rng) {
          {p.rfLower, p.rfUpper, p.loLower, p.loUpper, p.ifLower, p.ifUpper, p.frequencyStep}) {
         if (!std::isfinite(value)) return std::nullopt;
     }
-    if (!(p.frequencyStep > 0) || endlessSearchReason(p)) return std::nullopt;
+    if (!(p.frequencyStep > 0) || SweepPlan(p).endlessReason()) return std::nullopt;
     return p;
-}
-
-TEST(FrequencySequence, APassTooLongToKeepIsCutAndSaysSo) {
-    const FrequencySequence kept = frequencySequence(0, 9, 1, 10);
-    EXPECT_EQ(kept.values.size(), 10u);
-    EXPECT_EQ(kept.end, FrequencySequence::End::completes);
-    const FrequencySequence cut = frequencySequence(0, 10, 1, 10);
-    EXPECT_EQ(cut.values.size(), 10u);
-    EXPECT_EQ(cut.end, FrequencySequence::End::tooLong);
 }
 
 TEST(FastSweep, SeededRandomSearchesMatchTheSequentialSweep) {
     std::mt19937 rng(20240611);
     int searches = 0;
     while (searches < 250) {
-        const std::optional<Numbers> p = randomSearch(rng);
+        const std::optional<SearchParameters> p = randomSearch(rng);
         if (!p) continue;
         ++searches;
         expectSameAsSequential(*p,
@@ -246,13 +113,15 @@ TEST(FastSweep, SumsOnAndBesideMidpointsBetweenSinglesMatchTheSequentialSweep) {
             const Single tiny = std::ldexp(1.0f, j + 1 - d);
             const Single below = std::nextafter(3 * lo, -FLT_MAX);  // 3 * lo rounds up: even
             for (const bool negative : {false, true}) {
-                Numbers p{.loLower = negative ? -lo : lo,
-                          .loUpper = negative ? -FLT_MAX : 0,
-                          .ifLower = tiny,
-                          .ifUpper = 16 * tiny,
-                          .maxLoHarmonics = 4,
-                          .maxIfHarmonics = 2,
-                          .frequencyStep = tiny};
+                SearchParameters p{.rfLower = -FLT_MAX,
+                                   .rfUpper = FLT_MAX,
+                                   .loLower = negative ? -lo : lo,
+                                   .loUpper = negative ? -FLT_MAX : 0,
+                                   .ifLower = tiny,
+                                   .ifUpper = 16 * tiny,
+                                   .maxLoHarmonics = 4,
+                                   .maxIfHarmonics = 2,
+                                   .frequencyStep = tiny};
                 const std::string name = "midpoint 3 * " + describe(p);
                 expectSameAsSequential(p, name);
                 // A band whose edges are the two Singles around the midpoint: which side a sum
@@ -266,55 +135,32 @@ TEST(FastSweep, SumsOnAndBesideMidpointsBetweenSinglesMatchTheSequentialSweep) {
     }
 }
 
-TEST(FastSweep, SumsAmongTheSubnormalsMatchTheSequentialSweep) {
-    const Single smallest = std::numeric_limits<Single>::denorm_min();
-    const Single cases[][3] = {
-        // LO, IF lower, step
-        {smallest, smallest, smallest},
-        {3 * smallest, smallest, 2 * smallest},
-        {std::ldexp(1.0f, -126), smallest, 5 * smallest},
-        {std::ldexp(1.5f, -127), std::ldexp(1.0f, -140), std::ldexp(1.0f, -149)},
-        {std::ldexp(1.0f, -100), std::ldexp(-1.0f, -130), std::ldexp(1.0f, -133)},
-        {std::ldexp(1.0f, -63), std::ldexp(1.0f, -63), std::ldexp(1.0f, -80)},
-    };
-    for (const auto& c : cases) {
-        // Two LO values where the step moves LO, else one (an upper limit below it).
-        const Single loUpper = c[0] + 2 * c[2] > c[0] ? c[0] + 2 * c[2] : -1;
-        const Numbers p{.loLower = c[0],
-                        .loUpper = loUpper,
-                        .ifLower = c[1],
-                        .ifUpper = c[1] + 80 * c[2],
-                        .maxLoHarmonics = 3,
-                        .maxIfHarmonics = 2.5,
-                        .frequencyStep = c[2]};
-        expectSameAsSequential(p, "subnormal " + describe(p));
-        Numbers banded = p;
-        banded.rfLower = -std::ldexp(1.0f, -128);
-        banded.rfUpper = std::ldexp(1.0f, -128);
-        expectSameAsSequential(banded, "subnormal band " + describe(p));
-    }
-}
-
 // FLT_MAX + 2^103 is the overflow threshold (the midpoint to 2^128; ties go to the even 2^128).
 // IF from 2^102 in steps of 2^100 reaches it at the fifth value: the rows list four hits at
 // -FLT_MAX before the product that overflows.
 TEST(FastSweep, SumsAtTheOverflowThresholdMatchTheSequentialSweep) {
-    const Numbers searches[] = {
-        {.loLower = FLT_MAX,
+    const SearchParameters searches[] = {
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = FLT_MAX,
          .loUpper = 0,
          .ifLower = 0x1p102f,
          .ifUpper = 0x1p104f,
          .maxLoHarmonics = 1,
          .maxIfHarmonics = 1,
          .frequencyStep = 0x1p100f},
-        {.loLower = FLT_MAX,
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = FLT_MAX,
          .loUpper = 0,
          .ifLower = 0x1p102f,
          .ifUpper = 0x1p105f,
          .maxLoHarmonics = 1,
          .maxIfHarmonics = 0.5,
          .frequencyStep = 0x1p100f},
-        {.loLower = std::nextafter(FLT_MAX, 0.0f),
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = std::nextafter(FLT_MAX, 0.0f),
          .loUpper = 0,
          .ifLower = 0x1.8p102f,
          .ifUpper = 0x1p105f,
@@ -323,7 +169,9 @@ TEST(FastSweep, SumsAtTheOverflowThresholdMatchTheSequentialSweep) {
          .frequencyStep = 0x1p99f},
         // IF steps over the threshold without landing on it: FLT_MAX + 1.5 * 2^102 rounds back to
         // FLT_MAX, FLT_MAX + 2.5 * 2^102 overflows.
-        {.loLower = FLT_MAX,
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = FLT_MAX,
          .loUpper = 0,
          .ifLower = 0x1.8p102f,
          .ifUpper = 0x1p105f,
@@ -341,14 +189,18 @@ TEST(FastSweep, SumsAtTheOverflowThresholdMatchTheSequentialSweep) {
          .maxIfHarmonics = 2,
          .frequencyStep = 0x1p103f},
         // The LO step overflows after the first pass, the IF step after the first row.
-        {.loLower = 0x1p127f,
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = 0x1p127f,
          .loUpper = FLT_MAX,
          .ifLower = 1,
          .ifUpper = 0,
          .maxLoHarmonics = 2,
          .maxIfHarmonics = 2,
          .frequencyStep = 0x1p127f},
-        {.loLower = 1,
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = 1,
          .loUpper = 0,
          .ifLower = 0x1.8p127f,
          .ifUpper = FLT_MAX,
@@ -356,7 +208,9 @@ TEST(FastSweep, SumsAtTheOverflowThresholdMatchTheSequentialSweep) {
          .maxIfHarmonics = 0.5,
          .frequencyStep = 0x1p125f},
         // Large products in every row, the last pass overflowing.
-        {.loLower = 0x1p125f,
+        {.rfLower = -FLT_MAX,
+         .rfUpper = FLT_MAX,
+         .loLower = 0x1p125f,
          .loUpper = 0x1.4p125f,
          .ifLower = -0x1p124f,
          .ifUpper = 0x1p124f,
@@ -364,7 +218,8 @@ TEST(FastSweep, SumsAtTheOverflowThresholdMatchTheSequentialSweep) {
          .maxIfHarmonics = 2,
          .frequencyStep = 0x1p121f},
     };
-    for (const Numbers& p : searches) expectSameAsSequential(p, "threshold " + describe(p));
+    for (const SearchParameters& p : searches)
+        expectSameAsSequential(p, "threshold " + describe(p));
 }
 
 // The float gate's own hazards. For LO = (m + 4i) * 2^-24 with m = 11184814 (LO just above 2/3),
@@ -384,13 +239,15 @@ TEST(FastSweep, SumsWithinTheFloatBoundOfEitherBandEdgeMatchTheSequentialSweep) 
         };
         const Single first = scaled(11184814), last = scaled(11184814 + 28);
         for (const bool negative : {false, true}) {
-            Numbers p{.loLower = negative ? -last : first,
-                      .loUpper = negative ? -first : last,
-                      .ifLower = negative ? -last : first,
-                      .ifUpper = negative ? -first : last,
-                      .maxLoHarmonics = 4,
-                      .maxIfHarmonics = 3,
-                      .frequencyStep = scaled(4)};
+            SearchParameters p{.rfLower = -FLT_MAX,
+                               .rfUpper = FLT_MAX,
+                               .loLower = negative ? -last : first,
+                               .loUpper = negative ? -first : last,
+                               .ifLower = negative ? -last : first,
+                               .ifUpper = negative ? -first : last,
+                               .maxLoHarmonics = 4,
+                               .maxIfHarmonics = 3,
+                               .frequencyStep = scaled(4)};
             const Single width = scaled(1 << 20);
             for (const int difference : differences) {
                 const Single x = scaled(12 * (negative ? -difference : difference));
@@ -407,34 +264,6 @@ TEST(FastSweep, SumsWithinTheFloatBoundOfEitherBandEdgeMatchTheSequentialSweep) 
             }
         }
     }
-}
-
-// Products of 2^128 and more in magnitude that cancel: -2 * -2^127 + -2 * (2^127 + j * 2^104)
-// is -j * 2^105, inside the band, though both products overflow a float. The second row is
-// listed too; the third, 2 * 2^127 + 0, overflows.
-TEST(FastSweep, RowsWhoseFloatProductsWouldOverflowMatchTheSequentialSweep) {
-    const Numbers searches[] = {
-        {.rfLower = -0x1p110f,
-         .rfUpper = 0x1p110f,
-         .loLower = -0x1p127f,
-         .loUpper = -FLT_MAX,
-         .ifLower = 0x1p127f,
-         .ifUpper = 0x1.3p127f,
-         .maxLoHarmonics = 2,
-         .maxIfHarmonics = 2,
-         .frequencyStep = 0x1p104f},
-        // The float sum of two products below FLT_MAX overflows: 0x1.fp127 + 0x1.fp127.
-        {.rfLower = 0x1p127f,
-         .rfUpper = FLT_MAX,
-         .loLower = -0x1.fp126f,
-         .loUpper = -FLT_MAX,
-         .ifLower = -0x1.fp127f,
-         .ifUpper = -0x1.ep127f,
-         .maxLoHarmonics = 2,
-         .maxIfHarmonics = 1,
-         .frequencyStep = 0x1p120f},
-    };
-    for (const Numbers& p : searches) expectSameAsSequential(p, "float overflow " + describe(p));
 }
 
 // The kernel on single rows with any Singles as harmonics (the sweep only meets half multiples),
@@ -576,50 +405,5 @@ TEST(SweepKernel, RowsWithHarmonicsNear2To24KeepTheHitsBesideEitherBandEdge) {
     expectExactHitsOfEachRow(cases);
 }
 
-// A long row: hits spread over many vector chunks and a remainder, some in every chunk.
-TEST(FastSweep, LongRowsMatchTheSequentialSweep) {
-    const Numbers p{.rfLower = 1000,
-                    .rfUpper = 1300,
-                    .loLower = 1000,
-                    .loUpper = 1010,
-                    .ifLower = -300,
-                    .ifUpper = 300,
-                    .maxLoHarmonics = 2,
-                    .maxIfHarmonics = 1.5,
-                    .frequencyStep = 0.37f};
-    expectSameAsSequential(p, describe(p));
-}
-
-// A listing that fails partway (a write to a full disk, say) ends the sweep with its exception
-// while workers are evaluating ahead: exactly the hits before it were listed, and the workers
-// are stopped and joined on the way out.
-TEST(FastSweep, ListingFailureStopsTheWorkersAndKeepsTheHitsBeforeIt) {
-    struct FailingListing : RecordingListing {
-        void recordHit(const SweepState& hit) override {
-            if (hits.size() == 1000) core::fail(core::ErrorNumber::diskFull, Site::hitLineEnd);
-            RecordingListing::recordHit(hit);
-        }
-    };
-    const Numbers p{.loLower = 1,
-                    .loUpper = 2000,
-                    .ifLower = 1,
-                    .ifUpper = 1000,
-                    .maxLoHarmonics = 1,
-                    .maxIfHarmonics = 1,
-                    .frequencyStep = 1};
-    for (const unsigned workers : {1u, 8u}) {
-        FailingListing listing;
-        SweepState state;
-        try {
-            runFastSweep(p, state, listing, {.workerCount = workers, .rowsPerBlock = 10});
-            ADD_FAILURE() << "the sweep returned";
-        } catch (const FatalError& error) {
-            EXPECT_EQ(error.site, Site::hitLineEnd);
-        }
-        ASSERT_EQ(listing.hits.size(), 1000u);
-        EXPECT_EQ(std::bit_cast<float>(listing.hits.back()[2]), 1000);  // IF of the last hit
-    }
-}
-
 }  // namespace
-}  // namespace search
+}  // namespace sweep

@@ -1,4 +1,4 @@
-#include "textio/key_decoder.h"
+#include "console/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace textio {
+namespace console {
 namespace {
 
 using Keys = std::vector<std::string>;
@@ -33,10 +33,10 @@ std::string show(const Keys& keys) {
     std::string text;
     for (const std::string& key : keys) {
         if (key.size() == 2 && key[0] == '\0') {
-            text += "<" + std::to_string(static_cast<unsigned char>(key[1])) + ">";
+            text.append("<").append(std::to_string(static_cast<unsigned char>(key[1]))).append(">");
         } else {
             for (const char c : key) {
-                text += "[" + std::to_string(static_cast<unsigned char>(c)) + "]";
+                text.append("[").append(std::to_string(static_cast<unsigned char>(c))).append("]");
             }
         }
     }
@@ -546,4 +546,4 @@ TEST(KeyDecoder, RandomStreamsGiveWellFormedKeysWhateverTheSplit) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace console

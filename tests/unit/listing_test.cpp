@@ -1,5 +1,5 @@
 // The listing's screen pages and file bytes, with a real results file on disk.
-#include "search/listing.h"
+#include "dialogue/listing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,19 @@
 
 #include "fake_terminal.h"
 #include "platform/system_media.h"
+#include "results_files.h"
 #include "screen_text.h"
 
-namespace search {
+namespace dialogue {
 namespace {
 
+using core::Single;
+using sweep::HitRecorder;
+using sweep::SweepState;
 using testing_support::FakeTerminal;
 using testing_support::ScriptExhausted;
 
-const std::string headingsLine = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
+const std::string headingsLine = testing_support::resultsHead();
 
 class ListingTest : public ::testing::Test {
 protected:
@@ -52,9 +56,9 @@ protected:
     }
 
     FakeTerminal terminal_;
-    textio::Console console_;
+    console::Console console_;
     platform::SystemMedia media_;
-    textio::ResultsFile results_;
+    results::ResultsFile results_;
     SearchState state_;
     std::filesystem::path path_;
 };
@@ -145,8 +149,8 @@ TEST_F(ListingTest, CheckpointsEndAtARowStartAndFollowTheTerminal) {
     }
     terminal_.terminationAsked = true;
     EXPECT_NO_THROW(listing.checkpoint(Checkpoint::withinRow));
-    EXPECT_THROW(listing.checkpoint(Checkpoint::rowStart), FakeTerminal::Terminated);
+    EXPECT_THROW(listing.checkpoint(Checkpoint::rowStart), core::TerminationRequested);
 }
 
 }  // namespace
-}  // namespace search
+}  // namespace dialogue

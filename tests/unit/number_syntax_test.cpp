@@ -1,4 +1,4 @@
-#include "textio/number_syntax.h"
+#include "number_text/number_syntax.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,13 @@
 
 #include "extended_testing.h"
 
-namespace textio {
+namespace number_text {
 
+using core::ErrorNumber;
+using core::Extended;
 using core::FatalError;
+using core::Single;
+using core::Site;
 namespace {
 
 constexpr Site testSite = Site::rfLowerStore;
@@ -356,4 +360,4 @@ TEST(TakeTextItem, TypedLinesGiveTheirItem) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace number_text

@@ -1,4 +1,4 @@
-#include "textio/number_text.h"
+#include "number_text/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,10 @@
 #include <string_view>
 #include <vector>
 
-namespace textio {
+namespace number_text {
 namespace {
+
+using core::Single;
 
 Single singleFromBits(std::uint32_t bits) { return std::bit_cast<Single>(bits); }
 std::uint32_t bitsOf(Single value) { return std::bit_cast<std::uint32_t>(value); }
@@ -378,4 +380,4 @@ TEST(FormatNumber, WholeNumbersShowTheirDigits) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace number_text

@@ -1,14 +1,15 @@
 // Line entry driven by scripted key bytes, read back from the screen model.
-#include "textio/prompted_input.h"
+#include "console/prompted_input.h"
 
 #include <gtest/gtest.h>
 
 #include "fake_terminal.h"
 #include "screen_text.h"
 
-namespace textio {
+namespace console {
 
 using core::FatalError;
+using core::Site;
 namespace {
 
 using testing_support::FakeTerminal;
@@ -188,4 +189,4 @@ TEST(PromptNumber, FirstItemOfTheLine) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace console

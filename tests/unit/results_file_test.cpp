@@ -1,4 +1,4 @@
-#include "textio/results_file.h"
+#include "results/results_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,15 +20,21 @@
 #include <optional>
 #include <string>
 
+#include "console/console.h"
 #include "core/request_sites.h"
+#include "core/results_format.h"
 #include "platform/system_media.h"
+#include "results/results_lines.h"
+#include "results_files.h"
 #include "screen_text.h"
-#include "textio/console.h"
 
-namespace textio {
+namespace results {
 
+using console::Console;
 using core::errorNumberValue;
 using core::FatalError;
+using core::Single;
+using core::Site;
 using core::siteNumber;
 namespace {
 
@@ -39,6 +45,8 @@ std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+using testing_support::hitLineOf;
+using testing_support::resultsHead;
 using testing_support::rowText;
 
 // The failure a request ends the run with, if any.
@@ -72,17 +80,6 @@ protected:
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
 
-    // What the listing writes for its two heading lines.
-    void writeHeadings(ResultsFile& file) {
-        for (const char* heading : {"M(IF)", "N(LO)", "IF", "LO", "RF"}) {
-            file.writeText("\t", Site::headingSeparator1);
-            file.writeText(heading, Site::headingMIf);
-        }
-        file.endLine(Site::headingLineEnd);
-        file.writeText("\t", Site::blankLineSeparator);
-        file.endLine(Site::blankLineEnd);
-    }
-
     fs::path folder;
     platform::DevicePaths paths;
     Console console{nullptr};
@@ -90,25 +87,27 @@ protected:
 
 // ---- Disk files ----
 
+// A hit as the line writer takes it.
+struct Hit {
+    Single ifHarmonic, loHarmonic, ifFrequency, loFrequency, rfFrequency;
+};
+
 TEST_F(ResultsFileTest, FileOfASearchByteForByte) {
     const std::string name = path("out.tsv");
     platform::SystemMedia media(paths);
     ResultsFile results(console, media);
     results.openResults(name, Site::resultsCreate);
-    writeHeadings(results);
-    const std::string heading = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
+    writeHeadLines(results);
+    const std::string heading = resultsHead();
     ASSERT_EQ(heading.size(), 26u);
     EXPECT_EQ(readFile(name), heading) << "each piece is on disk when its write returns";
 
-    for (const Single value : {-2.0f, 1.0f, 100.0f, 1000.0f, 800.0f}) {
-        results.writeText("\t", Site::hitSeparator1);
-        results.writeNumber(value, Site::hitIfHarmonic);
-    }
-    results.endLine(Site::hitLineEnd);
+    const Hit hit{-2, 1, 100, 1000, 800};
+    writeHitLine(results, hit);
     results.closeResults(Site::resultsClose);
-    const std::string hit = "\t-2 \t 1 \t 100 \t 1000 \t 800 \r\n";
-    ASSERT_EQ(hit.size(), 29u);
-    EXPECT_EQ(readFile(name), heading + hit) << "no end-of-file mark, nothing added at close";
+    ASSERT_EQ(hitLineOf(hit).size(), 29u);
+    EXPECT_EQ(readFile(name), heading + hitLineOf(hit))
+        << "no end-of-file mark, nothing added at close";
 }
 
 TEST_F(ResultsFileTest, CreatedUnderTheNameAsTypedReplacingAnOldFile) {
@@ -227,11 +226,11 @@ TEST_F(ResultsFileTest, StateMachine) {
     EXPECT_FALSE(results.isOpen());
     expectFailure([&] { results.writeText("\t", Site::hitSeparator1); }, 54, Site::hitSeparator1,
                   "text while closed");
-    expectFailure([&] { results.writeNumber(1.0f, Site::hitIfHarmonic); }, 54, Site::hitIfHarmonic,
+    expectFailure([&] { writeNumber(results, 1.0f, Site::hitIfHarmonic); }, 54, Site::hitIfHarmonic,
                   "number while closed");
     expectFailure([&] { results.endLine(Site::hitLineEnd); }, 54, Site::hitLineEnd,
                   "line end while closed");
-    expectFailure([&] { results.writeNumber(std::nanf(""), Site::hitRfFrequency); }, 6,
+    expectFailure([&] { writeNumber(results, std::nanf(""), Site::hitRfFrequency); }, 6,
                   Site::hitRfFrequency, "the number text is made before the open state is tested");
 
     results.openResults(path("a.tsv"), Site::resultsCreate);
@@ -241,7 +240,9 @@ TEST_F(ResultsFileTest, StateMachine) {
                   Site::resultsCreate, "second open of a device");
     EXPECT_FALSE(fs::exists(folder / "b.tsv"));
     expectFailure(
-        [&] { results.writeNumber(std::numeric_limits<Single>::infinity(), Site::hitRfFrequency); },
+        [&] {
+            writeNumber(results, std::numeric_limits<Single>::infinity(), Site::hitRfFrequency);
+        },
         6, Site::hitRfFrequency, "infinity has no number text");
     results.writeText("still open", Site::headingMIf);
     results.closeResults(Site::resultsClose);
@@ -268,7 +269,7 @@ TEST_F(ResultsFileTest, NullDeviceDropsEverythingAndCreatesNoFile) {
     ResultsFile results(console, media);
     for (const char* name : {"NULL:", "null:anything.tsv"}) {
         results.openResults(name, Site::resultsCreate);
-        writeHeadings(results);
+        writeHeadLines(results);
         results.closeResults(Site::resultsClose);
     }
     fs::current_path(previous);
@@ -280,7 +281,7 @@ TEST_F(ResultsFileTest, ScreenDeviceWritesUnderTheLineFitRule) {
     platform::SystemMedia media(paths);
     ResultsFile results(console, media);
     results.openResults("Scrn:", Site::resultsCreate);
-    writeHeadings(results);
+    writeHeadLines(results);
     results.writeText(std::string(75, 'x'), Site::hitSeparator1);
     results.writeText("123456", Site::hitSeparator2);  // does not fit after 75: next row
     results.closeResults(Site::resultsClose);
@@ -394,14 +395,17 @@ protected:
     int follower = -1;
 };
 
+// A serial port ends a line with CR, and with CR LF when the settings say LF.
 TEST_F(SerialPortTest, CharactersAndLineEndsThatArrive) {
+    const std::string heading = core::headingLine();
+    const std::string loneSeparator(core::loneSeparatorLine);
     const struct {
         const char* name;
-        const char* expected;
+        std::optional<std::string> expected;
     } cases[] = {
-        {"COM2:", "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\t\r"},
-        {"com2:9600,n,8,1,lf", "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n"},
-        {"COM2:,,,,,LF", nullptr},  // refused: a fifth positional field
+        {"COM2:", heading + "\r" + loneSeparator + "\r"},
+        {"com2:9600,n,8,1,lf", heading + "\r\n" + loneSeparator + "\r\n"},
+        {"COM2:,,,,,LF", std::nullopt},  // refused: a fifth positional field
     };
     for (const auto& c : cases) {
         platform::SystemMedia media(paths);
@@ -412,9 +416,9 @@ TEST_F(SerialPortTest, CharactersAndLineEndsThatArrive) {
             continue;
         }
         results.openResults(c.name, Site::resultsCreate);
-        writeHeadings(results);
+        writeHeadLines(results);
         results.closeResults(Site::resultsClose);
-        EXPECT_EQ(arrived(), c.expected) << c.name;
+        EXPECT_EQ(arrived(), *c.expected) << c.name;
     }
 }
 
@@ -454,4 +458,4 @@ TEST_F(SerialPortTest, PortThatDoesNotExist) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace results

@@ -4,13 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "core/results_format.h"
+#include "results_files.h"
 
 namespace chart {
 namespace {
 
-const std::string head = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n";
+const std::string head = testing_support::resultsHead();
+const std::string& headingLine = core::headingLine();
+
+std::string withLineFeedsOnly(std::string text) {
+    std::erase(text, '\r');
+    return text;
+}
 
 struct Recorded {
     std::vector<std::string> texts;  // the five texts of each hit, joined by '|'
@@ -54,7 +64,7 @@ TEST(ResultsReader, HandsOnEveryHitWithItsTextsWhateverThePiecesAndLineEnds) {
         "1|1|1.000000027256422E+016|9.999999682655225E-021|-1.000000020040877E+020|",
     };
     for (const std::string lineEnd : {"\r\n", "\n"}) {
-        std::string file = lineEnd == "\n" ? "\tM(IF)\tN(LO)\tIF\tLO\tRF\n\t\n" : head;
+        std::string file = lineEnd == "\n" ? withLineFeedsOnly(head) : head;
         for (const std::string& line : lines) file += line + lineEnd;
         for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{7}, file.size()}) {
             RecordingSink sink;
@@ -84,10 +94,10 @@ TEST(ResultsReader, RefusesWhatIsNotAResultsFileNamingTheLineAndWhatWasExpected)
     const std::string hit = "\t 1 \t 1 \t 100 \t 1000 \t 1100 \r\n";
     const RefusedCase cases[] = {
         {"an empty file", "", 1, "the file is empty"},
-        {"another heading", "M(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n", 1, "the heading line"},
+        {"another heading", head.substr(1), 1, "the heading line"},
         {"a text file", "hello\nworld\n", 1, "the heading line"},
         {"a binary file", std::string("\x89PNG\r\n\x1a\n\0\0", 10), 1, "the heading line"},
-        {"a heading without the lone TAB", "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n" + hit, 2, "a lone TAB"},
+        {"a heading without the lone TAB", headingLine + "\r\n" + hit, 2, "a lone TAB"},
         {"an empty line among the hits", head + hit + "\r\n" + hit, 4,
          "the line ends after 0 characters"},
         {"four numbers", head + "\t 1 \t 1 \t 100 \t 1000 \r\n", 3, "ends after"},
@@ -140,9 +150,8 @@ struct CutCase {
 TEST(ResultsReader, AFileCutShortGivesItsWholeLinesAndAWarning) {
     const std::string hit = "\t 1 \t 1 \t 100 \t 1000.099975585938 \t 1100.099975585938 \r\n";
     const CutCase cases[] = {
-        {"within the heading line", "\tM(IF)\tN(", 0, "line 1 is cut short"},
-        {"after the heading line", "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n", 0,
-         "ends after the heading line"},
+        {"within the heading line", headingLine.substr(0, 9), 0, "line 1 is cut short"},
+        {"after the heading line", headingLine + "\r\n", 0, "ends after the heading line"},
         {"within a number", head + hit + "\t 1 \t 1 \t 100 \t 1000.0999", 1, "line 4 is cut short"},
         {"after a TAB", head + hit + hit + "\t", 2, "line 5 is cut short"},
         {"before the last blank", head + hit + "\t 1 \t 1 \t 100 \t 1000 \t 1100", 1,

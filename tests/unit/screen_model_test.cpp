@@ -1,4 +1,4 @@
-#include "textio/screen_model.h"
+#include "console/screen_model.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "screen_text.h"
 
-namespace textio {
+namespace console {
 namespace {
 
 using testing_support::rowText;
@@ -179,4 +179,4 @@ TEST(ScreenModel, NoOperationLeavesTheTextWindow) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace console

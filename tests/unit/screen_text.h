@@ -3,21 +3,21 @@
 
 #include <string>
 
-#include "textio/screen_model.h"
+#include "console/screen_model.h"
 
 namespace testing_support {
 
 // All 80 cells of the row.
-inline std::string rowText(const textio::ScreenModel& screen, int row) {
+inline std::string rowText(const console::ScreenModel& screen, int row) {
     std::string text;
-    for (int column = 1; column <= textio::screenColumns; ++column) {
+    for (int column = 1; column <= console::screenColumns; ++column) {
         text += static_cast<char>(screen.cell(row, column).code);
     }
     return text;
 }
 
 // The row without its trailing blanks.
-inline std::string trimmedRowText(const textio::ScreenModel& screen, int row) {
+inline std::string trimmedRowText(const console::ScreenModel& screen, int row) {
     const std::string text = rowText(screen, row);
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }

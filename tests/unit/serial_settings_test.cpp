@@ -1,8 +1,8 @@
-#include "textio/serial_settings.h"
+#include "results/serial_settings.h"
 
 #include <gtest/gtest.h>
 
-namespace textio {
+namespace results {
 namespace {
 
 SerialSettings with(void (*change)(SerialSettings&)) {
@@ -95,4 +95,4 @@ TEST(SerialSettingsText, RefusedTexts) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace results

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "core/termination.h"
+
 namespace {
 
 bool wakeReadable() {
@@ -17,14 +19,14 @@ bool wakeReadable() {
 }
 
 // The exit code of a child that installs the handlers, raises `signals` in order and reports the
-// signal number TerminationRequested carried (0 when nothing was thrown).
+// exit status TerminationRequested carried (0 when nothing was thrown).
 [[noreturn]] void raiseAndReport(std::initializer_list<int> signals) {
     platform::installSignalHandlers();
     for (const int signalNumber : signals) std::raise(signalNumber);
     try {
         platform::throwIfTerminating();
-    } catch (const platform::TerminationRequested& termination) {
-        _exit(termination.signalNumber);
+    } catch (const core::TerminationRequested& termination) {
+        _exit(termination.exitStatus);
     }
     _exit(0);
 }
@@ -33,13 +35,14 @@ TEST(TerminationSignalTest, EachSignalIsRecordedAndThrownNotActedOn) {
     for (const int signalNumber :
          {SIGQUIT, SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
           SIGPOLL, SIGPWR, SIGRTMIN, SIGRTMAX}) {
-        EXPECT_EXIT(raiseAndReport({signalNumber}), testing::ExitedWithCode(signalNumber), "")
+        EXPECT_EXIT(raiseAndReport({signalNumber}), testing::ExitedWithCode(128 + signalNumber), "")
             << "signal " << signalNumber;
     }
 }
 
 TEST(TerminationSignalTest, TheFirstSignalDecides) {
-    EXPECT_EXIT(raiseAndReport({SIGHUP, SIGTERM, SIGQUIT}), testing::ExitedWithCode(SIGHUP), "");
+    EXPECT_EXIT(raiseAndReport({SIGHUP, SIGTERM, SIGQUIT}), testing::ExitedWithCode(128 + SIGHUP),
+                "");
 }
 
 TEST(TerminationSignalTest, KeepsThrowingOnceRequested) {
@@ -50,7 +53,7 @@ TEST(TerminationSignalTest, KeepsThrowingOnceRequested) {
         for (int check = 0; check < 3; ++check) {
             try {
                 platform::throwIfTerminating();
-            } catch (const platform::TerminationRequested&) {
+            } catch (const core::TerminationRequested&) {
                 ++throws;
             }
         }

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "results_files.h"
+
 namespace chart {
 namespace {
 
@@ -25,7 +27,7 @@ struct Chart {
 
 std::unique_ptr<Chart> chartOf(const std::string& hitLines, const ChartOptions& options) {
     auto chart = std::make_unique<Chart>();
-    const std::string file = "\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n" + hitLines;
+    const std::string file = testing_support::resultsHead() + hitLines;
     ResultsReader first(chart->summary);
     first.feed(file);
     first.finish();

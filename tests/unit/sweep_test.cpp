@@ -1,6 +1,6 @@
-// The sweep run over whole searches and compared hit for hit, bit for bit; its overflow ends; and
-// the refusal of searches that could never end, checked against the sweep itself.
-#include "search/sweep.h"
+// The sweep run over whole searches and compared hit for hit, bit for bit, as the reference sweep,
+// as the program sweeps and on worker threads; its checkpoints and its overflow ends.
+#include "sweep/sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "search/fast_sweep.h"
-#include "search/sweep_arithmetic.h"
+#include "sweep/reference_sweep.h"
+#include "sweep/sweep_arithmetic.h"
+#include "sweep/sweep_plan.h"
+#include "sweep_testing.h"
 
-namespace search {
+namespace sweep {
 
 // Bit for bit, so that +0 and -0 or two roundings one unit apart are told apart.
 bool operator==(const SweepState& a, const SweepState& b) {
@@ -43,73 +45,40 @@ void PrintTo(const SweepState& s, std::ostream* out) {
 namespace {
 
 using core::FatalError;
+using core::Single;
 using core::Site;
-
-struct RecordingListing : HitRecorder {
-    std::vector<SweepState> hits;
-    void recordHit(const SweepState& hit) override { hits.push_back(hit); }
-};
-
-// Counts hits and stops the sweep once it has seen more than `limit`.
-struct CountingListing : HitRecorder {
-    struct LimitReached {};
-    explicit CountingListing(std::uint64_t hitLimit) : limit(hitLimit) {}
-    void recordHit(const SweepState&) override {
-        if (++count > limit) throw LimitReached{};
-    }
-    std::uint64_t limit;
-    std::uint64_t count = 0;
-};
-
-// The nine numbers of a search, each 0 unless a case names it; the file name plays no part here.
-struct Numbers {
-    Single rfLower = 0, rfUpper = 0, loLower = 0, loUpper = 0, ifLower = 0, ifUpper = 0;
-    Single maxLoHarmonics = 0, maxIfHarmonics = 0, frequencyStep = 0;
-
-    operator SearchParameters() const {
-        SearchParameters p;
-        p.rfLower = rfLower, p.rfUpper = rfUpper, p.loLower = loLower, p.loUpper = loUpper;
-        p.ifLower = ifLower, p.ifUpper = ifUpper, p.maxLoHarmonics = maxLoHarmonics;
-        p.maxIfHarmonics = maxIfHarmonics, p.frequencyStep = frequencyStep;
-        return p;
-    }
-};
-
-const std::optional<std::string> noReason;
-constexpr Single everything = 1e30f;  // a band edge beyond every product of these searches
+using testing_support::allInclusive;
+using testing_support::endlessReasonOf;
+using testing_support::noReason;
+using testing_support::plannedSweep;
+using testing_support::RecordingListing;
 
 using SweepFunction = void (*)(const SearchParameters&, SweepState&, HitRecorder&);
 
-void fastSweepOnWorkers(const SearchParameters& parameters, SweepState& state,
-                        HitRecorder& listing) {
-    runFastSweep(parameters, state, listing, {.workerCount = 4, .rowsPerBlock = 1});
+void plannedSweepOnWorkers(const SearchParameters& parameters, SweepState& state,
+                           HitRecorder& listing) {
+    runSweep(SweepPlan(parameters), state, listing, {.workerCount = 4, .rowsPerBlock = 1});
 }
 
-// The sequential sweep, the one the program runs, and that one with worker threads even for the
+// The reference sweep, the one the program runs, and that one with worker threads even for the
 // smallest search.
 const struct {
     const char* name;
     SweepFunction run;
 } sweeps[] = {
     {"sequential", runReferenceSweep},
-    {"runSweep", runSweep},
-    {"on workers", fastSweepOnWorkers},
+    {"runSweep", plannedSweep},
+    {"on workers", plannedSweepOnWorkers},
 };
 
 // The state a search starts from: the main flow sets both harmonics to 0.
 std::vector<SweepState> hitsOf(const SearchParameters& parameters, SweepState* finalState = nullptr,
-                               SweepFunction sweep = runSweep) {
+                               SweepFunction sweep = plannedSweep) {
     SweepState state;
     RecordingListing listing;
     sweep(parameters, state, listing);
     if (finalState) *finalState = state;
     return listing.hits;
-}
-
-Numbers allInclusive(Numbers parameters) {
-    parameters.rfLower = -everything;
-    parameters.rfUpper = everything;
-    return parameters;
 }
 
 const Single twoToMinus60 = std::ldexp(1.0f, -60);
@@ -128,7 +97,7 @@ TEST(SweepRounding, ExtendedSumDiffersFromDoubleSumForTheMidpointCase) {
 
 struct WholeSearch {
     const char* name;
-    Numbers parameters;
+    SearchParameters parameters;
     std::vector<SweepState> hits;  // {M, N, IF, LO, RF} in the order reported
 };
 
@@ -138,17 +107,23 @@ std::vector<SweepState> seventeenOrMoreHits(int count) {
     return hits;
 }
 
+// A search whose band runs from `rfLower` to `rfUpper`.
+SearchParameters inBand(Single rfLower, Single rfUpper, SearchParameters parameters) {
+    parameters.rfLower = rfLower;
+    parameters.rfUpper = rfUpper;
+    return parameters;
+}
+
 const WholeSearch wholeSearches[] = {
     {"the sum 1000 of M = N = 1 is never formed",
-     {.rfLower = 990,
-      .rfUpper = 1010,
-      .loLower = 900,
-      .loUpper = 900,
-      .ifLower = 100,
-      .ifUpper = 100,
-      .maxLoHarmonics = 1,
-      .maxIfHarmonics = 1,
-      .frequencyStep = 1},
+     inBand(990, 1010,
+            {.loLower = 900,
+             .loUpper = 900,
+             .ifLower = 100,
+             .ifUpper = 100,
+             .maxLoHarmonics = 1,
+             .maxIfHarmonics = 1,
+             .frequencyStep = 1}),
      {}},
     {"M and N run from minus the count up to one below it, M inside N",
      allInclusive({.loLower = 900,
@@ -163,26 +138,24 @@ const WholeSearch wholeSearches[] = {
       {-1, 0, 100, 900, -100},
       {0, 0, 100, 900, 0}}},
     {"the one hit N = 1, M = 0 inside 899 to 901",
-     {.rfLower = 899,
-      .rfUpper = 901,
-      .loLower = 900,
-      .loUpper = 900,
-      .ifLower = 100,
-      .ifUpper = 100,
-      .maxLoHarmonics = 2,
-      .maxIfHarmonics = 1,
-      .frequencyStep = 1},
+     inBand(899, 901,
+            {.loLower = 900,
+             .loUpper = 900,
+             .ifLower = 100,
+             .ifUpper = 100,
+             .maxLoHarmonics = 2,
+             .maxIfHarmonics = 1,
+             .frequencyStep = 1}),
      {{0, 1, 100, 900, 900}}},
     {"products on either band edge are not listed",
-     {.rfLower = 900,
-      .rfUpper = 1000,
-      .loLower = 900,
-      .loUpper = 1000,
-      .ifLower = 50,
-      .ifUpper = 50,
-      .maxLoHarmonics = 2,
-      .maxIfHarmonics = 1,
-      .frequencyStep = 50},
+     inBand(900, 1000,
+            {.loLower = 900,
+             .loUpper = 1000,
+             .ifLower = 50,
+             .ifUpper = 50,
+             .maxLoHarmonics = 2,
+             .maxIfHarmonics = 1,
+             .frequencyStep = 50}),
      {{-1, 1, 50, 1000, 950}, {0, 1, 50, 950, 950}}},
     {"IF inside LO, with half harmonic counts",
      allInclusive({.loLower = 1000,
@@ -197,37 +170,34 @@ const WholeSearch wholeSearches[] = {
       {-0.5, -0.5, 10, 2000, -1005},
       {-0.5, -0.5, 1010, 2000, -1505}}},
     {"17 hits, negative products",
-     {.rfLower = -17.5,
-      .rfUpper = -0.5,
-      .loLower = 1000,
-      .loUpper = 1000,
-      .ifLower = 1,
-      .ifUpper = 17,
-      .maxLoHarmonics = 1,
-      .maxIfHarmonics = 1,
-      .frequencyStep = 1},
+     inBand(-17.5, -0.5,
+            {.loLower = 1000,
+             .loUpper = 1000,
+             .ifLower = 1,
+             .ifUpper = 17,
+             .maxLoHarmonics = 1,
+             .maxIfHarmonics = 1,
+             .frequencyStep = 1}),
      seventeenOrMoreHits(17)},
     {"18 hits",
-     {.rfLower = -18.5,
-      .rfUpper = -0.5,
-      .loLower = 1000,
-      .loUpper = 1000,
-      .ifLower = 1,
-      .ifUpper = 18,
-      .maxLoHarmonics = 1,
-      .maxIfHarmonics = 1,
-      .frequencyStep = 1},
+     inBand(-18.5, -0.5,
+            {.loLower = 1000,
+             .loUpper = 1000,
+             .ifLower = 1,
+             .ifUpper = 18,
+             .maxLoHarmonics = 1,
+             .maxIfHarmonics = 1,
+             .frequencyStep = 1}),
      seventeenOrMoreHits(18)},
     {"the sum is rounded from 64 bits, not from 53",
-     {.rfLower = 3,
-      .rfUpper = 3 + std::ldexp(1.0f, -21),
-      .loLower = onePlusUlp,
-      .loUpper = onePlusUlp,
-      .ifLower = twoToMinus60,
-      .ifUpper = twoToMinus60,
-      .maxLoHarmonics = 4,
-      .maxIfHarmonics = 1,
-      .frequencyStep = 1},
+     inBand(3, 3 + std::ldexp(1.0f, -21),
+            {.loLower = onePlusUlp,
+             .loUpper = onePlusUlp,
+             .ifLower = twoToMinus60,
+             .ifUpper = twoToMinus60,
+             .maxLoHarmonics = 4,
+             .maxIfHarmonics = 1,
+             .frequencyStep = 1}),
      {{-1, 3, twoToMinus60, onePlusUlp, 3 + std::ldexp(1.0f, -22)}}},
 };
 
@@ -235,8 +205,8 @@ TEST(Sweep, WholeSearchesListExactlyTheirHitsAndEndAtTheStartingValues) {
     for (const auto& sweep : sweeps) {
         for (const WholeSearch& search : wholeSearches) {
             SCOPED_TRACE(testing::Message() << sweep.name << ": " << search.name);
-            const Numbers& p = search.parameters;
-            ASSERT_EQ(endlessSearchReason(p), noReason);
+            const SearchParameters& p = search.parameters;
+            ASSERT_EQ(endlessReasonOf(p), noReason);
             SweepState last;
             EXPECT_EQ(hitsOf(p, &last, sweep.run), search.hits);
             EXPECT_EQ(last.ifFrequency, p.ifLower);
@@ -272,24 +242,24 @@ TEST(Sweep, IfAndLoVisitTheRoundedRunningSumsWhileAtMostTheUpperLimit) {
         for (const FrequencyRange& range : frequencyRanges) {
             SCOPED_TRACE(testing::Message() << sweep.name << ": " << range.lower << " to "
                                             << range.upper << " by " << range.step);
-            const Numbers ifSweep = allInclusive({.loLower = 1,
-                                                  .loUpper = 0,
-                                                  .ifLower = range.lower,
-                                                  .ifUpper = range.upper,
-                                                  .maxLoHarmonics = 0.5,
-                                                  .maxIfHarmonics = 0.5,
-                                                  .frequencyStep = range.step});
+            const SearchParameters ifSweep = allInclusive({.loLower = 1,
+                                                           .loUpper = 0,
+                                                           .ifLower = range.lower,
+                                                           .ifUpper = range.upper,
+                                                           .maxLoHarmonics = 0.5,
+                                                           .maxIfHarmonics = 0.5,
+                                                           .frequencyStep = range.step});
             const std::vector<SweepState> ifHits = hitsOf(ifSweep, nullptr, sweep.run);
             ASSERT_EQ(ifHits.size(), range.valuesVisited);
             EXPECT_EQ(ifHits.back().ifFrequency, range.lastVisited);
 
-            const Numbers loSweep = allInclusive({.loLower = range.lower,
-                                                  .loUpper = range.upper,
-                                                  .ifLower = 1,
-                                                  .ifUpper = 0,
-                                                  .maxLoHarmonics = 0.5,
-                                                  .maxIfHarmonics = 0.5,
-                                                  .frequencyStep = range.step});
+            const SearchParameters loSweep = allInclusive({.loLower = range.lower,
+                                                           .loUpper = range.upper,
+                                                           .ifLower = 1,
+                                                           .ifUpper = 0,
+                                                           .maxLoHarmonics = 0.5,
+                                                           .maxIfHarmonics = 0.5,
+                                                           .frequencyStep = range.step});
             const std::vector<SweepState> loHits = hitsOf(loSweep, nullptr, sweep.run);
             ASSERT_EQ(loHits.size(), range.valuesVisited);
             EXPECT_EQ(loHits.back().loFrequency, range.lastVisited);
@@ -362,7 +332,7 @@ TEST(SweepCheckpoints, ARowStartBeforeEveryRowAndNoneWithinOne) {
 
 struct OverflowingSearch {
     const char* name;
-    Numbers parameters;
+    SearchParameters parameters;
     Site site;
 };
 
@@ -406,7 +376,7 @@ TEST(Sweep, OverflowEndsTheRunAtItsStoreAfterTheHitsBeforeIt) {
     for (const auto& sweep : sweeps) {
         for (const OverflowingSearch& search : overflowingSearches) {
             SCOPED_TRACE(testing::Message() << sweep.name << ": " << search.name);
-            EXPECT_EQ(endlessSearchReason(search.parameters), noReason);
+            EXPECT_EQ(endlessReasonOf(search.parameters), noReason);
             SweepState state;
             RecordingListing listing;
             try {
@@ -423,204 +393,5 @@ TEST(Sweep, OverflowEndsTheRunAtItsStoreAfterTheHitsBeforeIt) {
     }
 }
 
-// The derived rule for a harmonic count: counting up by 1 from -max meets max exactly when max is
-// a positive multiple of 1/2 no greater than 2^24, since then every count on the way is a Single.
-bool harmonicCountEnds(Single max) {
-    return max > 0 && max <= 16777216 && std::floor(2 * double(max)) == 2 * double(max);
-}
-
-const Single quarterCounts[] = {-3,    -2.75, -2.5,  -2.25, -2,    -1.75, -1.5, -1.25, -1,
-                                -0.75, -0.5,  -0.25, 0,     -0.0f, 0.25,  0.5,  0.75,  1,
-                                1.25,  1.5,   1.75,  2,     2.25,  2.5,   2.75, 3};
-const Single boundaryCounts[] = {
-    1.3f,
-    std::nextafter(0.5f, 1.0f),
-    std::nextafter(1.0f, 0.0f),
-    std::numeric_limits<Single>::denorm_min(),
-    8388607.5f,
-    8388608,
-    8388609,
-    16777215,
-    16777216,
-    16777218,
-    1e30f,
-    FLT_MAX,
-    -FLT_MAX,
-    -16777216,
-};
-
-// One LO and one IF so small that every product, even with the largest Single as a harmonic,
-// lies in the band; one value of the other harmonic. So each M (or N) value is one hit.
-Numbers harmonicSearch(Single maxIfHarmonics, Single maxLoHarmonics) {
-    const Single tiny = std::ldexp(1.0f, -100);
-    return allInclusive({.loLower = tiny,
-                         .loUpper = tiny,
-                         .ifLower = tiny,
-                         .ifUpper = tiny,
-                         .maxLoHarmonics = maxLoHarmonics,
-                         .maxIfHarmonics = maxIfHarmonics,
-                         .frequencyStep = 1});
-}
-
-TEST(EndlessSearch, HarmonicCountIsRefusedUnlessAPositiveHalfMultipleUpTo2To24) {
-    std::vector<Single> counts(std::begin(quarterCounts), std::end(quarterCounts));
-    counts.insert(counts.end(), std::begin(boundaryCounts), std::end(boundaryCounts));
-    for (const Single count : counts) {
-        SCOPED_TRACE(testing::Message() << "harmonic count " << count);
-        const std::optional<std::string> ofIf = endlessSearchReason(harmonicSearch(count, 0.5));
-        const std::optional<std::string> ofLo = endlessSearchReason(harmonicSearch(0.5, count));
-        EXPECT_EQ(!ofIf.has_value(), harmonicCountEnds(count));
-        EXPECT_EQ(!ofLo.has_value(), harmonicCountEnds(count));
-        if (ofIf) {
-            EXPECT_EQ(*ofIf, "Max number of IF harmonics must be 0.5, 1, 1.5 ... 16777216 to end");
-        }
-        if (ofLo) {
-            EXPECT_EQ(*ofLo, "Max number of LO harmonics must be 0.5, 1, 1.5 ... 16777216 to end");
-        }
-    }
-}
-
-// The rule against the sweep itself. A count that ends does so after 2 * max hits; one that does
-// not is still going a few hits later (at most 2^25 + 4, enough to pass the top of the range).
-TEST(EndlessSearch, SweepEndsExactlyForTheHarmonicCountsTheRuleAccepts) {
-    std::vector<Single> counts(std::begin(quarterCounts), std::end(quarterCounts));
-    counts.insert(counts.end(), {1.3f, 16777216, 16777218});
-    for (const Single count : counts) {
-        for (const bool ofIf : {true, false}) {
-            SCOPED_TRACE(testing::Message() << (ofIf ? "IF" : "LO") << " harmonics " << count);
-            const Numbers p = ofIf ? harmonicSearch(count, 0.5) : harmonicSearch(0.5, count);
-            const auto valuesIfEnding =
-                static_cast<std::uint64_t>(std::min(2 * std::fabs(double(count)), double(1 << 25)));
-            SweepState state;
-            CountingListing listing(valuesIfEnding + 4);
-            bool sweepEnded = true;
-            try {
-                runSweep(p, state, listing);
-            } catch (const CountingListing::LimitReached&) {
-                sweepEnded = false;
-            }
-            EXPECT_EQ(sweepEnded, harmonicCountEnds(count));
-            if (sweepEnded) {
-                EXPECT_EQ(listing.count, valuesIfEnding);
-            }
-        }
-    }
-}
-
-struct FrequencyCase {
-    const char* name;
-    Numbers parameters;
-    std::optional<std::string> reason;
-};
-
-const std::string ifNeverPassesUpper =
-    "Frequency step value (MHz) must carry IF above its upper limit to end";
-const std::string loNeverPassesUpper =
-    "Frequency step value (MHz) must carry LO above its upper limit to end";
-
-// One LO, one IF and one harmonic of each kind, changed as a case says.
-template <class Change>
-Numbers saneWith(Change change) {
-    Numbers p{.rfLower = 0,
-              .rfUpper = 1,
-              .loLower = 10,
-              .loUpper = 10,
-              .ifLower = 1,
-              .ifUpper = 1,
-              .maxLoHarmonics = 1,
-              .maxIfHarmonics = 1,
-              .frequencyStep = 1};
-    change(p);
-    return p;
-}
-
-const FrequencyCase frequencyCases[] = {
-    {"an ordinary search", saneWith([](Numbers&) {}), noReason},
-    {"step 0", saneWith([](Numbers& p) { p.frequencyStep = 0; }), ifNeverPassesUpper},
-    {"step -1", saneWith([](Numbers& p) { p.frequencyStep = -1; }), ifNeverPassesUpper},
-    {"step 1e-6 lost on an IF of 1e6",
-     saneWith([](Numbers& p) { p.ifLower = 1e6f, p.ifUpper = 2e6f, p.frequencyStep = 1e-6f; }),
-     ifNeverPassesUpper},
-    {"step 0 with IF lower above upper: the LO loop stalls",
-     saneWith([](Numbers& p) { p.ifLower = 2, p.ifUpper = 1, p.frequencyStep = 0; }),
-     loNeverPassesUpper},
-    {"step 1e-6 lost on an LO of 1e6, IF lower above upper", saneWith([](Numbers& p) {
-         p.loLower = 1e6f, p.loUpper = 2e6f, p.ifLower = 2, p.ifUpper = 1;
-         p.frequencyStep = 1e-6f;
-     }),
-     loNeverPassesUpper},
-    {"step 0 with both lower limits above the upper ones", saneWith([](Numbers& p) {
-         p.loLower = 11, p.loUpper = 10, p.ifLower = 2, p.ifUpper = 1, p.frequencyStep = 0;
-     }),
-     noReason},
-    {"step -1 from above both upper limits moves away at once", saneWith([](Numbers& p) {
-         p.loLower = 20, p.loUpper = 10, p.ifLower = 20, p.ifUpper = 10, p.frequencyStep = -1;
-     }),
-     noReason},
-    {"step -15 from above the IF upper limit falls below it for ever",
-     saneWith([](Numbers& p) { p.ifLower = 20, p.ifUpper = 10, p.frequencyStep = -15; }),
-     ifNeverPassesUpper},
-    {"step -1e38 from above the IF upper limit overflows: error 6 ends it",
-     saneWith([](Numbers& p) { p.ifLower = 20, p.ifUpper = 10, p.frequencyStep = -1e38f; }),
-     noReason},
-    {"upper limit the largest Single: the running sum overflows",
-     saneWith([](Numbers& p) { p.ifLower = 1e38f, p.ifUpper = FLT_MAX, p.frequencyStep = 1e38f; }),
-     noReason},
-    {"an IF step past the largest Single ends the search before an endless count matters",
-     saneWith([](Numbers& p) {
-         p.ifLower = 1e38f, p.ifUpper = FLT_MAX, p.maxIfHarmonics = 0.5, p.maxLoHarmonics = 1.3f;
-         p.frequencyStep = 1e38f;
-     }),
-     noReason},
-    {"an endless IF loop is named before an endless harmonic count",
-     saneWith([](Numbers& p) { p.maxIfHarmonics = 1.3f, p.frequencyStep = 0; }),
-     ifNeverPassesUpper},
-    {"an endless count whose first product overflows ends with error 6",
-     saneWith([](Numbers& p) { p.maxIfHarmonics = 1e30f, p.ifLower = 1e10f, p.ifUpper = 1e10f; }),
-     noReason},
-    {"a stalled IF loop whose first product overflows ends with error 6", saneWith([](Numbers& p) {
-         p.ifLower = 3e38f, p.ifUpper = 3e38f, p.maxIfHarmonics = 2, p.frequencyStep = 0;
-     }),
-     noReason},
-    // From 2^124 by 2^102 the sum climbs to 2^126, where the step is half a unit in the last
-    // place and the tie keeps it there; -4 * 2^126 overflows, -4 * 2^124 does not.
-    {"a stalled IF loop whose settled value overflows a product ends with error 6",
-     saneWith([](Numbers& p) {
-         p.ifLower = std::ldexp(1.0f, 124), p.ifUpper = FLT_MAX, p.maxIfHarmonics = 4;
-         p.frequencyStep = std::ldexp(1.0f, 102);
-     }),
-     noReason},
-};
-
-// A search that is not refused really ends, by returning or with error 6.
-TEST(EndlessSearch, FrequencyLoopsAreRefusedExactlyWhenTheRunningSumStalls) {
-    for (const FrequencyCase& c : frequencyCases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(endlessSearchReason(c.parameters), c.reason);
-        if (c.reason) continue;
-        SweepState state;
-        RecordingListing listing;
-        try {
-            runSweep(c.parameters, state, listing);
-        } catch (const FatalError& error) {
-            EXPECT_EQ(core::errorNumberValue(error.errorNumber), 6);
-        }
-    }
-}
-
-TEST(EndlessSearch, EveryReasonFitsARowAfterATab) {
-    const Numbers endless[] = {
-        saneWith([](Numbers& p) { p.frequencyStep = 0; }),
-        saneWith([](Numbers& p) { p.ifLower = 2, p.frequencyStep = 0; }),
-        saneWith([](Numbers& p) { p.maxIfHarmonics = 0; }),
-        saneWith([](Numbers& p) { p.maxLoHarmonics = 0; }),
-    };
-    for (const Numbers& p : endless) {
-        const std::optional<std::string> reason = endlessSearchReason(p);
-        ASSERT_TRUE(reason.has_value());
-        EXPECT_LE(reason->size(), 70u) << *reason;
-    }
-}
-
 }  // namespace
-}  // namespace search
+}  // namespace sweep

@@ -1,15 +1,20 @@
-#include "textio/system_error_numbers.h"
+#include "results/system_error_numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdint>
 
-namespace textio {
+#include "platform/system_failures.h"
+
+namespace results {
 namespace {
 
-// Every Linux failure the results file can meet, through both steps: errno to code, code to
-// error number.
+using core::ErrorNumber;
+using core::errorNumberValue;
+
+// Every Linux failure the results file can meet, through both steps: errno to code (the
+// platform's), code to error number.
 TEST(SystemErrorNumbers, FromErrno) {
     const struct {
         const char* name;
@@ -25,7 +30,8 @@ TEST(SystemErrorNumbers, FromErrno) {
         {"EAGAIN", EAGAIN, 51},   {"EEXIST", EEXIST, 51},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(errorNumberValue(errorNumberOfErrno(c.errorValue)), c.errorNumber) << c.name;
+        const SystemFailure failure = platform::systemFailureOf(c.errorValue);
+        EXPECT_EQ(errorNumberValue(errorNumberOf(failure)), c.errorNumber) << c.name;
     }
 }
 
@@ -58,5 +64,29 @@ TEST(SystemErrorNumbers, CodesBeyondTheErrnoMapping) {
     }
 }
 
+// What the media say happened, before any table: each status has its own number, and a failure
+// its cause's.
+TEST(SystemErrorNumbers, FromTheMediasOutcome) {
+    using Status = MediaOutcome::Status;
+    const struct {
+        MediaOutcome outcome;
+        std::uint16_t errorNumber;
+    } cases[] = {
+        {MediaOutcome::of(Status::diskFull), 61},
+        {MediaOutcome::of(Status::missing), 68},
+        {MediaOutcome::of(Status::busy), 55},
+        {MediaOutcome::of(Status::notAnswering), 24},
+        {MediaOutcome::of(Status::outOfPaper), 27},
+        {MediaOutcome::of(Status::deviceError), 57},
+        {MediaOutcome::failedWith({SystemFailure::Table::osError, 5}), 75},
+        {MediaOutcome::failedWith({SystemFailure::Table::deviceFailure, 5}), 51},
+        {MediaOutcome::failedWith({SystemFailure::Table::deviceFailure, 0}), 70},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorNumberValue(errorNumberOf(c.outcome)), c.errorNumber)
+            << "status " << int(c.outcome.status) << ", code " << int(c.outcome.cause.code);
+    }
+}
+
 }  // namespace
-}  // namespace textio
+}  // namespace results

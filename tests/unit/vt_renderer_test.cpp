@@ -5,13 +5,13 @@
 #include <random>
 #include <string>
 
+#include "console/console.h"
+#include "console/cp437.h"
 #include "core/fatal_error.h"
 #include "core/request_sites.h"
 #include "fake_terminal.h"
-#include "textio/console.h"
-#include "textio/cp437.h"
 
-namespace textio {
+namespace console {
 
 using core::FatalError;
 using core::Site;
@@ -36,7 +36,7 @@ VtermScreen::Rgb rgbOf(ColourValue value) {
 
 class ShownScreen : public ::testing::Test {
 protected:
-    void start(textio::TerminalSize size = {25, 80}) {
+    void start(console::TerminalSize size = {25, 80}) {
         terminal_ = std::make_unique<FakeTerminal>(size);
         vterm_ = std::make_unique<VtermScreen>(size.rows, size.columns);
         console_ = std::make_unique<Console>(terminal_.get());
@@ -141,7 +141,7 @@ TEST_F(ShownScreen, ResizeRepaintsFromTheModel) {
 // a continue after an unseen stop takes it again. Either way the whole screen comes back from
 // the model, whatever the terminal showed meanwhile.
 TEST_F(ShownScreen, JobControlGivesTheScreenBackAndPaintsItAgain) {
-    using JobControl = textio::TerminalIo::JobControl;
+    using JobControl = console::TerminalIo::JobControl;
     const struct {
         const char* name;
         JobControl request;
@@ -218,7 +218,7 @@ TEST(Colours, WithoutTrueColourTheStandardRedAndBrightWhite) {
 }
 
 TEST(DisplayMode, FailsWithErrorFiveWithoutAFullSizeTerminal) {
-    const textio::TerminalSize sizes[] = {{25, 79}, {24, 80}, {0, 0}};
+    const console::TerminalSize sizes[] = {{25, 79}, {24, 80}, {0, 0}};
     for (const auto size : sizes) {
         FakeTerminal terminal(size);
         Console console(&terminal);
@@ -265,4 +265,4 @@ TEST(Keys, ALoneEscapeIsTheEscapeKeyAfterAShortWait) {
 }
 
 }  // namespace
-}  // namespace textio
+}  // namespace console

@@ -1,0 +1,26 @@
+#include "results/error_report.h"
+
+#include "console/console.h"
+#include "number_text/number_text.h"
+#include "results/results_file.h"
+
+namespace results {
+
+using core::FatalError;
+using number_text::formatNumber;
+
+std::string reportText(const FatalError& failure) {
+    std::string text = "Error";
+    text += formatNumber(std::uint32_t{errorNumberValue(failure.errorNumber)}).view();
+    text += " at pgm-ctr:";
+    text += formatNumber(siteNumber(failure.site)).view();
+    return text;
+}
+
+void fatalError(console::Console& console, ResultsFile& results, const FatalError& failure) {
+    console.newLine();
+    console.printReport(reportText(failure));
+    results.closeQuietly();
+}
+
+}  // namespace results

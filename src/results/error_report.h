@@ -1,0 +1,25 @@
+// How a failure reaches the user: the one-row error report on the screen, "Error", the number
+// text of the error number, " at pgm-ctr:" and the number text of the failing site.
+#pragma once
+
+#include <string>
+
+#include "core/fatal_error.h"
+
+namespace console {
+class Console;
+}
+
+namespace results {
+
+class ResultsFile;
+
+// "Error", the number text of the error number, " at pgm-ctr:", the number text of the site:
+// "Error 64  at pgm-ctr: 300 ".
+std::string reportText(const core::FatalError& failure);
+
+// The report at the left edge of the row below the cursor, in white; then the results file, if
+// open, is closed without a word about how the close went. Ending the process is the caller's.
+void fatalError(console::Console& console, ResultsFile& results, const core::FatalError& failure);
+
+}  // namespace results

@@ -1,0 +1,83 @@
+// The program's one results file: a disk file that holds every piece the moment it is written,
+// or one of the devices a name can begin with (keyboard, screen, null device, printers, serial
+// ports). Every request that fails ends the run through core::fail with its error number.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <variant>
+
+#include "core/fatal_error.h"
+#include "results/seam/results_media.h"
+
+namespace console {
+class Console;
+}
+
+namespace results {
+
+inline constexpr std::size_t maxResultsNameLength = 255;
+inline constexpr std::size_t printerWidth = 80;
+
+class ResultsFile {
+public:
+    // `console` is the screen that "SCRN:" writes to; `media` reaches the disk files and the
+    // devices the names stand for. Both outlive the results file.
+    ResultsFile(console::Console& console, ResultsMedia& media);
+
+    // Opens the device the name begins with, or creates the disk file under the name as typed
+    // (at most its first 255 characters), replacing an existing file by an empty one.
+    void openResults(std::string_view name, core::Site site);
+
+    // Appends the bytes of the text in one request (a device: as the device takes text). The
+    // results file's lines are written through it by results_lines.h.
+    void writeText(std::string_view text, core::Site site);
+
+    // Ends the line: CR LF on a disk file, as the device ends a line otherwise.
+    void endLine(core::Site site);
+
+    // Closes the results file if it is open; sends nothing. Closed afterwards in any case.
+    void closeResults(core::Site site);
+
+    bool isOpen() const { return !std::holds_alternative<std::monostate>(target_); }
+
+    // The close at the end of a failed run, whose own failure is not reported.
+    void closeQuietly() noexcept { target_ = std::monostate{}; }
+
+private:
+    struct DiskTarget {
+        std::unique_ptr<MediaChannel> file;
+    };
+    struct KeyboardTarget {};
+    struct ScreenTarget {};
+    struct NullTarget {};
+    struct PrinterTarget {
+        std::size_t index;  // 0 to 2, printers 1 to 3
+        std::unique_ptr<MediaChannel> port;
+    };
+    struct SerialTarget {
+        std::unique_ptr<MediaChannel> port;
+        bool lineFeed;
+    };
+    using Target = std::variant<std::monostate, DiskTarget, KeyboardTarget, ScreenTarget,
+                                NullTarget, PrinterTarget, SerialTarget>;
+
+    void openNamed(std::string_view name, core::Site site);
+    void openPrinter(std::size_t index, core::Site site);
+    void openSerialPort(std::size_t index, std::string_view settingsText, core::Site site);
+    void createDiskFile(std::string_view name, core::Site site);
+
+    void printPiece(PrinterTarget& printer, std::string_view text, core::Site site);
+    void printLineEnd(PrinterTarget& printer, core::Site site);
+    void printCharacter(PrinterTarget& printer, char character, core::Site site);
+
+    console::Console& console_;
+    ResultsMedia& media_;
+    Target target_;
+    // Where each printer's head stands; kept while the results file is closed and reopened.
+    std::array<std::size_t, printerCount> printerColumns_{};
+};
+
+}  // namespace results

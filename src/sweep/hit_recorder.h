@@ -1,0 +1,26 @@
+// What the sweep hands its hits to: every hit, synchronously, while the sweep's state holds its
+// values, and the checkpoints between them at which a long search can follow the terminal or
+// be ended.
+#pragma once
+
+#include "sweep/sweep_records.h"
+
+namespace sweep {
+
+class HitRecorder {
+public:
+    virtual ~HitRecorder() = default;
+    virtual void recordHit(const SweepState& hit) = 0;
+
+    // Where the sweep stands at a checkpoint: at the start of an LO row, before anything of the
+    // row is listed, or between two blocks of a row already started.
+    enum class Checkpoint : bool { withinRow, rowStart };
+
+    // Called between hits as the sweep goes on, at the start of every LO row and between the
+    // blocks of a row, so that the screen can follow a resized terminal or a stop asked for from
+    // outside during a long search without hits. At a row start the recorder may end the
+    // search by throwing (a termination asked for): every row before is listed whole by then.
+    virtual void checkpoint(Checkpoint where) { (void)where; }
+};
+
+}  // namespace sweep

@@ -1,0 +1,86 @@
+// Blocks of consecutive rows of a plan, evaluated apart from the listing (on worker threads for a
+// large search) and listed in visiting order: the block, the hits it keeps, how its evaluation
+// ended, and the source that cuts the visiting order into blocks.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "sweep/sweep_kernel.h"
+#include "sweep/sweep_plan.h"
+
+namespace sweep {
+
+// Consecutive rows in visiting order, the first from IF position startIf on, the others whole.
+struct Block {
+    RowCursor start;
+    std::size_t startIf;
+    std::uint64_t rowCount;
+};
+
+// The hits of a block as it keeps them, no more than the listing needs to build each SweepState:
+// every hit's IF position and RF in visiting order, and for each row with hits its place in
+// visiting order and where its hits end (the row gives N, M and LO).
+struct RowRun {
+    std::uint64_t row;
+    std::size_t hitEnd;
+};
+
+// Left unwritten until an evaluation fills it: only what it wrote is read.
+struct HitBuffer {
+    explicit HitBuffer(std::size_t capacity = 1)
+        : capacity(std::max<std::size_t>(capacity, 1)),
+          hits(std::make_unique_for_overwrite<RowHit[]>(this->capacity)),
+          runs(std::make_unique_for_overwrite<RowRun[]>(this->capacity)) {}
+    std::size_t capacity;
+    std::unique_ptr<RowHit[]> hits;
+    std::unique_ptr<RowRun[]> runs;
+};
+
+// How the evaluation of a block ended: after its last row, at a hit that found the buffer full
+// (the rest of the block starts there), or at the product that overflows.
+struct BlockOutcome {
+    enum class Stop { complete, full, overflow };
+    Stop stop;
+    std::size_t hitCount;
+    std::size_t runCount;
+    RowCursor stopRow;
+    std::size_t stopIf;
+};
+
+struct HeldHits {
+    std::span<const RowHit> hits;
+    std::span<const RowRun> runs;
+};
+
+inline HeldHits heldHits(const HitBuffer& buffer, const BlockOutcome& outcome) {
+    return {std::span<const RowHit>(buffer.hits.get(), outcome.hitCount),
+            std::span<const RowRun>(buffer.runs.get(), outcome.runCount)};
+}
+
+// Evaluates `block` in order into `buffer`. Allocates nothing.
+BlockOutcome evaluateBlock(const SweepPlan& plan, RowKernel kernel, const Block& block,
+                           HitBuffer& buffer) noexcept;
+
+// The rest of `block` after an evaluation that stopped at a full buffer.
+Block remainderOf(const Block& block, const BlockOutcome& outcome);
+
+// Cuts the visiting order into blocks of `rowsPerBlock` rows.
+class BlockSource {
+public:
+    BlockSource(const SweepPlan& plan, std::uint64_t rowsPerBlock);
+    bool next(Block& block);
+    const RowCursor& lastRow() const { return lastRow_; }
+
+private:
+    const SweepPlan& plan_;
+    std::uint64_t rowsPerBlock_;
+    RowCursor next_;
+    RowCursor lastRow_;
+    bool exhausted_ = false;
+};
+
+}  // namespace sweep
