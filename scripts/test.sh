@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-          clang libclang-rt-dev dpkg-dev groff-base man-db libpng-dev chromium
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libcli11-dev
+          clang libclang-rt-dev dpkg-dev groff-base man-db chromium chromium-driver python3-selenium
           g++-aarch64-linux-gnu qemu-user googletest)
 missing=()
 for package in "${packages[@]}"; do
