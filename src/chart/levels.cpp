@@ -90,7 +90,12 @@ std::optional<double> levelValueOf(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+    std::string out = "'";
+    out += text;
+    out += '\'';
+    return out;
+}
 
 // Reads the heading, then each row against it.
 class LevelsParser {

@@ -45,13 +45,47 @@ std::string px2(double value) {
     return text;
 }
 
+// Appends one command of a path's data and its point.
+void addStep(std::string& d, char command, double x, double y) {
+    d += command;
+    d += px(x);
+    d += ' ';
+    d += px(y);
+}
+
 std::string pathOf(const std::vector<std::vector<Point>>& outlines) {
     std::string d;
     for (const auto& outline : outlines) {
         for (std::size_t i = 0; i < outline.size(); ++i) {
-            d += (i == 0 ? "M" : "L") + px(outline[i].x) + " " + px(outline[i].y);
+            addStep(d, i == 0 ? 'M' : 'L', outline[i].x, outline[i].y);
         }
-        d += "Z";
+        d += 'Z';
+    }
+    return d;
+}
+
+// A bar: the span as a line with a short cap at each end, so that a family inside another's
+// span shows at least its caps.
+std::string barsOf(const std::vector<Shape::Bar>& bars) {
+    std::string d;
+    for (const Shape::Bar& bar : bars) {
+        addStep(d, 'M', bar.x, bar.top);
+        d += 'V';
+        d += px(bar.bottom);
+        for (const double y : {bar.top, bar.bottom}) {
+            addStep(d, 'M', bar.x - 3, y);
+            d += "h6";
+        }
+    }
+    return d;
+}
+
+// A dot: a path of no length, which a round cap draws as a disc.
+std::string dotsOf(const std::vector<Point>& dots) {
+    std::string d;
+    for (const Point& dot : dots) {
+        addStep(d, 'M', dot.x, dot.y);
+        d += "h0";
     }
     return d;
 }
@@ -254,20 +288,13 @@ private:
              << escaped(f.details) << ")</title>\n";
         if (!shape.outlines.empty()) out_ << "<path d=\"" << pathOf(shape.outlines) << "\"/>\n";
         if (!shape.bars.empty()) {
-            std::string d;
-            for (const Shape::Bar& bar : shape.bars) {
-                d += "M" + px(bar.x) + " " + px(bar.top) + "V" + px(bar.bottom) + "M" +
-                     px(bar.x - 3) + " " + px(bar.top) + "h6M" + px(bar.x - 3) + " " +
-                     px(bar.bottom) + "h6";
-            }
-            out_ << "<path fill=\"none\" stroke-dasharray=\"none\" d=\"" << d << "\"/>\n";
+            out_ << "<path fill=\"none\" stroke-dasharray=\"none\" d=\"" << barsOf(shape.bars)
+                 << "\"/>\n";
         }
         if (!shape.dots.empty()) {
-            std::string d;
-            for (const Point& dot : shape.dots) d += "M" + px(dot.x) + " " + px(dot.y) + "h0";
             out_ << "<path stroke-width=\"6\" stroke-linecap=\"round\" stroke-dasharray=\"none\" "
                     "d=\""
-                 << d << "\"/>\n";
+                 << dotsOf(shape.dots) << "\"/>\n";
         }
         out_ << "</g>\n";
     }
