@@ -1,7 +1,5 @@
 #include "chart/survey.h"
 
-#include <functional>
-
 namespace chart {
 
 void Survey::take(const Hit& hit) {
@@ -14,19 +12,20 @@ void Survey::take(const Hit& hit) {
     }
     intermediates_.insert(intermediate);
     if (isWanted(hit.loHarmonic.value, hit.ifHarmonic.value)) {
-        wantedRf_.try_emplace(TuningState{lo, intermediate}, hit.rfFrequency.value);
+        wantedRf_[lo].try_emplace(intermediate, hit.rfFrequency.value);
     }
 }
 
 std::optional<double> Survey::wantedRfAt(double lo, double intermediate) const {
-    const auto found = wantedRf_.find(TuningState{lo, intermediate});
-    if (found == wantedRf_.end()) return std::nullopt;
+    if (!lastQueried_ || lo != lastQueriedLo_) {
+        const auto row = wantedRf_.find(lo);
+        if (row == wantedRf_.end()) return std::nullopt;
+        lastQueriedLo_ = lo;
+        lastQueried_ = &row->second;
+    }
+    const auto found = lastQueried_->find(intermediate);
+    if (found == lastQueried_->end()) return std::nullopt;
     return found->second;
-}
-
-std::size_t Survey::StateHash::operator()(const TuningState& state) const {
-    const std::hash<double> hash;
-    return hash(state.lo) * 1000003 ^ hash(state.intermediate);
 }
 
 }  // namespace chart

@@ -28,23 +28,20 @@ public:
     const FamilySummary& summary() const { return summary_; }
     Product wanted() const { return wanted_; }
     bool isWanted(double n, double m) const { return n == wanted_.n && m == wanted_.m; }
-    // The wanted product's RF at this LO and IF, when the file lists it as a hit there.
+    // The wanted product's RF at this LO and IF, when the file lists it as a hit there. Fastest
+    // for hits in the file's order, whose LO changes seldom.
     std::optional<double> wantedRfAt(double lo, double intermediate) const;
     std::size_t distinctLoCount() const { return los_.size(); }
     std::size_t distinctIfCount() const { return intermediates_.size(); }
 
 private:
-    struct TuningState {
-        double lo, intermediate;
-        friend bool operator==(const TuningState&, const TuningState&) = default;
-    };
-    struct StateHash {
-        std::size_t operator()(const TuningState& state) const;
-    };
+    using RfByIf = std::unordered_map<double, double>;
 
     Product wanted_;
     FamilySummary summary_;
-    std::unordered_map<TuningState, double, StateHash> wantedRf_;
+    std::unordered_map<double, RfByIf> wantedRf_;  // by LO, then by IF
+    mutable double lastQueriedLo_ = 0;
+    mutable const RfByIf* lastQueried_ = nullptr;
     std::unordered_set<double> los_;
     std::unordered_set<double> intermediates_;
     double lastLo_ = 0;  // consecutive hits mostly share their LO
