@@ -31,8 +31,10 @@ void ChartRegions::take(const AnalysedHit& analysed) {
     // wanted's RF at the same tuning state.
     const bool wanted = analysis_.facts()[analysed.family].wanted;
     if (!wanted && !analysed.delta) return;
+    // The distance is between Singles: from the Single of this RF it gives back the wanted's
+    // exactly, so that both land in the same column.
     const double delta = wanted ? 0 : *analysed.delta;
-    const double wantedRf = rf - delta;
+    const double wantedRf = static_cast<float>(rf) - delta;
     const int distanceColumn = frame_.distance.columnOf(wantedRf);
     distanceGrid_[distanceColumn] = true;
     if (!analysed.kept) return;

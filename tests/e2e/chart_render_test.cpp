@@ -6,6 +6,7 @@
 // legend entry hides and shows its family, and the wheel, a drag and the reset zoom.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -167,6 +168,13 @@ TEST(ChartInABrowser, ARealSearchShowsEveryFamilyAndThePageNamesItsHits) {
     ASSERT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
     const Families families = familiesOf(hits);
     ASSERT_EQ(families.spur.size(), 8u);
+    // The wanted's hits make one run of RF: its line of distance 0 has no gap.
+    const std::string svg = folder.read("lowif.svg");
+    const std::size_t distance = svg.find("<g class=\"chart\" data-chart=\"distance\">");
+    const std::size_t line = svg.find("<path d=\"", svg.find("<g data-family=\"1,1\"", distance));
+    ASSERT_NE(line, std::string::npos);
+    const std::string path = svg.substr(line, svg.find('"', line + 9) - line);
+    EXPECT_EQ(std::count(path.begin(), path.end(), 'M'), 1) << path;
     expectEveryFamilyVisible(probe(folder.path() / "lowif.svg", {"visibility"}), families, "SVG");
 
     // The first hit of each family is the one the page keeps for its spot; pointing there names
