@@ -62,7 +62,8 @@ public:
     // reading goes.
     FamilyAnalysis(const Survey& survey, const AnalysisOptions& options);
 
-    // Each sink gets every hit of the second reading, in order, after the analysis has taken it.
+    // Each sink gets every hit of the second reading, in order, after the analysis has taken it;
+    // it must outlive the readings it takes part in.
     void addSink(AnalysedHitSink& sink) { sinks_.push_back(&sink); }
     void take(const Hit& hit) override;
 
