@@ -20,6 +20,7 @@ Run with Debian's /usr/bin/python3, which has python3-selenium. Usage:
 import base64
 import json
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -62,13 +63,13 @@ requestAnimationFrame(() => requestAnimationFrame(() => done(true)));
 """
 
 
-def start_browser(width, height):
+def start_browser(width, height, profile):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for argument in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--hide-scrollbars", "--force-color-profile=srgb",
-                     "--user-data-dir=" + tempfile.mkdtemp(prefix="spurchart-probe-")):
+                     "--user-data-dir=" + profile):
         options.add_argument(argument)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium refuses to run as root otherwise
@@ -276,7 +277,12 @@ def main():
     path = os.path.abspath(sys.argv[1])
     width, height = picture_size(path)
     html = path.endswith(".html")
-    driver = start_browser(width + (40 if html else 0), height + (90 if html else 0))
+    profile = tempfile.mkdtemp(prefix="spurchart-probe-")
+    try:
+        driver = start_browser(width + (40 if html else 0), height + (90 if html else 0), profile)
+    except BaseException:
+        shutil.rmtree(profile, ignore_errors=True)
+        raise
     try:
         url = "file://" + path
         driver.get(url)
@@ -296,6 +302,7 @@ def main():
                 raise SystemExit("unknown command " + command)
     finally:
         driver.quit()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":
