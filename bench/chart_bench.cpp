@@ -1,6 +1,7 @@
-// Times spurchart's work on a results file of 100,000 hits written as the search writes it:
-// the summary (the table) and the chart (the summary, a second reading that thins the points,
-// and the SVG). Measures and prints; passes or fails nothing.
+// Times spurchart's work on the wideband plan's results file (143,222 hits in 24 families,
+// written as the search writes it): the table alone (the survey and the second reading), the
+// SVG, and everything spurchart writes at once (table, SVG, page and CSV). Measures and prints;
+// passes or fails nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,43 +10,24 @@
 #include <string>
 #include <vector>
 
-#include "chart/families.h"
-#include "chart/spur_chart.h"
-#include "results/results_lines.h"
-#include "results/results_text.h"
-#include "sweep/reference_sweep.h"
+#include "chart/analysis.h"
+#include "chart/chart_frame.h"
+#include "chart/chart_regions.h"
+#include "chart/csv.h"
+#include "chart/drawing.h"
+#include "chart/hover_points.h"
+#include "chart/html_page.h"
+#include "chart/svg_writer.h"
+#include "chart/table.h"
+#include "fixtures/results_fixture.h"
 
 namespace {
 
-// LO 1000 to 1999 by 1, IF 100 to 124, N and M from -1 to 0, a band holding every product:
-// four families of 25,000 hits.
 const std::string& resultsFile() {
     static const std::string path = [] {
-        sweep::SearchParameters parameters;
-        parameters.rfLower = -1e9f;
-        parameters.rfUpper = 1e9f;
-        parameters.loLower = 1000;
-        parameters.loUpper = 1999;
-        parameters.ifLower = 100;
-        parameters.ifUpper = 124;
-        parameters.maxLoHarmonics = 1;
-        parameters.maxIfHarmonics = 1;
-        parameters.frequencyStep = 1;
-        struct Writer : sweep::HitRecorder {
-            results::ResultsText results;
-            void recordHit(const sweep::SweepState& hit) override {
-                results::writeHitLine(results, hit);
-            }
-        } writer;
-        results::writeHeadLines(writer.results);
-        sweep::SweepState state;
-        sweep::runReferenceSweep(parameters, state, writer);
         const std::string name =
-            (std::filesystem::temp_directory_path() / "spurchart-bench-100000.txt").string();
-        std::FILE* file = std::fopen(name.c_str(), "wb");
-        const std::string& text = writer.results.bytes();
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
+            (std::filesystem::temp_directory_path() / "spurchart-bench-wideband.txt").string();
+        fixtures::writeResultsFile(name, fixtures::widebandPlan);
         return name;
     }();
     return path;
@@ -63,30 +45,50 @@ void readInto(chart::HitSink& sink) {
     reader.finish();
 }
 
-void summary(benchmark::State& state) {
+void table(benchmark::State& state) {
     for (auto _ : state) {
-        chart::FamilySummary families;
-        readInto(families);
-        benchmark::DoNotOptimize(chart::familyTable(families.families()));
-        state.counters["hits"] = static_cast<double>(families.hitCount());
+        chart::Survey survey({1, 1});
+        readInto(survey);
+        chart::FamilyAnalysis analysis(survey, {});
+        readInto(analysis);
+        benchmark::DoNotOptimize(chart::familyTable(analysis, chart::Digits::shortest));
+        state.counters["hits"] = static_cast<double>(survey.summary().hitCount());
     }
 }
 
-void chartOfFile(benchmark::State& state) {
+// The table and the charts; with `everything` also the page and the CSV.
+void charts(benchmark::State& state, bool everything) {
     for (auto _ : state) {
-        chart::FamilySummary families;
-        readInto(families);
-        const chart::ChartLayout layout(families, chart::ChartOptions{});
-        chart::PointThinner points(layout, families);
-        readInto(points);
-        std::ostringstream svg;
-        chart::writeChart(svg, layout, families, points);
+        chart::Survey survey({1, 1});
+        readInto(survey);
+        chart::FamilyAnalysis analysis(survey, {});
+        const chart::ChartOptions options;
+        const chart::ChartFrame frame = chart::chartFrame(analysis, options);
+        chart::ChartRegions regions(analysis, frame);
+        chart::HoverPoints points(analysis, frame, chart::Digits::shortest);
+        std::ostringstream svg, page, csvText;
+        chart::CsvWriter csv(csvText, analysis, chart::Digits::shortest);
+        analysis.addSink(regions);
+        if (everything) {
+            analysis.addSink(points);
+            analysis.addSink(csv);
+        }
+        readInto(analysis);
+        benchmark::DoNotOptimize(chart::familyTable(analysis, chart::Digits::shortest));
+        const chart::Drawing drawing = chart::drawingOf(analysis, options, frame, regions);
+        chart::writeSvg(svg, drawing);
         state.counters["svg bytes"] = static_cast<double>(svg.str().size());
+        if (everything) {
+            chart::writePage(page, drawing, analysis, points, chart::Digits::shortest);
+            state.counters["page bytes"] = static_cast<double>(page.str().size());
+            state.counters["csv bytes"] = static_cast<double>(csvText.str().size());
+        }
     }
 }
 
-BENCHMARK(summary)->Unit(benchmark::kMillisecond);
-BENCHMARK(chartOfFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(table)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(charts, svg, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(charts, everything, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,21 +1,33 @@
-// spurchart: the spur families of a results file as a table on standard output, and with --svg
-// the spur chart. Reads the file as a stream, twice for a chart (once for the families and the
-// axes, once to place the points), so memory follows the families and the drawing, not the file.
-#include <sys/stat.h>
-
+// spurchart: the spur families of a results file as a table on standard output, and on request
+// the spur and distance charts as SVG and as an interactive page, and every hit as CSV. Reads the
+// file as a stream, twice (once to survey the families and the wanted product, once to measure
+// every hit against the wanted), so memory follows the families and the charts, not the file.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "chart/analysis.h"
 #include "chart/arguments.h"
-#include "chart/families.h"
+#include "chart/chart_frame.h"
+#include "chart/chart_regions.h"
+#include "chart/csv.h"
+#include "chart/drawing.h"
+#include "chart/hover_points.h"
+#include "chart/html_page.h"
+#include "chart/levels.h"
 #include "chart/results_reader.h"
-#include "chart/spur_chart.h"
+#include "chart/same_file.h"
+#include "chart/survey.h"
+#include "chart/svg_writer.h"
+#include "chart/table.h"
 
 namespace {
 
@@ -31,8 +43,7 @@ struct Stop {
 std::string systemError() { return std::strerror(errno); }
 
 // Streams the whole file through a reader to `sink`; returns the reader's warning, if any.
-std::optional<std::string> readResults(const std::string& path, chart::HitSink& sink,
-                                       std::uint64_t& hits) {
+std::optional<std::string> readResults(const std::string& path, chart::HitSink& sink) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throw Stop{badInputStatus, path + ": cannot read it: " + systemError()};
     chart::ResultsReader reader(sink);
@@ -48,9 +59,7 @@ std::optional<std::string> readResults(const std::string& path, chart::HitSink& 
         if (failed) {
             throw Stop{badInputStatus, path + ": cannot read it: " + std::strerror(readError)};
         }
-        auto warning = reader.finish();
-        hits = reader.hitCount();
-        return warning;
+        return reader.finish();
     } catch (const chart::NotResults& problem) {
         if (file) std::fclose(file);
         throw Stop{badInputStatus, path + ": not a results file: line " +
@@ -62,54 +71,135 @@ std::optional<std::string> readResults(const std::string& path, chart::HitSink& 
     }
 }
 
-void writeChartFile(const chart::Arguments& arguments, const chart::FamilySummary& summary) {
-    const std::string& path = arguments.resultsFile;
-    chart::ChartOptions options;
-    options.wantedN = arguments.wantedN;
-    options.wantedM = arguments.wantedM;
-    options.band = arguments.band;
-    options.title = path;
-    const chart::ChartLayout layout(summary, options);
-
-    chart::PointThinner points(layout, summary);
-    if (summary.hitCount() > 0) {
-        std::uint64_t hits = 0;
-        readResults(path, points, hits);
-        if (hits != summary.hitCount()) {
-            throw Stop{badInputStatus, path + ": the file changed while it was read"};
-        }
+// The file is read twice, so it must be one that gives the same bytes again.
+void checkResultsFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error) throw Stop{badInputStatus, path + ": cannot read it: " + error.message()};
+    if (fs::is_directory(status)) throw Stop{badInputStatus, path + ": is a folder"};
+    if (!fs::is_regular_file(status)) {
+        throw Stop{badInputStatus, path + ": spurchart reads the file twice; give a regular "
+                                          "file, not a pipe or device"};
     }
-
-    const std::string& out = *arguments.chartFile;
-    std::ofstream chartFile(out, std::ios::binary | std::ios::trunc);
-    if (!chartFile) throw Stop{failureStatus, out + ": cannot write the chart: " + systemError()};
-    chart::writeChart(chartFile, layout, summary, points);
-    chartFile.close();
-    if (!chartFile) throw Stop{failureStatus, out + ": cannot write the chart: " + systemError()};
 }
 
-int run(const chart::Arguments& arguments) {
-    const std::string& path = arguments.resultsFile;
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        throw Stop{badInputStatus, path + ": cannot read it: " + systemError()};
+chart::LevelTable readLevels(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Stop{badInputStatus, path + ": cannot read it: " + systemError()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw Stop{badInputStatus, path + ": cannot read it: " + systemError()};
+    auto parsed = chart::parseLevels(text.str());
+    if (const auto* problem = std::get_if<chart::LevelsError>(&parsed)) {
+        throw Stop{badInputStatus, path + ": not a spur table: line " +
+                                       std::to_string(problem->line) + ", column " +
+                                       std::to_string(problem->column) + ": " + problem->message};
     }
-    if (S_ISDIR(status.st_mode)) throw Stop{badInputStatus, path + ": is a folder"};
-    if (arguments.chartFile && !S_ISREG(status.st_mode)) {
-        throw Stop{badInputStatus,
-                   path +
-                       ": the chart reads the file twice; give a regular file, not a pipe "
-                       "or device"};
-    }
+    return std::get<chart::LevelTable>(std::move(parsed));
+}
 
-    chart::FamilySummary summary;
-    std::uint64_t hits = 0;
-    if (const auto warning = readResults(path, summary, hits)) {
-        std::cerr << "spurchart: warning: " << path << ": " << *warning << '\n';
+void refuseSharedFiles(const chart::Arguments& a) {
+    std::vector<chart::NamedFile> inputs = {{"the results file", a.resultsFile}};
+    if (a.levelsFile) inputs.push_back({"--levels", *a.levelsFile});
+    std::vector<chart::NamedFile> outputs;
+    if (a.svgFile) outputs.push_back({"--svg", *a.svgFile});
+    if (a.htmlFile) outputs.push_back({"--html", *a.htmlFile});
+    if (a.csvFile) outputs.push_back({"--csv", *a.csvFile});
+    if (const auto problem = chart::sharedFileProblem(inputs, outputs)) {
+        throw Stop{badInputStatus, *problem};
     }
-    std::cout << chart::familyTable(summary.families()) << std::flush;
+}
+
+// Writes one output file; `what` names it in the message of a failure.
+void writeFile(const std::string& path, const std::string& what,
+               const std::function<void(std::ostream&)>& write) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw Stop{failureStatus, path + ": cannot write the " + what + ": " + systemError()};
+    write(out);
+    out.close();
+    if (!out) throw Stop{failureStatus, path + ": cannot write the " + what + ": " + systemError()};
+}
+
+struct Charts {
+    chart::ChartOptions options;
+    chart::ChartFrame frame;
+    chart::ChartRegions regions;
+    chart::HoverPoints points;
+
+    Charts(const chart::FamilyAnalysis& analysis, const chart::ChartOptions& chartOptions)
+        : options(chartOptions),
+          frame(chart::chartFrame(analysis, options)),
+          regions(analysis, frame),
+          points(analysis, frame, options.digits) {}
+};
+
+void writeCharts(const chart::Arguments& a, const chart::FamilyAnalysis& analysis,
+                 const Charts& charts) {
+    const chart::Drawing drawing =
+        chart::drawingOf(analysis, charts.options, charts.frame, charts.regions);
+    if (a.svgFile) {
+        writeFile(*a.svgFile, "chart", [&](std::ostream& out) { chart::writeSvg(out, drawing); });
+    }
+    if (a.htmlFile) {
+        writeFile(*a.htmlFile, "page", [&](std::ostream& out) {
+            chart::writePage(out, drawing, analysis, charts.points, a.digits);
+        });
+    }
+}
+
+chart::ChartOptions chartOptionsOf(const chart::Arguments& a) {
+    chart::ChartOptions options;
+    options.across = a.across;
+    options.band = a.band;
+    options.guard = a.guard;
+    options.fileName = a.resultsFile;
+    options.digits = a.digits;
+    return options;
+}
+
+// The second reading, with the CSV written as it goes.
+void measure(const chart::Arguments& a, chart::FamilyAnalysis& analysis) {
+    const auto read = [&] {
+        readResults(a.resultsFile, analysis);
+        if (!analysis.matchesSurvey()) {
+            throw Stop{badInputStatus, a.resultsFile + ": the file changed while it was read"};
+        }
+    };
+    if (!a.csvFile) return read();
+    writeFile(*a.csvFile, "CSV", [&](std::ostream& out) {
+        chart::CsvWriter csv(out, analysis, a.digits);
+        analysis.addSink(csv);
+        read();
+    });
+}
+
+int run(const chart::Arguments& a) {
+    checkResultsFile(a.resultsFile);
+    std::optional<chart::LevelTable> levels;
+    if (a.levelsFile) levels = readLevels(*a.levelsFile);
+    refuseSharedFiles(a);
+
+    chart::Survey survey(a.wanted);
+    if (const auto warning = readResults(a.resultsFile, survey)) {
+        std::cerr << "spurchart: warning: " << a.resultsFile << ": " << *warning << '\n';
+    }
+    chart::AnalysisOptions options;
+    options.maxOrder = a.maxOrder;
+    options.levels = levels ? &*levels : nullptr;
+    options.below = a.below;
+    chart::FamilyAnalysis analysis(survey, options);
+    std::optional<Charts> charts;
+    if (a.svgFile || a.htmlFile) {
+        charts.emplace(analysis, chartOptionsOf(a));
+        analysis.addSink(charts->regions);
+        if (a.htmlFile) analysis.addSink(charts->points);
+    }
+    measure(a, analysis);
+
+    std::cout << chart::familyTable(analysis, a.digits) << std::flush;
     if (!std::cout) throw Stop{failureStatus, "cannot write the table: " + systemError()};
-    if (arguments.chartFile) writeChartFile(arguments, summary);
+    if (charts) writeCharts(a, analysis, *charts);
     return 0;
 }
 
@@ -123,8 +213,9 @@ int main(int argc, char** argv) {
         return badInputStatus;
     }
     const auto& arguments = std::get<chart::Arguments>(parsed);
-    if (arguments.help) {
-        std::cout << chart::usageText;
+    if (arguments.help || arguments.version) {
+        std::cout << (arguments.help ? std::string(chart::usageText)
+                                     : "spurchart " SPURSEARCH_VERSION "\n");
         return 0;
     }
     try {

@@ -1,18 +1,33 @@
 #include "chart/arguments.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace chart {
 
 const std::string_view usageText =
-    "usage: spurchart FILE [--svg OUT [--wanted N,M] [--band LOW HIGH]]\n"
-    "       spurchart --help\n"
-    "Prints the spur families of the results FILE as a TAB-separated table; with --svg also\n"
-    "writes the spur chart, LO across and RF up, to OUT.\n"
-    "  --svg OUT          the SVG file to write (replaced if it exists)\n"
-    "  --wanted N,M       the wanted product N*LO + M*IF, drawn in grey (default 1,1)\n"
-    "  --band LOW HIGH    the RF band's edges in MHz, drawn as dashed lines\n"
+    "usage: spurchart FILE [OPTION]...\n"
+    "       spurchart --help | --version\n"
+    "Prints the spur families of the results FILE as a TAB-separated table: their\n"
+    "hits, LO, IF and RF ranges, order, nearest approach to the wanted, and level.\n"
+    "Outputs (each replaced if it exists; none may be an input):\n"
+    "  --svg OUT          the spur chart and the distance chart as SVG\n"
+    "  --html OUT         the same charts as an interactive HTML page\n"
+    "  --csv OUT          every hit as N,M,order,LO,IF,RF[,level],delta\n"
+    "The families:\n"
+    "  --wanted N,M       the wanted product N*LO + M*IF (default 1,1)\n"
+    "  --max-order K      keep the families of order |N|+|M| at most K\n"
+    "  --levels FILE      the mixer's spur table: dBc for each |N| and |M|\n"
+    "  --below DBC        with --levels: keep the families at or above DBC\n"
+    "  --file-digits      show the file's own 16-digit numbers, not the shortest\n"
+    "The charts:\n"
+    "  --x lo|if|auto     the variable across the spur chart (default auto: the one\n"
+    "                     with more distinct values)\n"
+    "  --band LOW HIGH    the passband's edges in MHz\n"
+    "  --guard MHZ        the guard around the wanted, as +/- lines on the distance\n"
+    "                     chart\n"
     "  --                 what follows is FILE, even if it begins with '-'\n";
 
 namespace {
@@ -27,37 +42,56 @@ std::optional<double> numberOf(std::string_view text) {
     return value + 0.0;
 }
 
-// Walks the words once; each option takes its values from the words after it.
-class Parser {
-public:
-    explicit Parser(const std::vector<std::string_view>& words) : words_(words) {}
+// The values of each option, as CLI11 collects them; the checks and their sentences are ours.
+struct Words {
+    std::string file;
+    bool fileGiven = false;
+    std::vector<std::string> svg, html, csv, levels, wanted, maxOrder, below, guard, band, across;
+    bool fileDigits = false;
+};
 
-    std::variant<Arguments, UsageError> parse() {
-        bool fileOnly = false;
-        while (at_ < words_.size()) {
-            const std::string_view word = words_[at_++];
-            if (fileOnly || !word.starts_with('-')) {
-                if (!takeFile(word)) return error_;
-            } else if (word == "--") {
-                fileOnly = true;
-            } else if (word == "--help" || word == "-h") {
-                arguments_.help = true;
-                return arguments_;
-            } else if (word == "--svg") {
-                if (!takeChartFile()) return error_;
-            } else if (word == "--wanted") {
-                if (!takeWanted()) return error_;
-            } else if (word == "--band") {
-                if (!takeBand()) return error_;
-            } else {
-                return UsageError{"unknown option " + std::string(word)};
-            }
+void declare(CLI::App& app, Words& words) {
+    app.set_help_flag();
+    app.allow_extras();
+    app.add_option("FILE", words.file);
+    const auto option = [&](const char* name, std::vector<std::string>& values, int count) {
+        app.add_option(name, values)
+            ->expected(count)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+            ->allow_extra_args(false);
+    };
+    option("--svg", words.svg, 1);
+    option("--html", words.html, 1);
+    option("--csv", words.csv, 1);
+    option("--levels", words.levels, 1);
+    option("--wanted", words.wanted, 1);
+    option("--max-order", words.maxOrder, 1);
+    option("--below", words.below, 1);
+    option("--guard", words.guard, 1);
+    option("--band", words.band, 2);
+    option("--x", words.across, 1);
+    app.add_flag("--file-digits", words.fileDigits);
+}
+
+// Turns the collected words into the arguments, one check after another.
+class Checker {
+public:
+    explicit Checker(const Words& words) : w_(words) {}
+
+    std::variant<Arguments, UsageError> check() {
+        if (!w_.fileGiven) return UsageError{"no results file given"};
+        if (w_.file.empty()) return UsageError{"the results file's name is empty"};
+        a_.resultsFile = w_.file;
+        if (!fileName("--svg", w_.svg, a_.svgFile) || !fileName("--html", w_.html, a_.htmlFile) ||
+            !fileName("--csv", w_.csv, a_.csvFile) ||
+            !fileName("--levels", w_.levels, a_.levelsFile) || !wanted() ||
+            !number("--max-order", w_.maxOrder, a_.maxOrder) ||
+            !number("--below", w_.below, a_.below) || !number("--guard", w_.guard, a_.guard) ||
+            !band() || !across() || !consistent()) {
+            return error_;
         }
-        if (arguments_.resultsFile.empty()) return UsageError{"no results file given"};
-        if (!arguments_.chartFile && (wantedGiven_ || arguments_.band)) {
-            return UsageError{"--wanted and --band shape the chart: give --svg OUT too"};
-        }
-        return arguments_;
+        a_.digits = w_.fileDigits ? Digits::file : Digits::shortest;
+        return a_;
     }
 
 private:
@@ -66,78 +100,142 @@ private:
         return false;
     }
 
-    std::optional<std::string_view> value(std::string_view option, std::string_view what) {
-        if (at_ >= words_.size()) {
-            fail(std::string(option) + " needs " + std::string(what));
-            return std::nullopt;
+    bool once(std::string_view option, const std::vector<std::string>& values, std::size_t count) {
+        if (values.size() > count) return fail(std::string(option) + " given twice");
+        if (values.size() < count && !values.empty()) {
+            return fail(std::string(option) + " needs " + std::to_string(count) + " values");
         }
-        return words_[at_++];
-    }
-
-    bool takeFile(std::string_view word) {
-        if (!arguments_.resultsFile.empty()) {
-            return fail("one results file at a time (" + arguments_.resultsFile + " and " +
-                        std::string(word) + ")");
-        }
-        if (word.empty()) return fail("the results file's name is empty");
-        arguments_.resultsFile = word;
         return true;
     }
 
-    bool takeChartFile() {
-        if (arguments_.chartFile) return fail("--svg given twice");
-        const auto out = value("--svg", "the name of the SVG file to write");
-        if (!out) return false;
-        if (out->empty()) return fail("the SVG file's name is empty");
-        arguments_.chartFile = std::string(*out);
+    bool fileName(std::string_view option, const std::vector<std::string>& values,
+                  std::optional<std::string>& name) {
+        if (!once(option, values, 1)) return false;
+        if (values.empty()) return true;
+        if (values[0].empty()) return fail(std::string(option) + ": the file's name is empty");
+        name = values[0];
         return true;
     }
 
-    bool takeWanted() {
-        if (wantedGiven_) return fail("--wanted given twice");
-        wantedGiven_ = true;
-        const auto pair = value("--wanted", "N,M, the harmonics of the wanted product");
-        if (!pair) return false;
-        const std::size_t comma = pair->find(',');
-        const auto n = numberOf(pair->substr(0, comma));
+    bool number(std::string_view option, const std::vector<std::string>& values,
+                std::optional<double>& value) {
+        if (!once(option, values, 1)) return false;
+        if (values.empty()) return true;
+        value = numberOf(values[0]);
+        if (!value) return fail(std::string(option) + " takes a number, not " + values[0]);
+        return true;
+    }
+
+    bool wanted() {
+        if (!once("--wanted", w_.wanted, 1)) return false;
+        if (w_.wanted.empty()) return true;
+        const std::string_view pair = w_.wanted[0];
+        const std::size_t comma = pair.find(',');
+        const auto n = numberOf(pair.substr(0, comma));
         const auto m =
-            comma == std::string_view::npos ? std::nullopt : numberOf(pair->substr(comma + 1));
+            comma == std::string_view::npos ? std::nullopt : numberOf(pair.substr(comma + 1));
         if (!n || !m) {
             return fail("--wanted takes N,M, two numbers and a comma, such as 1,1 or 2,-1; not " +
-                        std::string(*pair));
+                        std::string(pair));
         }
-        arguments_.wantedN = *n;
-        arguments_.wantedM = *m;
+        a_.wanted = {*n, *m};
         return true;
     }
 
-    bool takeBand() {
-        if (arguments_.band) return fail("--band given twice");
-        const auto lowText = value("--band", "LOW and HIGH, the band's edges in MHz");
-        if (!lowText) return false;
-        const auto highText = value("--band", "HIGH after LOW, the band's upper edge in MHz");
-        if (!highText) return false;
-        const auto low = numberOf(*lowText), high = numberOf(*highText);
-        if (!low) return fail("--band: LOW must be a number in MHz, not " + std::string(*lowText));
-        if (!high) {
-            return fail("--band: HIGH must be a number in MHz, not " + std::string(*highText));
-        }
+    bool band() {
+        if (!once("--band", w_.band, 2)) return false;
+        if (w_.band.empty()) return true;
+        const auto low = numberOf(w_.band[0]), high = numberOf(w_.band[1]);
+        if (!low) return fail("--band: LOW must be a number in MHz, not " + w_.band[0]);
+        if (!high) return fail("--band: HIGH must be a number in MHz, not " + w_.band[1]);
         if (!(*low < *high)) return fail("--band: LOW must be below HIGH");
-        arguments_.band = Band{*low, *high};
+        a_.band = Band{*low, *high};
         return true;
     }
 
-    const std::vector<std::string_view>& words_;
-    std::size_t at_ = 0;
-    Arguments arguments_;
-    bool wantedGiven_ = false;
+    bool across() {
+        if (!once("--x", w_.across, 1)) return false;
+        if (w_.across.empty()) return true;
+        const std::string& value = w_.across[0];
+        if (value == "lo") a_.across = Across::lo;
+        else if (value == "if") a_.across = Across::intermediate;
+        else if (value == "auto") a_.across = Across::automatic;
+        else return fail("--x takes lo, if or auto, not " + value);
+        return true;
+    }
+
+    // Options that mean something only beside another.
+    bool consistent() {
+        if (a_.maxOrder && *a_.maxOrder < 0) return fail("--max-order: K must be 0 or more");
+        if (a_.guard && !(*a_.guard > 0)) return fail("--guard: MHZ must be above 0");
+        if (a_.below && !a_.levelsFile) {
+            return fail("--below compares the levels of a spur table: give --levels FILE too");
+        }
+        const bool chart = a_.svgFile || a_.htmlFile;
+        if (!chart && (a_.band || a_.guard || !w_.across.empty())) {
+            return fail("--band, --guard and --x shape the charts: give --svg or --html too");
+        }
+        return true;
+    }
+
+    const Words& w_;
+    Arguments a_;
     UsageError error_;
 };
+
+// What CLI11 left over: an option it does not know, or a second file.
+UsageError leftOver(const std::vector<std::string>& remaining, const std::string& file,
+                    bool optionsEnded = false) {
+    for (const std::string& word : remaining) {
+        if (!optionsEnded && word.starts_with('-') && word.size() > 1) {
+            return {"unknown option " + word};
+        }
+    }
+    return {"one results file at a time (" + file + " and " + remaining.front() + ")"};
+}
+
+// --help or --version, which answer whatever else stands on the line, up to a "--".
+enum class Question : std::uint8_t { none, help, version };
+
+Question questionOf(const std::vector<std::string_view>& words) {
+    for (const std::string_view word : words) {
+        if (word == "--") break;
+        if (word == "--help" || word == "-h") return Question::help;
+        if (word == "--version") return Question::version;
+    }
+    return Question::none;
+}
 
 }  // namespace
 
 std::variant<Arguments, UsageError> parseArguments(const std::vector<std::string_view>& words) {
-    return Parser(words).parse();
+    if (const Question question = questionOf(words); question != Question::none) {
+        Arguments asked;
+        asked.help = question == Question::help;
+        asked.version = question == Question::version;
+        return asked;
+    }
+    // What follows a "--" is the file whatever it looks like; CLI11 gets the words before it.
+    const auto end = std::find(words.begin(), words.end(), "--");
+    const std::vector<std::string_view> files(end == words.end() ? end : end + 1, words.end());
+    CLI::App app{"", "spurchart"};
+    Words collected;
+    declare(app, collected);
+    // CLI11 takes the words last first.
+    std::vector<std::string> reversed(std::make_reverse_iterator(end), words.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        return UsageError{error.what()};
+    }
+    collected.fileGiven = app.count("FILE") > 0;
+    if (!app.remaining().empty()) return leftOver(app.remaining(), collected.file);
+    for (const std::string_view file : files) {
+        if (collected.fileGiven) return leftOver({std::string(file)}, collected.file, true);
+        collected.file = file;
+        collected.fileGiven = true;
+    }
+    return Checker(collected).check();
 }
 
 }  // namespace chart

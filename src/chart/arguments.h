@@ -1,5 +1,5 @@
-// The command line of spurchart: the results file, and the chart's file with its wanted product
-// and band. Owns the syntax and the usage text; reads nothing and opens nothing.
+// The command line of spurchart: the results file, the table's and the charts' options and the
+// files to write. Owns the syntax and the usage text; reads nothing and opens nothing.
 #pragma once
 
 #include <optional>
@@ -8,17 +8,27 @@
 #include <variant>
 #include <vector>
 
-#include "chart/spur_chart.h"
+#include "chart/chart_frame.h"
+#include "chart/number_style.h"
+#include "chart/survey.h"
 
 namespace chart {
 
 struct Arguments {
     bool help = false;
+    bool version = false;
     std::string resultsFile;
-    std::optional<std::string> chartFile;
-    double wantedN = 1;
-    double wantedM = 1;
+    std::optional<std::string> svgFile;
+    std::optional<std::string> htmlFile;
+    std::optional<std::string> csvFile;
+    std::optional<std::string> levelsFile;
+    Product wanted;
+    std::optional<double> maxOrder;
+    std::optional<double> below;
+    std::optional<double> guard;
     std::optional<Band> band;
+    Across across = Across::automatic;
+    Digits digits = Digits::shortest;
 };
 
 // A command line that cannot be followed, with the sentence saying why.
@@ -26,6 +36,7 @@ struct UsageError {
     std::string message;
 };
 
+// At most 80 columns wide.
 extern const std::string_view usageText;
 
 // The arguments after the program's name.

@@ -57,25 +57,6 @@ std::size_t FamilySummary::KeyHash::operator()(const Key& key) const {
     return hash(key.n) * 31 + hash(key.m);
 }
 
-std::string familyTable(const std::vector<Family>& families) {
-    std::string table = "N\tM\thits\tLO from\tLO to\tIF from\tIF to\tRF from\tRF to\n";
-    for (const Family& f : families) {
-        for (const std::string* field : {&f.nText, &f.mText}) {
-            table += *field;
-            table += '\t';
-        }
-        table += std::to_string(f.hits);
-        for (const Extent* extent : {&f.lo, &f.intermediate, &f.rf}) {
-            table += '\t';
-            table += extent->lowText;
-            table += '\t';
-            table += extent->highText;
-        }
-        table += '\n';
-    }
-    return table;
-}
-
 namespace {
 
 constexpr std::string_view middleDot = "\u00b7";

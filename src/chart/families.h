@@ -1,6 +1,6 @@
 // The spur families of a results file: one per (N, M) in the order the file first lists it,
 // each with its hit count and the smallest and largest LO, IF and RF as the file writes them;
-// the table they are printed in, and the product each one is.
+// and the product each one is.
 #pragma once
 
 #include <cstdint>
@@ -58,10 +58,6 @@ private:
     int lastIndex_ = -1;  // consecutive hits are mostly of one family
     std::uint64_t hitCount_ = 0;
 };
-
-// The table: a header line, then N, M, hits, LO from, LO to, IF from, IF to, RF from, RF to of
-// each family, TAB-separated, each line ended by LF.
-std::string familyTable(const std::vector<Family>& families);
 
 // The product a family is, as an engineer writes it: "1·LO + 2·IF", "2·LO − 1·IF", "1·LO",
 // "−1·LO + 3·IF", "2·IF"; a term with factor 0 is left out, "0·LO + 0·IF" when both are.

@@ -1,6 +1,8 @@
-// spurchart on results files that spursearch itself wrote in the pseudo-terminal: a search with
-// several families, one without hits, one cut short by a full disk; checked against the hits of
-// the same searches computed here with the sweep and the number text. And the bad inputs.
+// spurchart on results files that spursearch itself wrote in the pseudo-terminal (a search with
+// several families, one without hits, one cut short by a full disk) and on the wideband plan's
+// file written here as spursearch writes it: the table, its order, nearest and level columns and
+// the CSV checked against the hits of the same searches worked out directly. And the bad inputs,
+// the outputs that would overwrite an input, and the outputs that cannot be written.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -8,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
-#include "core/results_format.h"
+#include "e2e/chart_expectations.h"
 #include "e2e/spurchart_session.h"
 #include "e2e/spursearch_session.h"
-#include "number_text/number_text.h"
-#include "sweep/sweep_records.h"
+#include "fixtures/results_fixture.h"
 #include "unit/results_files.h"
 
 namespace e2e {
@@ -22,55 +24,10 @@ namespace {
 using testing_support::hitLineOf;
 using testing_support::resultsHead;
 
-// The number text of a value without its surrounding blanks, as the table shows it.
-std::string trimmedText(float value) {
-    const std::string text(number_text::formatNumber(value)->view());
-    return text.substr(text[0] == ' ' ? 1 : 0, text.size() - (text[0] == ' ' ? 2 : 1));
-}
-
-
-// The table worked out from the hits: families in first order, extremes by Single value.
-std::string expectedTable(const std::vector<sweep::SweepState>& hits) {
-    struct Extremes {
-        float low, high;
-    };
-    struct Family {
-        float n, m;
-        std::size_t hits = 0;
-        Extremes lo, intermediate, rf;
-    };
-    std::vector<Family> families;
-    for (const sweep::SweepState& hit : hits) {
-        auto family = std::find_if(families.begin(), families.end(), [&](const Family& f) {
-            return f.n == hit.loHarmonic && f.m == hit.ifHarmonic;
-        });
-        if (family == families.end()) {
-            families.push_back({hit.loHarmonic,
-                                hit.ifHarmonic,
-                                0,
-                                {hit.loFrequency, hit.loFrequency},
-                                {hit.ifFrequency, hit.ifFrequency},
-                                {hit.rfFrequency, hit.rfFrequency}});
-            family = families.end() - 1;
-        }
-        ++family->hits;
-        const auto widen = [](Extremes& e, float v) {
-            e.low = std::min(e.low, v);
-            e.high = std::max(e.high, v);
-        };
-        widen(family->lo, hit.loFrequency);
-        widen(family->intermediate, hit.ifFrequency);
-        widen(family->rf, hit.rfFrequency);
-    }
-    std::string table = "N\tM\thits\tLO from\tLO to\tIF from\tIF to\tRF from\tRF to\n";
-    for (const Family& f : families) {
-        table += trimmedText(f.n) + "\t" + trimmedText(f.m) + "\t" + std::to_string(f.hits);
-        for (const Extremes* e : {&f.lo, &f.intermediate, &f.rf}) {
-            table.append("\t").append(trimmedText(e->low)).append("\t").append(trimmedText(e->high));
-        }
-        table += "\n";
-    }
-    return table;
+Expectations expecting(const std::function<void(Expectations&)>& set) {
+    Expectations expectations;
+    set(expectations);
+    return expectations;
 }
 
 TEST(SpurchartOnSearchResults, TheTableOfASearchWithSeveralFamiliesAgreesWithItsHits) {
@@ -85,6 +42,65 @@ TEST(SpurchartOnSearchResults, TheTableOfASearchWithSeveralFamiliesAgreesWithIts
     EXPECT_EQ(chart.output, expectedTable(run.hits));
     EXPECT_EQ(chart.errors, "");
     EXPECT_EQ(std::count(chart.output.begin(), chart.output.end(), '\n'), 6) << "five families";
+    const ProgramRun digits = runSpurchart({"several.txt", "--file-digits"}, run.folder->path());
+    EXPECT_EQ(digits.output, expectedTable(run.hits, expecting([](auto& e) { e.fileDigits = true; })));
+    EXPECT_NE(digits.output.find("1100.099975585938"), std::string::npos) << "a running sum";
+}
+
+TEST(SpurchartOnSearchResults, NearestOrderLevelAndTheCsvAgreeWithTheHitsOfTheFile) {
+    // A real search by spursearch, and the wideband plan's 143,222 hits in 24 families.
+    const SearchRun& run = severalFamilies();
+    ScratchFolder wide;
+    const auto wideHits = fixtures::hitsOf(fixtures::widebandPlan);
+    std::ofstream(wide.path() / "wide.txt", std::ios::binary) << fixtures::resultsText(wideHits);
+    const std::string levels =
+        "# a mixer's spurs, |N| across\nM\\N  0    1    2    3\n0    -  -20  -35  -50\n"
+        "1  -30    0  -40  -45\n2  -60  -55  -65    -\n";
+    const auto levelOf = [](float n, float m) -> std::optional<double> {
+        const double table[3][4] = {{1, -20, -35, -50}, {-30, 0, -40, -45}, {-60, -55, -65, 1}};
+        const int orderN = static_cast<int>(std::abs(n)), orderM = static_cast<int>(std::abs(m));
+        if (orderN > 3 || orderM > 2 || table[orderM][orderN] > 0) return std::nullopt;
+        return table[orderM][orderN];
+    };
+    const struct {
+        const char* name;
+        const std::filesystem::path* folder;
+        const char* file;
+        const std::vector<sweep::SweepState>* hits;
+        std::vector<std::string> options;
+        Expectations expected;
+    } cases[] = {
+        {"several", &run.folder->path(), "several.txt", &run.hits, {}, {}},
+        {"several, wanted 1,0", &run.folder->path(), "several.txt", &run.hits,
+         {"--wanted", "1,0"}, expecting([](auto& e) { e.wantedM = 0; })},
+        {"several, file digits and levels", &run.folder->path(), "several.txt", &run.hits,
+         {"--file-digits", "--levels", "levels.txt"}, expecting([&](auto& e) {
+             e.levelOf = levelOf;
+             e.fileDigits = true;
+         })},
+        {"wideband", &wide.path(), "wide.txt", &wideHits, {}, {}},
+        {"wideband, order at most 4", &wide.path(), "wide.txt", &wideHits,
+         {"--max-order", "4", "--levels", "levels.txt"}, expecting([&](auto& e) {
+             e.maxOrder = 4;
+             e.levelOf = levelOf;
+         })},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(*c.folder / "levels.txt") << levels;
+        std::vector<std::string> arguments = {c.file, "--csv", "hits.csv"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ProgramRun chart = runSpurchart(arguments, *c.folder);
+        EXPECT_EQ(chart.status, ExitStatus::ofCode(0)) << c.name << ": " << chart.errors;
+        EXPECT_EQ(chart.output, expectedTable(*c.hits, c.expected)) << c.name;
+        std::ifstream csv(*c.folder / "hits.csv", std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(csv), {}};
+        EXPECT_TRUE(written == expectedCsv(*c.hits, c.expected)) << c.name;
+    }
+    // The wideband plan's co-channel families: the wanted's own RF, at some tuning state.
+    const ProgramRun chart = runSpurchart({"wide.txt"}, wide.path());
+    EXPECT_NE(chart.output.find("\n0\t4\t9624\t500\t900\t251\t274\t1004\t1096\t4\t0\t"),
+              std::string::npos)
+        << chart.output;
 }
 
 TEST(SpurchartOnSearchResults, ASearchWithoutHitsGivesTheHeaderAndAChartThatSaysSo) {
@@ -127,7 +143,8 @@ TEST(SpurchartOnSearchResults, AFileCutShortByAFullDiskGivesItsWholeHitsAndAWarn
     EXPECT_EQ(chart.output, expectedTable({run.hits.begin(), run.hits.begin() + wholeHits}));
     EXPECT_EQ(chart.errors,
               "spurchart: warning: cut.txt: line 8 is cut short (no line end, its hit "
-              "incomplete); it is left out\n");
+              "incomplete); it is left out\n")
+        << "said once, though the file is read twice";
 }
 
 struct BadInputCase {
@@ -164,17 +181,24 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
          2,
          "line 4: expected a hit line (five numbers, each after a TAB and ending in a blank); "
          "at column 12 expected a digit or the blank that ends a number, found 'O'"},
-        {"a chart of a device",
-         {"/dev/null", "--svg", "out.svg"},
-         {},
-         2,
-         "the chart reads the file twice"},
+        {"a device", {"/dev/null"}, {}, 2, "/dev/null: spurchart reads the file twice"},
         {"no file", {}, {}, 2, "spurchart: no results file given\nusage: spurchart FILE"},
         {"an unknown option",
          {"input.txt", "--pdf", "x"},
          resultsHead(),
          2,
          "unknown option --pdf\nusage:"},
+        {"a bad level",
+         {"input.txt", "--levels", "levels.txt"},
+         resultsHead(),
+         2,
+         "levels.txt: not a spur table: line 4, column 7: expected a level in dBc (such as "
+         "-35) or '-' for none, found '-3S'"},
+        {"a missing spur table",
+         {"input.txt", "--levels", "none.txt"},
+         resultsHead(),
+         2,
+         "none.txt: cannot read it: No such file"},
         {"a chart into a missing folder",
          {"input.txt", "--svg", "missing/out.svg"},
          resultsHead(),
@@ -184,6 +208,7 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
     for (const BadInputCase& c : cases) {
         ScratchFolder folder;
         if (c.file) std::ofstream(folder.path() / "input.txt", std::ios::binary) << *c.file;
+        std::ofstream(folder.path() / "levels.txt") << "# typed\nM\\N 0 1\n0 -   -30\n1 -40 -3S\n";
         const ProgramRun chart = runSpurchart(c.arguments, folder.path());
         EXPECT_EQ(chart.status, ExitStatus::ofCode(c.status)) << c.name;
         EXPECT_NE(chart.errors.find(c.message), std::string::npos)
@@ -194,11 +219,81 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
     }
 }
 
-TEST(Spurchart, HelpGoesToStandardOutput) {
+TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
+    const SearchRun& run = severalFamilies();
+    const std::string results = run.folder->read("several.txt");
+    const std::string levels = "M\\N 0 1\n0 - -30\n1 -40 0\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;  // a part of it
+    } cases[] = {
+        {"the same name", {"res.txt", "--svg", "res.txt"},
+         "--svg res.txt is the same file as the results file res.txt"},
+        {"through a symbolic link", {"res.txt", "--html", "link.txt"},
+         "--html link.txt is the same file as the results file res.txt"},
+        {"through a hard link", {"res.txt", "--csv", "hard.txt"},
+         "--csv hard.txt is the same file as the results file res.txt"},
+        {"the spur table", {"res.txt", "--levels", "levels.txt", "--csv", "sub/../levels.txt"},
+         "--csv sub/../levels.txt is the same file as --levels levels.txt"},
+        {"two outputs", {"res.txt", "--svg", "out.svg", "--html", "./out.svg"},
+         "--html ./out.svg is the same file as --svg out.svg"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        std::ofstream(folder.path() / "res.txt", std::ios::binary) << results;
+        std::ofstream(folder.path() / "levels.txt", std::ios::binary) << levels;
+        std::filesystem::create_directory(folder.path() / "sub");
+        std::filesystem::create_symlink("res.txt", folder.path() / "link.txt");
+        std::filesystem::create_hard_link(folder.path() / "res.txt", folder.path() / "hard.txt");
+        const ProgramRun chart = runSpurchart(c.arguments, folder.path());
+        EXPECT_EQ(chart.status, ExitStatus::ofCode(2)) << c.name;
+        EXPECT_NE(chart.errors.find(c.message), std::string::npos) << c.name << ": " << chart.errors;
+        EXPECT_EQ(chart.output, "") << c.name << ": nothing written, the table neither";
+        EXPECT_EQ(folder.read("res.txt"), results) << c.name;
+        EXPECT_EQ(folder.read("levels.txt"), levels) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.svg")) << c.name;
+    }
+}
+
+TEST(Spurchart, AnOutputThatCannotBeWrittenEndsWithStatus1AndItsCause) {
+    const SearchRun& run = severalFamilies();
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"several.txt", "--svg", "/dev/full"}, "/dev/full: cannot write the chart: No space"},
+        {{"several.txt", "--html", "/dev/full"}, "/dev/full: cannot write the page: No space"},
+        {{"several.txt", "--csv", "/dev/full"}, "/dev/full: cannot write the CSV: No space"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun chart = runSpurchart(c.arguments, run.folder->path());
+        EXPECT_EQ(chart.status, ExitStatus::ofCode(1)) << c.arguments[2];
+        EXPECT_NE(chart.errors.find(c.message), std::string::npos) << chart.errors;
+    }
+    // The table on standard output, when that is a full disk.
+    Launch launch;
+    launch.program = "/bin/sh";
+    launch.arguments = {"-c", std::string("exec \"$0\" several.txt > /dev/full"), SPURCHART_BINARY};
+    launch.workingDirectory = run.folder->path().string();
+    launch.errors = Stream::pipe;
+    PtySession session(launch);
+    EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), ExitStatus::ofCode(1));
+    EXPECT_NE(session.standardError().find("spurchart: cannot write the table: No space"),
+              std::string::npos)
+        << session.standardError();
+}
+
+TEST(Spurchart, HelpAndVersionGoToStandardOutput) {
     ScratchFolder folder;
-    const ProgramRun chart = runSpurchart({"--help"}, folder.path());
-    EXPECT_EQ(chart.status, ExitStatus::ofCode(0));
-    EXPECT_EQ(chart.output.rfind("usage: spurchart FILE [--svg OUT", 0), 0u) << chart.output;
+    const ProgramRun help = runSpurchart({"--help"}, folder.path());
+    EXPECT_EQ(help.status, ExitStatus::ofCode(0));
+    EXPECT_EQ(help.output.rfind("usage: spurchart FILE [OPTION]...\n", 0), 0u) << help.output;
+    std::istringstream lines(help.output);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    const ProgramRun version = runSpurchart({"--version"}, folder.path());
+    EXPECT_EQ(version.status, ExitStatus::ofCode(0));
+    EXPECT_EQ(version.output, "spurchart " SPURSEARCH_VERSION "\n");
 }
 
 }  // namespace

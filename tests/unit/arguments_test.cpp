@@ -1,7 +1,10 @@
-// The command line of spurchart: what it takes, and every word it refuses with the reason.
+// The command line of spurchart: what it takes, and every word it refuses with the reason; and
+// the usage, which fits 80 columns.
 #include "chart/arguments.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace chart {
 namespace {
@@ -10,63 +13,111 @@ std::variant<Arguments, UsageError> parse(std::vector<std::string_view> words) {
     return parseArguments(words);
 }
 
-TEST(Arguments, TakesTheFileAndTheChartOptionsInAnyOrder) {
-    const auto parsed =
-        parse({"--band", "2400", "2483.5", "res.txt", "--svg", "out.svg", "--wanted", "2,-1"});
-    ASSERT_TRUE(std::holds_alternative<Arguments>(parsed));
+std::string joined(const std::vector<std::string_view>& words) {
+    std::string text;
+    for (const auto word : words) text += "[" + std::string(word) + "]";
+    return text;
+}
+
+TEST(Arguments, TakesTheFileAndEveryOptionInAnyOrder) {
+    const auto parsed = parse({"--band", "2400", "2483.5", "res.txt", "--svg", "out.svg",
+                               "--wanted", "2,-1", "--html=page.html", "--csv", "hits.csv",
+                               "--levels", "mixer.txt", "--max-order", "5", "--below", "-60",
+                               "--guard", "2.5", "--x", "if", "--file-digits"});
+    ASSERT_TRUE(std::holds_alternative<Arguments>(parsed)) << std::get<UsageError>(parsed).message;
     const Arguments& a = std::get<Arguments>(parsed);
     EXPECT_EQ(a.resultsFile, "res.txt");
-    EXPECT_EQ(a.chartFile, "out.svg");
-    EXPECT_EQ(a.wantedN, 2);
-    EXPECT_EQ(a.wantedM, -1);
+    EXPECT_EQ(a.svgFile, "out.svg");
+    EXPECT_EQ(a.htmlFile, "page.html");
+    EXPECT_EQ(a.csvFile, "hits.csv");
+    EXPECT_EQ(a.levelsFile, "mixer.txt");
+    EXPECT_EQ(a.wanted.n, 2);
+    EXPECT_EQ(a.wanted.m, -1);
+    EXPECT_EQ(a.maxOrder, 5);
+    EXPECT_EQ(a.below, -60);
+    EXPECT_EQ(a.guard, 2.5);
     ASSERT_TRUE(a.band);
     EXPECT_EQ(a.band->low, 2400);
     EXPECT_EQ(a.band->high, 2483.5);
+    EXPECT_EQ(a.across, Across::intermediate);
+    EXPECT_EQ(a.digits, Digits::file);
 
     const auto plain = std::get<Arguments>(parse({"--", "-odd name"}));
     EXPECT_EQ(plain.resultsFile, "-odd name");
-    EXPECT_FALSE(plain.chartFile);
-    EXPECT_EQ(plain.wantedN, 1);
-    EXPECT_EQ(plain.wantedM, 1);
-    EXPECT_TRUE(std::get<Arguments>(parse({"res.txt", "--help"})).help);
-    EXPECT_TRUE(std::get<Arguments>(parse({"-h"})).help);
-    EXPECT_EQ(std::get<Arguments>(parse({"r", "--svg", "o", "--band", "-1E3", "-5"})).band->low,
+    EXPECT_FALSE(plain.svgFile || plain.htmlFile || plain.csvFile || plain.levelsFile);
+    EXPECT_EQ(plain.wanted.n, 1);
+    EXPECT_EQ(plain.wanted.m, 1);
+    EXPECT_EQ(plain.across, Across::automatic);
+    EXPECT_EQ(plain.digits, Digits::shortest);
+    EXPECT_EQ(std::get<Arguments>(parse({"r", "--html", "o", "--band", "-1E3", "-5"})).band->low,
               -1000);
+    EXPECT_EQ(std::get<Arguments>(parse({"r", "--svg", "o", "--x", "lo"})).across, Across::lo);
 }
 
-TEST(Arguments, RefusesWhatItCannotFollowSayingWhy) {
+TEST(Arguments, HelpAndVersionAnswerWhateverElseStandsOnTheLine) {
+    for (const std::vector<std::string_view>& words :
+         {std::vector<std::string_view>{"--help"}, {"-h"}, {"res.txt", "--help"},
+          {"--pdf", "-h", "x", "y"}}) {
+        const auto parsed = parse(words);
+        ASSERT_TRUE(std::holds_alternative<Arguments>(parsed)) << joined(words);
+        EXPECT_TRUE(std::get<Arguments>(parsed).help) << joined(words);
+    }
+    EXPECT_TRUE(std::get<Arguments>(parse({"a", "b", "--version"})).version);
+    EXPECT_EQ(std::get<Arguments>(parse({"--", "--help"})).resultsFile, "--help");
+}
+
+TEST(Arguments, RefusesWhatItCannotFollowNamingTheArgument) {
     const struct {
         std::vector<std::string_view> words;
         const char* message;  // a part of it
     } cases[] = {
         {{}, "no results file"},
         {{"--svg", "out.svg"}, "no results file"},
-        {{"a.txt", "b.txt"}, "one results file at a time"},
-        {{"a.txt", "--svg"}, "--svg needs"},
+        {{""}, "the results file's name is empty"},
+        {{"a.txt", "b.txt"}, "one results file at a time (a.txt and b.txt)"},
+        {{"a.txt", "--svg"}, "--svg"},
         {{"a.txt", "--svg", "o", "--svg", "p"}, "--svg given twice"},
-        {{"a.txt", "--svg", ""}, "name is empty"},
+        {{"a.txt", "--svg", ""}, "--svg: the file's name is empty"},
+        {{"a.txt", "--csv", ""}, "--csv: the file's name is empty"},
+        {{"a.txt", "--levels", ""}, "--levels: the file's name is empty"},
         {{"a.txt", "--colour"}, "unknown option --colour"},
-        {{"a.txt", "-"}, "unknown option -"},
-        {{"a.txt", "--band", "1", "2"}, "give --svg OUT too"},
-        {{"a.txt", "--wanted", "1,1"}, "give --svg OUT too"},
-        {{"a.txt", "--svg", "o", "--wanted", "1"}, "--wanted takes N,M"},
-        {{"a.txt", "--svg", "o", "--wanted", "1,x"}, "--wanted takes N,M"},
-        {{"a.txt", "--svg", "o", "--wanted", ",1"}, "--wanted takes N,M"},
-        {{"a.txt", "--svg", "o", "--wanted"}, "--wanted needs"},
-        {{"a.txt", "--svg", "o", "--band", "2400"}, "--band needs HIGH"},
+        {{"a.txt", "--pdf", "x"}, "unknown option --pdf"},
+        {{"a.txt", "--band", "1", "2"}, "give --svg or --html too"},
+        {{"a.txt", "--guard", "1"}, "give --svg or --html too"},
+        {{"a.txt", "--x", "lo"}, "give --svg or --html too"},
+        {{"a.txt", "--wanted", "1"}, "--wanted takes N,M"},
+        {{"a.txt", "--wanted", "1,x"}, "--wanted takes N,M"},
+        {{"a.txt", "--wanted", ",1"}, "--wanted takes N,M"},
+        {{"a.txt", "--wanted"}, "--wanted"},
+        {{"a.txt", "--svg", "o", "--band", "2400"}, "--band needs 2 values"},
         {{"a.txt", "--svg", "o", "--band", "2.4G", "2500"}, "LOW must be a number"},
         {{"a.txt", "--svg", "o", "--band", "2400", "inf"}, "HIGH must be a number"},
         {{"a.txt", "--svg", "o", "--band", "2500", "2400"}, "LOW must be below HIGH"},
-        {{"a.txt", "--svg", "o", "--band", "1", "2", "--band", "1", "2"}, "given twice"},
-        {{""}, "name is empty"},
+        {{"a.txt", "--svg", "o", "--band", "1", "2", "--band", "1", "2"}, "--band given twice"},
+        {{"a.txt", "--max-order", "five"}, "--max-order takes a number, not five"},
+        {{"a.txt", "--max-order", "-1"}, "--max-order: K must be 0 or more"},
+        {{"a.txt", "--below", "-60"}, "give --levels FILE too"},
+        {{"a.txt", "--levels", "l", "--below", "x"}, "--below takes a number"},
+        {{"a.txt", "--svg", "o", "--guard", "0"}, "--guard: MHZ must be above 0"},
+        {{"a.txt", "--svg", "o", "--guard", "nan"}, "--guard takes a number"},
+        {{"a.txt", "--svg", "o", "--x", "rf"}, "--x takes lo, if or auto, not rf"},
     };
     for (const auto& c : cases) {
         const auto parsed = parse(c.words);
-        std::string joined;
-        for (const auto word : c.words) joined.append("[").append(word).append("]");
-        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << joined;
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << joined(c.words);
         EXPECT_NE(std::get<UsageError>(parsed).message.find(c.message), std::string::npos)
-            << joined << ": " << std::get<UsageError>(parsed).message;
+            << joined(c.words) << ": " << std::get<UsageError>(parsed).message;
+    }
+}
+
+TEST(Arguments, TheUsageFitsEightyColumnsAndNamesEveryOption) {
+    std::istringstream lines{std::string(usageText)};
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    for (const char* option : {"--svg", "--html", "--csv", "--wanted", "--max-order", "--levels",
+                               "--below", "--file-digits", "--x", "--band", "--guard", "--"}) {
+        EXPECT_NE(usageText.find(std::string("  ") + option + " "), std::string::npos) << option;
     }
 }
 

@@ -1,0 +1,22 @@
+// The interactive page: one self-contained HTML file (nothing fetched from elsewhere) holding the
+// same SVG as the chart file, the hits to name under the pointer, and the script and style that
+// hover, hide, show and zoom.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "chart/analysis.h"
+#include "chart/drawing.h"
+#include "chart/hover_points.h"
+
+namespace chart {
+
+void writePage(std::ostream& out, const Drawing& drawing, const FamilyAnalysis& analysis,
+               const HoverPoints& points, Digits digits);
+
+// The page's script and style sheet, built from page.js and page.css beside this file.
+extern const std::string_view pageScript;
+extern const std::string_view pageStyle;
+
+}  // namespace chart

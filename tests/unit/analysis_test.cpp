@@ -1,0 +1,167 @@
+// The analysis of the families on a small file worked out by hand: each family's nearest
+// approach to the wanted product and where, the distance handed on with every hit, the order,
+// the level, the filters that keep families and the order of strength.
+#include "chart/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include "chart/number_style.h"
+#include "unit/chart_testing.h"
+
+namespace chart {
+namespace {
+
+using testing::Analysed;
+using testing::hitLine;
+
+// The wanted 1·LO + 1·IF is a hit at (LO 1000, IF 100), (1000, 110) and (1010, 100). The spur
+// 1·LO comes first in the file, before the wanted's own hits; 11·IF lands exactly on the
+// wanted; 2·LO − 9·IF comes nearer with its second hit; −1·LO + 21·IF shares no tuning state
+// with the wanted.
+const std::string handFile = testing::resultsHead +
+                             hitLine("1", "0", "100", "1000", "1000") +
+                             hitLine("1", "0", "110", "1000", "1000") +
+                             hitLine("1", "0", "100", "1010", "1010") +
+                             hitLine("0", "11", "100", "1000", "1100") +
+                             hitLine("1", "1", "100", "1000", "1100") +
+                             hitLine("1", "1", "110", "1000", "1110") +
+                             hitLine("1", "1", "100", "1010", "1110") +
+                             hitLine("2", "-9", "110", "1000", "1010") +
+                             hitLine("2", "-9", "100", "1010", "1120") +
+                             hitLine("-1", "21", "100", "990", "1110");
+
+struct DistanceRecorder : AnalysedHitSink {
+    std::vector<std::optional<double>> deltas;
+    std::vector<int> families;
+    void take(const AnalysedHit& hit) override {
+        deltas.push_back(hit.delta);
+        families.push_back(hit.family);
+    }
+};
+
+TEST(FamilyAnalysis, FindsEachFamilysNearestApproachToTheWantedAndWhere) {
+    DistanceRecorder recorder;
+    const Analysed analysed(handFile, {1, 1}, {}, {&recorder});
+    const FamilyAnalysis& analysis = *analysed.analysis;
+    ASSERT_TRUE(analysis.matchesSurvey());
+    const struct {
+        double n, m;
+        std::optional<double> distance;
+        double lo, intermediate;
+        double order;
+    } cases[] = {
+        {1, 0, 100, 1000, 100, 1},  // the first of two equal approaches
+        {0, 11, 0, 1000, 100, 11},  // co-channel: the worst case
+        {1, 1, {}, 0, 0, 2},        // the wanted itself
+        {2, -9, 10, 1010, 100, 11},
+        {-1, 21, {}, 0, 0, 22},  // never a hit where the wanted is
+    };
+    for (const auto& c : cases) {
+        const int family = analysis.summary().indexOf(c.n, c.m);
+        ASSERT_GE(family, 0) << c.n << ", " << c.m;
+        const FamilyFacts& facts = analysis.facts()[family];
+        EXPECT_EQ(facts.order, c.order) << c.n << ", " << c.m;
+        EXPECT_TRUE(facts.kept);
+        ASSERT_EQ(facts.nearest.has_value(), c.distance.has_value()) << c.n << ", " << c.m;
+        if (!c.distance) continue;
+        EXPECT_EQ(facts.nearest->distance, *c.distance) << c.n << ", " << c.m;
+        EXPECT_EQ(facts.nearest->lo, c.lo) << c.n << ", " << c.m;
+        EXPECT_EQ(facts.nearest->intermediate, c.intermediate) << c.n << ", " << c.m;
+        EXPECT_EQ(facts.nearest->loText, shortestSingleText(c.lo));
+    }
+    EXPECT_EQ(analysis.wantedFamily(), analysis.summary().indexOf(1, 1));
+    EXPECT_EQ(analysis.nearestFamily(), analysis.summary().indexOf(0, 11));
+
+    // Every hit handed on in file order with RF minus the wanted's RF at its tuning state.
+    const std::vector<std::optional<double>> deltas = {-100, -110, -100, 0,   {}, {},
+                                                       {},   -100, 10,   {}};
+    EXPECT_EQ(recorder.deltas, deltas);
+    EXPECT_EQ(recorder.families.front(), analysis.summary().indexOf(1, 0));
+}
+
+TEST(FamilyAnalysis, AnotherWantedProductIsMeasuredAgainstItsOwnHits) {
+    // With 1·LO as the wanted, 1·LO + 1·IF is a spur at the three tuning states 1·LO shares.
+    const Analysed analysed(handFile, {1, 0}, {});
+    const FamilyAnalysis& analysis = *analysed.analysis;
+    const FamilyFacts& sum = analysis.facts()[analysis.summary().indexOf(1, 1)];
+    ASSERT_TRUE(sum.nearest);
+    EXPECT_EQ(sum.nearest->distance, 100);
+    EXPECT_FALSE(analysis.facts()[analysis.wantedFamily()].nearest);
+    EXPECT_FALSE(analysis.facts()[analysis.summary().indexOf(-1, 21)].nearest);
+}
+
+TEST(FamilyAnalysis, AWantedProductWithoutHitsLeavesEveryNearestEmpty) {
+    const Analysed analysed(handFile, {2, 1}, {});
+    EXPECT_EQ(analysed.analysis->wantedFamily(), -1);
+    for (const FamilyFacts& facts : analysed.analysis->facts()) EXPECT_FALSE(facts.nearest);
+    EXPECT_FALSE(analysed.analysis->nearestFamily());
+}
+
+TEST(FamilyAnalysis, KeepsTheFamiliesTheFiltersAllowAndAlwaysTheWanted) {
+    LevelTable levels;
+    levels.set(1, 0, -20);
+    levels.set(2, 9, -70);
+    levels.set(1, 1, 0);
+    const auto keptOf = [&](const AnalysisOptions& options) {
+        const Analysed analysed(handFile, {1, 1}, options);
+        std::string kept;
+        for (std::size_t i = 0; i < analysed.analysis->facts().size(); ++i) {
+            const Family& family = analysed.survey.summary().families()[i];
+            if (analysed.analysis->facts()[i].kept) kept += family.nText + "," + family.mText + " ";
+        }
+        return kept;
+    };
+    const struct {
+        const char* name;
+        AnalysisOptions options;
+        const char* kept;
+    } cases[] = {
+        {"no filter", {}, "1,0 0,11 1,1 2,-9 -1,21 "},
+        {"order at most 2", {2, nullptr, {}}, "1,0 1,1 "},
+        {"order at most 11", {11, nullptr, {}}, "1,0 0,11 1,1 2,-9 "},
+        {"order at most 0: the wanted alone", {0, nullptr, {}}, "1,1 "},
+        // A family the table gives no level may be strong: it stays.
+        {"at or above -30 dBc", {{}, &levels, -30}, "1,0 0,11 1,1 -1,21 "},
+        {"at or above -20 dBc", {{}, &levels, -20}, "1,0 0,11 1,1 -1,21 "},
+        {"at or above -10 dBc", {{}, &levels, -10}, "0,11 1,1 -1,21 "},
+        {"both filters", {11, &levels, -30}, "1,0 0,11 1,1 "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keptOf(c.options), c.kept) << c.name;
+}
+
+TEST(FamilyAnalysis, RanksTheKeptSpursByLevelWhenGivenThenByOrderThenByFileOrder) {
+    const auto rankOf = [&](const AnalysisOptions& options) {
+        const Analysed analysed(handFile, {1, 1}, options);
+        std::string ranked;
+        for (const int i : analysed.analysis->keptByStrength()) {
+            const Family& family = analysed.survey.summary().families()[i];
+            ranked += family.nText + "," + family.mText + " ";
+            EXPECT_FALSE(analysed.analysis->facts()[i].wanted);
+        }
+        return ranked;
+    };
+    EXPECT_EQ(rankOf({}), "1,0 0,11 2,-9 -1,21 ");
+    LevelTable levels;
+    levels.set(2, 9, -10);
+    levels.set(1, 0, -40);
+    levels.set(1, 21, -5);
+    EXPECT_EQ(rankOf({{}, &levels, {}}), "-1,21 2,-9 1,0 0,11 ");
+}
+
+TEST(FamilyAnalysis, ASecondReadingOfOtherHitsDoesNotMatchTheSurvey) {
+    Survey survey({1, 1});
+    testing::readInto(handFile, survey);
+    for (const std::string& other :
+         {std::string(testing::resultsHead), handFile + hitLine("1", "0", "120", "1000", "1000"),
+          handFile + hitLine("5", "5", "100", "1000", "5500")}) {
+        FamilyAnalysis analysis(survey, {});
+        testing::readInto(other, analysis);
+        EXPECT_FALSE(analysis.matchesSurvey()) << other.size();
+    }
+    FamilyAnalysis same(survey, {});
+    testing::readInto(handFile, same);
+    EXPECT_TRUE(same.matchesSurvey());
+}
+
+}  // namespace
+}  // namespace chart

@@ -1,0 +1,88 @@
+// Where the families' names go: each in the frame, within reach of its own region, clear of the
+// names placed before it and of small families' dots, even where many regions crowd.
+#include "chart/labels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace chart {
+namespace {
+
+Plot plotOf(int width, int height) {
+    Plot plot;
+    plot.frame = {10, 10, width, height};
+    plot.x.low = plot.y.low = 0;
+    plot.x.high = width;
+    plot.y.high = height;
+    return plot;
+}
+
+bool overlap(const Box& a, const Box& b) {
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+
+// The distance from a box to the nearest point of a family's spans, in pixels.
+double reach(const Box& box, const ColumnSpans& spans, const Plot& plot) {
+    double nearest = 1e9;
+    for (const auto& span : spans.spans()) {
+        if (!span.used) continue;
+        const double x = plot.xOf(span.lowX);
+        const double top = plot.yOf(span.highY), bottom = plot.yOf(span.lowY);
+        const double dx = std::max({box.left - x, 0.0, x - box.right()});
+        const double dy = std::max({box.top - bottom, 0.0, top - box.bottom()});
+        nearest = std::min(nearest, std::hypot(dx, dy));
+    }
+    return nearest;
+}
+
+TEST(PlaceLabels, CrowdedRegionsEachGetAFreePlaceWithinReachOfTheirOwn) {
+    const Plot plot = plotOf(640, 400);
+    // Forty slanted strips that all cross the frame, as the families of a wide band do.
+    std::vector<std::unique_ptr<ColumnSpans>> families;
+    std::vector<LabelRequest> requests;
+    for (int f = 0; f < 40; ++f) {
+        auto spans = std::make_unique<ColumnSpans>(640);
+        for (int column = 0; column < 640; ++column) {
+            const double y = std::fmod(column * (0.3 + f * 0.02) + f * 37, 380);
+            spans->add(column, column + 0.5, y);
+            spans->add(column, column + 0.5, y + 8);
+        }
+        requests.push_back({spans.get(), textWidth("3\u00b7LO \u2212 5\u00b7IF", labelFontSize)});
+        families.push_back(std::move(spans));
+    }
+    requests.push_back({nullptr, 50});
+    const auto boxes = placeLabels(requests, plot, {});
+    ASSERT_EQ(boxes.size(), requests.size());
+    EXPECT_FALSE(boxes.back()) << "no spans, no label";
+    for (std::size_t i = 0; i < families.size(); ++i) {
+        ASSERT_TRUE(boxes[i]) << i;
+        const Box& box = boxes[i]->box;
+        EXPECT_GE(box.left, plot.frame.left) << i;
+        EXPECT_GE(box.top, plot.frame.top) << i;
+        EXPECT_LE(box.right(), plot.frame.left + plot.frame.width) << i;
+        EXPECT_LE(box.bottom(), plot.frame.top + plot.frame.height) << i;
+        EXPECT_LE(reach(box, *families[i], plot), 2 * labelHeight) << i;
+        for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(overlap(box, boxes[j]->box)) << i << ", " << j;
+    }
+}
+
+TEST(PlaceLabels, LeavesTheDotOfASmallFamilyUncovered) {
+    const Plot plot = plotOf(200, 100);
+    ColumnSpans wide(200);
+    for (int column = 0; column < 200; ++column) {
+        wide.add(column, column, 40);
+        wide.add(column, column, 60);
+    }
+    // The dot sits where the label of the wide region would go first: its middle.
+    const Point dot{plot.xOf(100), plot.yOf(50)};
+    const auto boxes = placeLabels({{&wide, 60}}, plot, {{{dot.x - 3, dot.y - 3, 6, 6}}});
+    ASSERT_TRUE(boxes[0]);
+    const Box& box = boxes[0]->box;
+    EXPECT_FALSE(dot.x >= box.left - 2 && dot.x <= box.right() + 2 && dot.y >= box.top - 2 &&
+                 dot.y <= box.bottom() + 2);
+}
+
+}  // namespace
+}  // namespace chart
