@@ -52,7 +52,7 @@ std::string filterText(const FamilyAnalysis& analysis) {
     std::vector<std::string> filters;
     if (options.maxOrder) filters.push_back("order at most " + shortestDoubleText(*options.maxOrder));
     if (options.below) {
-        filters.push_back("level at or above " + shortestDoubleText(*options.below) +
+        filters.push_back("level at least " + shortestDoubleText(*options.below) +
                           " dBc or unknown");
     }
     if (filters.empty()) return "";
