@@ -330,6 +330,40 @@ TEST(SweepCheckpoints, ARowStartBeforeEveryRowAndNoneWithinOne) {
     }
 }
 
+// Before each checkpoint the sweep says how many rows are done: never fewer than before, and
+// every hit of those rows already recorded; by the last, all but the last row at least. Every
+// product of this search is a hit, so the first r rows hold r times the IF count of hits.
+TEST(SweepCheckpoints, RowsSweptCountsTheRowsWhoseHitsAreAllRecorded) {
+    struct ProgressLog : RecordingListing {
+        std::vector<std::pair<std::uint64_t, std::size_t>> reports;  // rows, hits recorded then
+        void rowsSwept(std::uint64_t rows) override { reports.emplace_back(rows, hits.size()); }
+    };
+    constexpr std::uint64_t ifCount = 3, rowCount = 3 * 3 * 4;
+    const SearchParameters p = allInclusive({.loLower = 1,
+                                             .loUpper = 4,
+                                             .ifLower = 1,
+                                             .ifUpper = 3,
+                                             .maxLoHarmonics = 1.5,
+                                             .maxIfHarmonics = 1.5,
+                                             .frequencyStep = 1});
+    EXPECT_EQ(SweepPlan(p).productEstimate(), double(rowCount * ifCount));
+    for (const auto& sweep : sweeps) {
+        ProgressLog log;
+        SweepState state;
+        sweep.run(p, state, log);
+        ASSERT_EQ(log.hits.size(), rowCount * ifCount) << sweep.name;
+        ASSERT_FALSE(log.reports.empty()) << sweep.name;
+        std::uint64_t previous = 0;
+        for (const auto& [rows, recorded] : log.reports) {
+            EXPECT_GE(rows, previous) << sweep.name;
+            EXPECT_LT(rows, rowCount) << sweep.name;
+            EXPECT_GE(recorded, rows * ifCount) << sweep.name << ", at " << rows << " rows";
+            previous = rows;
+        }
+        EXPECT_EQ(previous, rowCount - 1) << sweep.name;
+    }
+}
+
 struct OverflowingSearch {
     const char* name;
     SearchParameters parameters;
