@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 # The one list of the Debian packages the builds and tests need.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           clang libclang-rt-dev dpkg-dev groff-base man-db libpng-dev chromium
-          g++-aarch64-linux-gnu qemu-user googletest lintian)
+          g++-aarch64-linux-gnu qemu-user googletest lintian libcli11-dev)
 if [[ ${1-} == --packages ]]; then
     printf '%s\n' "${packages[@]}"
     exit 0
