@@ -173,12 +173,33 @@ inline std::string firstDifference(const std::string& expected, const std::strin
 }
 
 // How a search that spursearch ran to its end ended: the results file it left (nothing when it
-// made none) and the exit status.
+// made none), the exit status, every byte it sent to the terminal, and its screen at the
+// end-of-search line (empty when it ended before).
 struct SearchEnd {
     std::optional<std::string> file;
     ExitStatus status;
     std::string transcript;
+    std::string screenAtEnd;
 };
+
+// Answers the prompts in order until all are answered or the program ends (an answer too large
+// for a Single ends it at once).
+inline testing::AssertionResult answerUntilItEnds(PtySession& session,
+                                                  const std::vector<std::string>& answers) {
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const int row = firstPromptRow + static_cast<int>(i);
+        const std::string asked = promptTexts[i] + "?";
+        const auto askedOrEnded = [&] {
+            return session.exitStatus().has_value() || session.rowText(row) == asked;
+        };
+        if (auto waited = session.waitUntil(askedOrEnded, asked); !waited) return waited;
+        if (session.exitStatus()) break;
+        if (auto answered = answer(session, row, promptTexts[i], answers[i]); !answered) {
+            return answered;
+        }
+    }
+    return testing::AssertionSuccess();
+}
 
 // Runs one search in a folder of its own: the ten answers, a key at every page's pause, and E at
 // the end-of-search line; a run that ends on its own (an error report) is let end.
@@ -190,7 +211,8 @@ inline SearchEnd searchToItsEnd(Launch launch, const std::vector<std::string>& a
     const ScratchFolder folder;
     launch.workingDirectory = folder.path().string();
     PtySession session(launch);
-    EXPECT_TRUE(answerAll(session, answers));
+    EXPECT_TRUE(answerUntilItEnds(session, answers));
+    std::string screenAtEnd;
     std::size_t seen = 0;
     for (;;) {
         std::size_t pause = std::string::npos;
@@ -202,10 +224,13 @@ inline SearchEnd searchToItsEnd(Launch launch, const std::vector<std::string>& a
         };
         if (!session.waitUntil(pausedOrEnded, "a page's pause or the end of the search")) {
             ADD_FAILURE() << launch.program << ": the search did not end";
-            return {std::nullopt, ExitStatus::ofSignal(0), session.transcript()};
+            return {std::nullopt, ExitStatus::ofSignal(0), session.transcript(), {}};
         }
         if (pause == std::string::npos) {
-            if (ended) session.type("E");
+            if (ended) {
+                screenAtEnd = session.screenText();
+                session.type("E");
+            }
             break;
         }
         seen = pause + pauseText.size();
@@ -215,7 +240,7 @@ inline SearchEnd searchToItsEnd(Launch launch, const std::vector<std::string>& a
     EXPECT_TRUE(status.has_value()) << launch.program << " still runs";
     std::optional<std::string> file;
     if (std::filesystem::exists(folder.path() / answers.back())) file = folder.read(answers.back());
-    return {file, status.value_or(ExitStatus{}), session.transcript()};
+    return {file, status.value_or(ExitStatus{}), session.transcript(), screenAtEnd};
 }
 
 }  // namespace e2e
