@@ -3,6 +3,7 @@
 // the progress line; and how the run ends, with its exit status and what standard error is told.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

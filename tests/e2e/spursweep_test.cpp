@@ -134,6 +134,20 @@ TEST(SpursweepResults, SpurchartReadsThemAsItReadsSpursearchs) {
     EXPECT_EQ(lineCount(fromSweep.output), 6u) << "five families";
 }
 
+// A name is the file's: no device behind NULL: or SCRN:, and a file of that name is replaced.
+TEST(SpursweepResults, GoToTheFileNamedWhateverItsName) {
+    const ScratchFolder folder;
+    const Words plan = {"899", "901", "900", "900", "100", "100", "2", "1", "1"};
+    const std::string expected = runSpursweep(plan, folder).output;
+    ASSERT_EQ(lineCount(expected), 3u) << "one hit";
+    for (const std::string name : {"NULL:", "scrn:", "old.txt"}) {
+        std::ofstream(folder.path() / name) << std::string(1000, 'x');
+        const ProgramRun run = runSpursweep(plus(plan, {"-o", name}), folder);
+        EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << name << ": " << run.errors;
+        EXPECT_EQ(folder.read(name), expected) << name;
+    }
+}
+
 // ---- outputs that fail or go away ------------------------------------------------------------
 
 // The wideband plan: 143,222 hits, a results file of 10 MB.
