@@ -21,7 +21,7 @@ namespace sweep_command {
 namespace {
 
 using core::Site;
-using Clock = std::chrono::steady_clock;
+using Clock = SearchMachine::Clock;
 
 // A few redraws a second, and the lines gathered handed over as often, so that a pipe's reader
 // sees hits that come slowly without waiting for a full hand-over.
@@ -61,7 +61,12 @@ class CommandListing final : public sweep::HitRecorder {
 public:
     CommandListing(const sweep::SweepPlan& plan, WholeLineOutput& lines, SearchMachine& machine,
                    ProgressDisplay& progress)
-        : plan_(plan), lines_(lines), machine_(machine), progress_(progress) {}
+        : plan_(plan),
+          lines_(lines),
+          machine_(machine),
+          progress_(progress),
+          start_(machine.now()),
+          nextTick_(start_ + tickInterval) {}
 
     void recordHit(const sweep::SweepState& hit) override {
         results::writeHitLine(lines_, hit);
@@ -74,7 +79,7 @@ public:
         if (where == Checkpoint::rowStart) machine_.checkTermination();
         if (++checkpointsUnclocked_ < checkpointsPerClockReading) return;
         checkpointsUnclocked_ = 0;
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = machine_.now();
         if (now < nextTick_) return;
         nextTick_ = now + tickInterval;
         machine_.checkOutputReader();
@@ -92,8 +97,8 @@ private:
     std::uint64_t hits_ = 0;
     std::uint64_t rowsSwept_ = 0;
     unsigned checkpointsUnclocked_ = 0;
-    const Clock::time_point start_ = Clock::now();
-    Clock::time_point nextTick_ = start_ + tickInterval;
+    const Clock::time_point start_;
+    Clock::time_point nextTick_;
 };
 
 // The head lines, then the sweep, or the reason a search that could never end is not run.
@@ -160,8 +165,7 @@ Ending runSearch(const sweep::SearchParameters& parameters, const SearchOutput& 
                   {failureMessage({core::ErrorNumber::unexpectedSystemError, Site::entryPoint})}};
         keepWhatWasFound(lines, output, ending);
     }
-    progress.clear();
-    return ending;
+    return ending;  // the progress line cleared as it goes, before the caller's messages
 }
 
 std::string failureMessage(const core::FatalError& failure, std::string_view subject) {

@@ -3,6 +3,7 @@
 // the progress line; and how the run ends, with its exit status and what standard error is told.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -21,7 +22,11 @@ inline constexpr int refusalStatus = 2;
 // What a search needs of the machine while it runs; the entry point provides it.
 class SearchMachine {
 public:
+    using Clock = std::chrono::steady_clock;
+
     virtual ~SearchMachine() = default;
+    // The time the progress line and the hand-overs of lines go by.
+    virtual Clock::time_point now() { return Clock::now(); }
     // At every row start: core::TerminationRequested once the run is asked to end.
     virtual void checkTermination() = 0;
     // A few times a second: core::TerminationRequested once nobody reads the output any more (a

@@ -28,15 +28,19 @@ namespace {
 namespace fs = std::filesystem;
 using sweep::SearchParameters;
 
-// Ends the run at the row start it is told, and has no terminal.
-struct StandInMachine final : SearchMachine {
+// Ends the run at the row start it is told, and has no terminal. Its time moves on a second at
+// each reading, so that every reading is a tick.
+struct StandInMachine : SearchMachine {
     std::optional<int> rowStartsBeforeTermination;
+    Clock::time_point time{};
+    int outputChecks = 0;
+    Clock::time_point now() override { return time += std::chrono::seconds(1); }
     void checkTermination() override {
         if (rowStartsBeforeTermination && (*rowStartsBeforeTermination)-- == 0) {
             throw core::TerminationRequested{143};
         }
     }
-    void checkOutputReader() override {}
+    void checkOutputReader() override { ++outputChecks; }
     std::optional<unsigned> progressColumns() override { return std::nullopt; }
     void showProgress(std::string_view) noexcept override { ADD_FAILURE() << "no terminal"; }
 };
@@ -156,6 +160,78 @@ TEST_F(CommandSearch, AWriteThatFailsNamesTheOutputAndItsCause) {
     EXPECT_EQ(ending.status, failureStatus);
     ASSERT_EQ(ending.messages.size(), 1u);
     EXPECT_EQ(ending.messages[0], "/dev/full: Error 61  at pgm-ctr: 250 - disk full");
+}
+
+// What the terminal and the output were given, in order: "write", "draw TEXT" or "clear".
+using Events = std::vector<std::string>;
+
+struct LoggingChannel final : results::MediaChannel {
+    Events& events;
+    std::string bytes;
+    explicit LoggingChannel(Events& log) : events(log) {}
+    results::MediaOutcome write(std::string_view written) override {
+        events.emplace_back("write");
+        bytes += written;
+        return results::MediaOutcome::done();
+    }
+    results::MediaOutcome close() noexcept override { return results::MediaOutcome::done(); }
+};
+
+struct TerminalMachine final : StandInMachine {
+    Events& events;
+    explicit TerminalMachine(Events& log) : events(log) {}
+    std::optional<unsigned> progressColumns() override { return 80; }
+    void showProgress(std::string_view bytes) noexcept override {
+        const bool clears = bytes.size() > 1 && bytes.back() == '\r';
+        events.push_back(clears ? "clear" : "draw " + std::string(bytes.substr(1)));
+    }
+};
+
+// 4 N, 4 M and 2001 LO values, one IF value: 32016 rows of one hit each.
+SearchParameters manyRows() {
+    SearchParameters parameters = everyProduct;
+    parameters.loUpper = 3000.5;
+    parameters.ifUpper = parameters.ifLower;
+    return parameters;
+}
+
+// At every tick the gathered lines go out and the line is drawn again; where the lines show on
+// the same terminal it is cleared before each hand-over, elsewhere only at the end.
+TEST(CommandSearchProgress, IsDrawnAtTicksAndStepsAsideForLinesOnItsTerminal) {
+    const SearchParameters search = manyRows();
+    for (const bool onTerminal : {true, false}) {
+        SCOPED_TRACE(onTerminal ? "lines on the terminal" : "lines elsewhere");
+        Events events;
+        LoggingChannel channel(events);
+        TerminalMachine machine(events);
+        const Ending ending = runSearch(search, {channel, "standard output", onTerminal, 4096},
+                                        machine, 2);
+        EXPECT_EQ(ending.status, 0);
+        EXPECT_EQ(channel.bytes, referenceFile(search));
+        EXPECT_GT(machine.outputChecks, 10);
+        std::size_t draws = 0, clears = 0, writesOverTheLine = 0;
+        std::string lastProgress;
+        for (const std::string& event : events) {
+            if (event == "write") {
+                writesOverTheLine += lastProgress.rfind("draw", 0) == 0;
+            } else {
+                (event == "clear" ? clears : draws) += 1;
+                lastProgress = event;
+            }
+        }
+        EXPECT_GT(draws, 10u);
+        EXPECT_EQ(lastProgress, "clear") << "cleared at the end";
+        if (onTerminal) {
+            EXPECT_EQ(writesOverTheLine, 0u);
+        } else {
+            EXPECT_GT(writesOverTheLine, 0u);
+            EXPECT_EQ(clears, 1u);
+        }
+        const std::string lastDraw = *std::find_if(events.rbegin(), events.rend(), [](auto& e) {
+            return e.rfind("draw", 0) == 0;
+        });
+        EXPECT_NE(lastDraw.find(" of 32016 products ("), std::string::npos) << lastDraw;
+    }
 }
 
 }  // namespace
