@@ -70,7 +70,8 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::string pattern = (std::filesystem::temp_directory_path() / "program_bench.XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "program_bench.XXXXXX").string();
     const std::string folder = ::mkdtemp(pattern.data());
     std::vector<double> sweepHitFree, searchHitFree, ratios, sweepWideband;
     for (int i = 0; i < repetitions; ++i) {

@@ -79,8 +79,8 @@ int search(const sweep_command::SweepArguments& arguments) {
         *std::get<0>(output),
         toStandardOutput ? standardOutputTitle : std::string_view(arguments.output),
         toStandardOutput && platform::standardOutputIsTerminal(), platform::wholePipeWrite()};
-    const sweep_command::Ending ending = sweep_command::runSearch(
-        parameters, searchOutput, machine, platform::usableCpuCount());
+    const sweep_command::Ending ending =
+        sweep_command::runSearch(parameters, searchOutput, machine, platform::usableCpuCount());
     for (const std::string& message : ending.messages) tellStandardError(message);
     return ending.status;
 }

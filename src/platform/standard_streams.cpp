@@ -67,8 +67,7 @@ std::optional<unsigned> standardErrorColumns() {
 void showOnStandardError(std::string_view bytes) noexcept {
     try {
         (void)writeAll(STDERR_FILENO, bytes);
-    } catch (const core::TerminationRequested&) {
-    }
+    } catch (const core::TerminationRequested&) {}
 }
 
 }  // namespace platform

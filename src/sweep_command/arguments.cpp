@@ -1,7 +1,6 @@
 #include "sweep_command/arguments.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -81,7 +80,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& words) {
     app.formatter(formatter);
     app.footer(std::string(footer));
     app.set_help_flag("-h,--help", "Print this help and exit");
-    app.set_version_flag("--version", "spursweep " SPURSEARCH_VERSION, "Print the version and exit");
+    app.set_version_flag("--version", "spursweep " SPURSEARCH_VERSION,
+                         "Print the version and exit");
     SweepArguments arguments;
     addAnswers(app, arguments);
     addOutput(app, arguments);

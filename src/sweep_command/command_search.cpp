@@ -158,7 +158,8 @@ Ending runSearch(const sweep::SearchParameters& parameters, const SearchOutput& 
         ending = {termination.exitStatus, {}};
         keepWhatWasFound(lines, output, ending);
     } catch (const std::bad_alloc&) {
-        ending = {failureStatus, {failureMessage({core::ErrorNumber::outOfMemory, Site::entryPoint})}};
+        ending = {failureStatus,
+                  {failureMessage({core::ErrorNumber::outOfMemory, Site::entryPoint})}};
         keepWhatWasFound(lines, output, ending);
     } catch (...) {
         ending = {failureStatus,

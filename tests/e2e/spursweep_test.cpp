@@ -68,25 +68,38 @@ const Plan plans[] = {
     {"18 hits", {"-1E9", "1E9", "1000", "1000", "100", "117", ".5", ".5", "1"}, 0, ""},
     {"34 hits, two pauses", {"-1E9", "1E9", "1000", "1000", "100", "133", ".5", ".5", "1"}, 0, ""},
     {"running sums and results of two screen rows",
-     {"100", "3000", "1000.1", "2000", "400", "500", "2", "2", "100"}, 0, ""},
+     {"100", "3000", "1000.1", "2000", "400", "500", "2", "2", "100"},
+     0,
+     ""},
     {"the number syntax's odd forms, -.12E4 among them",
-     {"-1.3e3", "-.12E4", "-1000.05MHz", "-999.5", "-2.5E2", "-2.4e2", "2", "&H3", "0.5x"}, 0, ""},
+     {"-1.3e3", "-.12E4", "-1000.05MHz", "-999.5", "-2.5E2", "-2.4e2", "2", "&H3", "0.5x"},
+     0,
+     ""},
     {"text, 19 digits and 1E307 read as 0",
-     {"abc", "1e4", "1234567890123456789", "10", "1E307", "5", "2", "2", "&B10"}, 0, ""},
+     {"abc", "1e4", "1234567890123456789", "10", "1E307", "5", "2", "2", "&B10"},
+     0,
+     ""},
     {"a product overflows after one hit",
-     {"-3.4E38", "3.4E38", "1", "3", "1E38", "3E38", "1", "2", "1E38"}, 1,
+     {"-3.4E38", "3.4E38", "1", "3", "1E38", "3E38", "1", "2", "1E38"},
+     1,
      "Error 6  at pgm-ctr: 300 - overflow: value too large"},
     {"the IF step overflows after one row",
-     {"-3.4E38", "3.4E38", "1", "1", "3E38", "3.4E38", "1", "1", "1E38"}, 1,
+     {"-3.4E38", "3.4E38", "1", "1", "3E38", "3.4E38", "1", "1", "1E38"},
+     1,
      "Error 6  at pgm-ctr: 301 - overflow: value too large"},
-    {"an endless search: a step of 0", {"1", "2", "3", "4", "5", "6", "7", "8", "0"}, 2,
+    {"an endless search: a step of 0",
+     {"1", "2", "3", "4", "5", "6", "7", "8", "0"},
+     2,
      "Frequency step value (MHz) must carry IF above its upper limit to end"},
     {"an endless search: a harmonic count of 1.3",
-     {"1", "2", "3", "4", "5", "6", "1.3", "8", "1"}, 2,
+     {"1", "2", "3", "4", "5", "6", "1.3", "8", "1"},
+     2,
      "Max number of LO harmonics must be 0.5, 1, 1.5 ... 16777216 to end"},
     {"an answer too large for a Single: no file",
-     {"1E39", "2", "3", "4", "5", "6", "7", "8", "9"}, 1,
-     "Error 6  at pgm-ctr: 110 - overflow: value too large", "RF_LOW: "},
+     {"1E39", "2", "3", "4", "5", "6", "7", "8", "9"},
+     1,
+     "Error 6  at pgm-ctr: 110 - overflow: value too large",
+     "RF_LOW: "},
 };
 
 TEST(SpursweepResults, AreByteForByteThoseOfSpursearchForTheSameAnswers) {
@@ -153,7 +166,8 @@ TEST(SpursweepResults, GoToTheFileNamedWhateverItsName) {
 // The wideband plan: 143,222 hits, a results file of 10 MB.
 const Words widebandPlan = {"1000", "1100", "500", "900", "100", "300", "6", "6", "1"};
 // 10^14 products without a hit: far longer than any test waits.
-const Words endlessInPractice = {"90000", "90001", "1000", "2000", "100", "200", "16", "16", ".001"};
+const Words endlessInPractice = {"90000", "90001", "1000", "2000", "100",
+                                 "200",   "16",    "16",   ".001"};
 
 std::string quoted(const Words& words) {
     std::string line;
@@ -187,11 +201,11 @@ TEST(SpursweepOutput, APipeWhoseReaderLeavesEndsItQuietly) {
         {"no hits come", endlessInPractice, 2},
     };
     for (const auto& c : cases) {
-        const ProgramRun run =
-            shellRun("SPURSWEEP" + quoted(c.plan) + " | head -n " + std::to_string(c.lines),
-                     folder);
+        const ProgramRun run = shellRun(
+            "SPURSWEEP" + quoted(c.plan) + " | head -n " + std::to_string(c.lines), folder);
         EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << c.name;
-        EXPECT_TRUE(run.errors == "141 0\n" || run.errors == "0 0\n") << c.name << ": " << run.errors;
+        EXPECT_TRUE(run.errors == "141 0\n" || run.errors == "0 0\n")
+            << c.name << ": " << run.errors;
         EXPECT_EQ(lineCount(run.output), std::size_t(c.lines)) << c.name;
         EXPECT_EQ(run.output.substr(0, 26), testing_support::resultsHead()) << c.name;
     }
@@ -202,8 +216,8 @@ TEST(SpursweepOutput, AFullDeviceEndsItWithItsCause) {
     const ProgramRun named = runSpursweep(plus(widebandPlan, {"-o", "/dev/full"}), folder);
     EXPECT_EQ(named.status, ExitStatus::ofCode(1));
     EXPECT_EQ(named.errors, "spursweep: /dev/full: Error 61  at pgm-ctr: 250 - disk full\n");
-    const ProgramRun redirected = shellRun("SPURSWEEP" + quoted(widebandPlan) + " > /dev/full",
-                                           folder);
+    const ProgramRun redirected =
+        shellRun("SPURSWEEP" + quoted(widebandPlan) + " > /dev/full", folder);
     EXPECT_EQ(redirected.errors,
               "spursweep: standard output: Error 61  at pgm-ctr: 250 - disk full\n1\n");
 }
@@ -235,8 +249,7 @@ std::string expectedFile(const Words& answers, std::size_t bytes) {
     sweep::SweepState state;
     try {
         sweep::runSweep(sweep::SweepPlan(parameters), state, lines);
-    } catch (const Lines::Enough&) {
-    }
+    } catch (const Lines::Enough&) {}
     return lines.text.bytes();
 }
 
@@ -278,7 +291,8 @@ testing::AssertionResult exactPrefixOfWholeLines(const std::string& text) {
     if (text.substr(text.size() - 2) != "\r\n") return testing::AssertionFailure() << "a part line";
     const std::string expected = expectedFile(everyProduct, text.size());
     if (expected.compare(0, text.size(), text) != 0) {
-        return testing::AssertionFailure() << firstDifference(expected.substr(0, text.size()), text);
+        return testing::AssertionFailure()
+               << firstDifference(expected.substr(0, text.size()), text);
     }
     return testing::AssertionSuccess();
 }
@@ -299,8 +313,8 @@ TEST(SpursweepSignals, EndTheSearchWithAnExactPrefixOfWholeLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ScratchFolder folder;
-        Launch launch = spursweepLaunch(c.toFile ? plus(everyProduct, {"-o", "f.txt"}) : everyProduct,
-                                        folder);
+        Launch launch =
+            spursweepLaunch(c.toFile ? plus(everyProduct, {"-o", "f.txt"}) : everyProduct, folder);
         // Should the signal go amiss, the file ends at this limit with error 61.
         launch.limits = {{RLIMIT_FSIZE, std::uint64_t{1} << 28}};
         PtySession session(launch);
@@ -389,8 +403,8 @@ TEST(SpursweepProgress, IsNotWrittenWhereStandardErrorIsNoTerminal) {
     const ScratchFolder folder;
     PtySession session(spursweepLaunch(endlessInPractice, folder));
     // The head lines go out at the first tick, where a progress line would first be drawn.
-    ASSERT_TRUE(session.waitUntil([&] { return session.standardOutput().size() >= 26; },
-                                  "the head lines"));
+    ASSERT_TRUE(
+        session.waitUntil([&] { return session.standardOutput().size() >= 26; }, "the head lines"));
     ASSERT_TRUE(session.waitForQuiet(std::chrono::milliseconds(600)));
     session.sendSignal(SIGTERM);
     EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(143));

@@ -4,7 +4,6 @@
 #include "sweep_command/command_search.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +18,8 @@
 #include "platform/system_media.h"
 #include "results/results_lines.h"
 #include "results/results_text.h"
-#include "sweep/reference_sweep.h"
 #include "results_files.h"
+#include "sweep/reference_sweep.h"
 
 namespace sweep_command {
 namespace {
@@ -55,8 +54,7 @@ std::string referenceFile(const SearchParameters& parameters) {
     sweep::SweepState state;
     try {
         sweep::runReferenceSweep(parameters, state, lines);
-    } catch (const core::FatalError&) {
-    }
+    } catch (const core::FatalError&) {}
     return lines.text.bytes();
 }
 
@@ -204,8 +202,8 @@ TEST(CommandSearchProgress, IsDrawnAtTicksAndStepsAsideForLinesOnItsTerminal) {
         Events events;
         LoggingChannel channel(events);
         TerminalMachine machine(events);
-        const Ending ending = runSearch(search, {channel, "standard output", onTerminal, 4096},
-                                        machine, 2);
+        const Ending ending =
+            runSearch(search, {channel, "standard output", onTerminal, 4096}, machine, 2);
         EXPECT_EQ(ending.status, 0);
         EXPECT_EQ(channel.bytes, referenceFile(search));
         EXPECT_GT(machine.outputChecks, 10);
@@ -227,9 +225,8 @@ TEST(CommandSearchProgress, IsDrawnAtTicksAndStepsAsideForLinesOnItsTerminal) {
             EXPECT_GT(writesOverTheLine, 0u);
             EXPECT_EQ(clears, 1u);
         }
-        const std::string lastDraw = *std::find_if(events.rbegin(), events.rend(), [](auto& e) {
-            return e.rfind("draw", 0) == 0;
-        });
+        const std::string lastDraw = *std::find_if(events.rbegin(), events.rend(),
+                                                   [](auto& e) { return e.rfind("draw", 0) == 0; });
         EXPECT_NE(lastDraw.find(" of 32016 products ("), std::string::npos) << lastDraw;
     }
 }

@@ -1,8 +1,6 @@
 // spursweep's command line: the nine answers and the output in any order of options, answers
 // that look like options, --help and --version, and the errors that name the argument; then the
 // answers read into a search as typed answers are read.
-#include "sweep_command/arguments.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -11,6 +9,7 @@
 
 #include "core/fatal_error.h"
 #include "sweep_command/answers.h"
+#include "sweep_command/arguments.h"
 
 namespace sweep_command {
 namespace {
