@@ -70,6 +70,8 @@ interest, the LO and IF sweep ranges, the LO and IF harmonic counts and one
 frequency step, it visits every combination of LO harmonic N, IF harmonic M,
 LO and IF frequency, computes RF = N*LO + M*IF in single precision and lists
 every product strictly inside the band, on an 80x25 screen and in a
-TAB-separated results file. spurchart, beside it, prints the spur families
-of a results file as a table and draws their spur chart as SVG.")
+TAB-separated results file. spursweep runs the same search from its command
+line and writes the same results file, for scripts. spurchart, beside them,
+prints the spur families of a results file as a table and draws their spur
+chart as SVG.")
 include(CPack)

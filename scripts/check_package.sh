@@ -70,5 +70,7 @@ SPURSEARCH_PROGRAM="$root/usr/bin/spursearch" "$installed_program_test" ||
     fail "the installed program did not start"
 "$root/usr/bin/spurchart" --help | grep -q '^usage: spurchart FILE' ||
     fail "the installed spurchart did not run"
+[[ $("$root/usr/bin/spursweep" --version) == "spursweep $version" ]] ||
+    fail "the installed spursweep did not run"
 
 exit "$status"

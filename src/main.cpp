@@ -76,7 +76,7 @@ Ending run(console::Console& console, results::ResultsFile& results, unsigned us
 // The screen's copy of the report is gone once the terminal is given back, so the report is
 // written again, with what the error number means, where the user can still read it.
 void reportOnStandardError(const core::FatalError& failure, std::string_view explanation) {
-    const std::string line = results::reportText(failure) + "- " + std::string(explanation) + "\n";
+    const std::string line = results::explainedReport(failure, explanation) + "\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
 }

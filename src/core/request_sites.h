@@ -56,6 +56,9 @@ enum class Site : std::uint16_t {
     hitScreenIfFrequency = 243,
     hitScreenLoFrequency = 244,
     hitScreenRfFrequency = 245,
+    // A run of whole lines of the results file handed over in one request, where the file is
+    // written without a screen (spursweep).
+    wholeLinesWrite = 250,
 
     // The stores of the sweep that can leave the Single range.
     rfFrequencyStore = 300,

@@ -17,6 +17,10 @@ std::string reportText(const FatalError& failure) {
     return text;
 }
 
+std::string explainedReport(const FatalError& failure, std::string_view explanation) {
+    return reportText(failure).append("- ").append(explanation);
+}
+
 void fatalError(console::Console& console, ResultsFile& results, const FatalError& failure) {
     console.newLine();
     console.printReport(reportText(failure));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/fatal_error.h"
 
@@ -17,6 +18,10 @@ class ResultsFile;
 // "Error", the number text of the error number, " at pgm-ctr:", the number text of the site:
 // "Error 64  at pgm-ctr: 300 ".
 std::string reportText(const core::FatalError& failure);
+
+// The report with what it means, for standard error, where it outlasts the program's screen:
+// "Error 61  at pgm-ctr: 232 - disk full".
+std::string explainedReport(const core::FatalError& failure, std::string_view explanation);
 
 // The report at the left edge of the row below the cursor, in white; then the results file, if
 // open, is closed without a word about how the close went. Ending the process is the caller's.

@@ -41,15 +41,15 @@ public:
 
     // The check of a block's first row, made before it is evaluated or while it is.
     void checkBefore(const Block& block) const {
-        listing_.checkpoint(block.start.row >= rowsEntered_ ? Checkpoint::rowStart
-                                                            : Checkpoint::withinRow);
+        check(block.start.row >= rowsEntered_ ? Checkpoint::rowStart : Checkpoint::withinRow,
+              block.start.row);
     }
 
     // Lists the block's hits, building each in the sweep's state (N, M and LO once a row); after
     // its last row the check of the rows that listed nothing; at an overflow, error 6 once its
     // row is entered.
     void deliver(const Block& block, const BlockOutcome& outcome, const HeldHits& held) {
-        listing_.checkpoint(Checkpoint::withinRow);
+        check(Checkpoint::withinRow, block.start.row);
         const Single* ifFrequencies = plan_.ifFrequencies();
         std::size_t next = 0;
         for (const RowRun& run : held.runs) {
@@ -73,6 +73,12 @@ public:
     }
 
 private:
+    // Every row before `rowsDone` is listed whole by the time of any of these checkpoints.
+    void check(Checkpoint where, std::uint64_t rowsDone) const {
+        listing_.rowsSwept(rowsDone);
+        listing_.checkpoint(where);
+    }
+
     // Rows only move forward, so the cursor follows them.
     void placeRow(std::uint64_t row) {
         enterRow(row);
@@ -82,7 +88,7 @@ private:
 
     void enterRow(std::uint64_t row) {
         if (row < rowsEntered_) return;
-        listing_.checkpoint(Checkpoint::rowStart);
+        check(Checkpoint::rowStart, row);
         rowsEntered_ = row + 1;
     }
 

@@ -1,7 +1,9 @@
 // What the sweep hands its hits to: every hit, synchronously, while the sweep's state holds its
-// values, and the checkpoints between them at which a long search can follow the terminal or
-// be ended.
+// values, and the checkpoints between them at which a long search can follow the terminal, show
+// how far it has come, or be ended.
 #pragma once
+
+#include <cstdint>
 
 #include "sweep/sweep_records.h"
 
@@ -21,6 +23,10 @@ public:
     // outside during a long search without hits. At a row start the recorder may end the
     // search by throwing (a termination asked for): every row before is listed whole by then.
     virtual void checkpoint(Checkpoint where) { (void)where; }
+
+    // Made just before each checkpoint: the first `rows` rows of the search (one N, M and LO
+    // each, in visiting order) are swept and all their hits recorded.
+    virtual void rowsSwept(std::uint64_t rows) { (void)rows; }
 };
 
 }  // namespace sweep

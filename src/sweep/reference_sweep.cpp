@@ -1,5 +1,7 @@
 #include "sweep/reference_sweep.h"
 
+#include <cstdint>
+
 #include "core/request_sites.h"
 #include "core/single.h"
 #include "sweep/sweep_arithmetic.h"
@@ -19,9 +21,11 @@ void runReferenceSweep(const SearchParameters& parameters, SweepState& state,
     state.loHarmonic = harmonicLessMax(state.loHarmonic, p.maxLoHarmonics);
     state.ifFrequency = p.ifLower;
     state.loFrequency = p.loLower;
+    std::uint64_t rowsSwept = 0;
     do {
         do {
             do {
+                recorder.rowsSwept(rowsSwept++);
                 recorder.checkpoint(HitRecorder::Checkpoint::rowStart);
                 do {
                     // The product, and the band test with both edges excluded.

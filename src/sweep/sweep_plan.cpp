@@ -218,8 +218,8 @@ double SweepPlan::productEstimate() const {
                             ? double(rowLimit_)
                             : 4 * std::fabs(double(parameters_.maxLoHarmonics)) *
                                   std::fabs(double(parameters_.maxIfHarmonics)) *
-                                  double(loSequence_.values.size());
-    return rows * double(ifSequence_.values.size());
+                                  double(loSequence_.count);
+    return rows * double(ifSequence_.count);
 }
 
 RowRequest SweepPlan::rowRequest(const RowCursor& cursor, std::size_t ifBegin) const {

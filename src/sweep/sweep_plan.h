@@ -79,8 +79,11 @@ public:
     // or the LO step after the first pass), if there is one.
     std::optional<core::Site> faultAfterLastRow() const;
 
-    // Roughly how many products the search evaluates, to tell small searches from large ones.
+    // How many products the search evaluates (exactly, below 2^53), to tell small searches from
+    // large ones and to say how far one has come.
     double productEstimate() const;
+    // The products of one row: the values of an IF pass.
+    std::uint64_t productsPerRow() const { return ifSequence_.count; }
 
     RowRequest rowRequest(const RowCursor& cursor, std::size_t ifBegin) const;
     SweepState hitState(const RowCursor& cursor, std::size_t ifIndex,

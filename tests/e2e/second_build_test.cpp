@@ -12,61 +12,12 @@
 namespace e2e {
 namespace {
 
-// Words of the pause prompt and of the end-of-search line, as they reach the terminal (the
-// renderer may turn a run of blanks into a cursor movement).
-const std::string pauseText = "continue";
-const std::string endText = "retry";
-
 std::vector<std::string> secondBuildCommand() {
     const char* command = std::getenv("SPURSEARCH_SECOND_BUILD");
     std::vector<std::string> words;
     std::istringstream in(command ? command : "");
     for (std::string word; in >> word;) words.push_back(word);
     return words;
-}
-
-// Runs one search to its end, continuing every page, and returns the results file.
-std::string resultsFileOf(Launch launch, const std::vector<std::string>& answers) {
-    const ScratchFolder folder;
-    launch.workingDirectory = folder.path().string();
-    PtySession session(launch);
-    EXPECT_TRUE(answerAll(session, answers));
-    std::size_t seen = 0;
-    for (;;) {
-        std::size_t pause = std::string::npos;
-        const auto pausedOrEnded = [&] {
-            pause = session.transcript().find(pauseText, seen);
-            return pause != std::string::npos ||
-                   session.transcript().find(endText, seen) != std::string::npos;
-        };
-        if (!session.waitUntil(pausedOrEnded, "a page's pause or the end of the search")) {
-            ADD_FAILURE() << launch.program << ": the search did not end";
-            return {};
-        }
-        if (pause == std::string::npos) break;
-        seen = pause + pauseText.size();
-        session.type(" ");
-    }
-    session.type("E");
-    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(0)) << launch.program;
-    return folder.read(answers.back());
-}
-
-// Empty when the files agree; otherwise the first line where they part.
-std::string firstDifference(const std::string& expected, const std::string& actual) {
-    std::istringstream expectedLines(expected);
-    std::istringstream actualLines(actual);
-    std::string wanted;
-    std::string got;
-    for (int line = 1;; ++line) {
-        const bool moreWanted = static_cast<bool>(std::getline(expectedLines, wanted));
-        const bool moreGot = static_cast<bool>(std::getline(actualLines, got));
-        if (!moreWanted && !moreGot) return {};
-        if (moreWanted != moreGot || wanted != got) {
-            return "line " + std::to_string(line) + ": \"" + (moreGot ? got : "(none)") +
-                   "\" instead of \"" + (moreWanted ? wanted : "(none)") + "\"";
-        }
-    }
 }
 
 struct SearchCase {
@@ -99,8 +50,12 @@ TEST(SecondBuild, GivesByteIdenticalResultsFiles) {
     first.program = SPURSEARCH_BINARY;
     for (const SearchCase& search : searches) {
         SCOPED_TRACE(search.name);
-        const std::string expected = resultsFileOf(first, search.answers);
-        const std::string actual = resultsFileOf(second, search.answers);
+        const SearchEnd firstEnd = searchToItsEnd(first, search.answers);
+        const SearchEnd secondEnd = searchToItsEnd(second, search.answers);
+        EXPECT_EQ(firstEnd.status, ExitStatus::ofCode(0)) << first.program;
+        EXPECT_EQ(secondEnd.status, ExitStatus::ofCode(0)) << second.program;
+        const std::string expected = firstEnd.file.value_or("");
+        const std::string actual = secondEnd.file.value_or("");
         EXPECT_GE(std::count(expected.begin(), expected.end(), '\n'), 2 + 20)
             << "a search with at least 20 hits:\n"
             << expected;

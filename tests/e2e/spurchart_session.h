@@ -11,24 +11,13 @@
 
 namespace e2e {
 
-struct ProgramRun {
-    ExitStatus status;
-    std::string output;
-    std::string errors;
-};
-
 inline ProgramRun runSpurchart(const std::vector<std::string>& arguments,
                                const std::filesystem::path& folder) {
     Launch launch;
     launch.program = SPURCHART_BINARY;
     launch.arguments = arguments;
     launch.workingDirectory = folder.string();
-    launch.output = Stream::pipe;
-    launch.errors = Stream::pipe;
-    PtySession session(launch);
-    const auto status = session.waitForExit(std::chrono::seconds(60));
-    return {status.value_or(ExitStatus::ofSignal(0)), session.standardOutput(),
-            session.standardError()};
+    return runCollected(launch);
 }
 
 // LO 1000.1 to 2000 by 100 (running sums such as 1100.099975585938), IF 400 and 500, N and M

@@ -1,5 +1,6 @@
 // spursearch itself in the pseudo-terminal harness: started in a fresh folder of its own, with
-// helpers to answer its prompts and to read the results file it leaves.
+// helpers to answer its prompts, to run a search to its end and to read the results file it
+// leaves; and any program run to its end as from a shell, its output and errors collected.
 #pragma once
 
 #include <termios.h>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,23 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A program run to its end, as from a shell, its output and its errors collected.
+struct ProgramRun {
+    ExitStatus status;
+    std::string output;
+    std::string errors;
+};
+
+inline ProgramRun runCollected(Launch launch,
+                               std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
+    launch.output = Stream::pipe;
+    launch.errors = Stream::pipe;
+    PtySession session(launch);
+    const auto status = session.waitForExit(timeout);
+    return {status.value_or(ExitStatus::ofSignal(0)), session.standardOutput(),
+            session.standardError()};
+}
 
 inline Launch spursearchLaunch(const ScratchFolder& folder, int rows = 25, int columns = 80) {
     Launch launch;
@@ -133,6 +153,94 @@ inline testing::AssertionResult answerAll(PtySession& session,
         }
     }
     return testing::AssertionSuccess();
+}
+
+// Empty when the files agree; otherwise the first line where they part.
+inline std::string firstDifference(const std::string& expected, const std::string& actual) {
+    std::istringstream expectedLines(expected);
+    std::istringstream actualLines(actual);
+    std::string wanted;
+    std::string got;
+    for (int line = 1;; ++line) {
+        const bool moreWanted = static_cast<bool>(std::getline(expectedLines, wanted));
+        const bool moreGot = static_cast<bool>(std::getline(actualLines, got));
+        if (!moreWanted && !moreGot) return {};
+        if (moreWanted != moreGot || wanted != got) {
+            return "line " + std::to_string(line) + ": \"" + (moreGot ? got : "(none)") +
+                   "\" instead of \"" + (moreWanted ? wanted : "(none)") + "\"";
+        }
+    }
+}
+
+// How a search that spursearch ran to its end ended: the results file it left (nothing when it
+// made none), the exit status, every byte it sent to the terminal, and its screen at the
+// end-of-search line (empty when it ended before).
+struct SearchEnd {
+    std::optional<std::string> file;
+    ExitStatus status;
+    std::string transcript;
+    std::string screenAtEnd;
+};
+
+// Answers the prompts in order until all are answered or the program ends (an answer too large
+// for a Single ends it at once).
+inline testing::AssertionResult answerUntilItEnds(PtySession& session,
+                                                  const std::vector<std::string>& answers) {
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const int row = firstPromptRow + static_cast<int>(i);
+        const std::string asked = promptTexts[i] + "?";
+        const auto askedOrEnded = [&] {
+            return session.exitStatus().has_value() || session.rowText(row) == asked;
+        };
+        if (auto waited = session.waitUntil(askedOrEnded, asked); !waited) return waited;
+        if (session.exitStatus()) break;
+        if (auto answered = answer(session, row, promptTexts[i], answers[i]); !answered) {
+            return answered;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// Runs one search in a folder of its own: the ten answers, a key at every page's pause, and E at
+// the end-of-search line; a run that ends on its own (an error report) is let end.
+inline SearchEnd searchToItsEnd(Launch launch, const std::vector<std::string>& answers) {
+    // Words of the pause prompt and of the end-of-search line, as they reach the terminal (the
+    // renderer may turn a run of blanks into a cursor movement).
+    const std::string pauseText = "continue";
+    const std::string endText = "retry";
+    const ScratchFolder folder;
+    launch.workingDirectory = folder.path().string();
+    PtySession session(launch);
+    EXPECT_TRUE(answerUntilItEnds(session, answers));
+    std::string screenAtEnd;
+    std::size_t seen = 0;
+    for (;;) {
+        std::size_t pause = std::string::npos;
+        bool ended = false;
+        const auto pausedOrEnded = [&] {
+            pause = session.transcript().find(pauseText, seen);
+            ended = session.transcript().find(endText, seen) != std::string::npos;
+            return pause != std::string::npos || ended || session.exitStatus().has_value();
+        };
+        if (!session.waitUntil(pausedOrEnded, "a page's pause or the end of the search")) {
+            ADD_FAILURE() << launch.program << ": the search did not end";
+            return {std::nullopt, ExitStatus::ofSignal(0), session.transcript(), {}};
+        }
+        if (pause == std::string::npos) {
+            if (ended) {
+                screenAtEnd = session.screenText();
+                session.type("E");
+            }
+            break;
+        }
+        seen = pause + pauseText.size();
+        session.type(" ");
+    }
+    const auto status = session.waitForExit();
+    EXPECT_TRUE(status.has_value()) << launch.program << " still runs";
+    std::optional<std::string> file;
+    if (std::filesystem::exists(folder.path() / answers.back())) file = folder.read(answers.back());
+    return {file, status.value_or(ExitStatus{}), session.transcript(), screenAtEnd};
 }
 
 }  // namespace e2e

@@ -34,6 +34,8 @@ TEST(ReportText, Layout) {
     };
     for (const auto& c : cases) EXPECT_EQ(reportText(c.failure), c.text);
     EXPECT_EQ(reportText({ErrorNumber{65535}, Site{65535}}).size(), 31u) << "the longest report";
+    EXPECT_EQ(explainedReport({ErrorNumber::diskFull, Site::hitSeparator2}, "disk full"),
+              "Error 61  at pgm-ctr: 232 - disk full");
 }
 
 class FatalErrorReport : public ::testing::Test {

@@ -46,7 +46,8 @@ TEST(FrequencySequence, APassTooLongToKeepIsWalkedToItsEndAndKeepsNothing) {
 }
 
 // The fast sweep runs every search whose passes fit; the reference sweep those it cannot keep,
-// and those that never end, for which nothing is kept.
+// and those that never end, for which nothing is kept. The product count is exact either way:
+// 2 N values, 2 M values, 11 LO values and 5 IF values.
 TEST(SweepPlan, KeepsItsPassesForTheFastSweepUnlessTheyCannotBeKeptOrNeverEnd) {
     const SearchParameters ordinary{.rfLower = 0,
                                     .rfUpper = 1,
@@ -73,6 +74,10 @@ TEST(SweepPlan, KeepsItsPassesForTheFastSweepUnlessTheyCannotBeKeptOrNeverEnd) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.plan.leftToReferenceSweep(), c.left) << c.name;
         EXPECT_EQ(c.plan.ifCount(), c.ifValuesKept) << c.name;
+        if (!c.plan.endlessReason()) {
+            EXPECT_EQ(c.plan.productsPerRow(), 5u) << c.name;
+            EXPECT_EQ(c.plan.productEstimate(), 2 * 2 * 11 * 5) << c.name;
+        }
     }
 }
 

@@ -297,6 +297,15 @@ TEST(SweepCheckpoints, ATerminationStopsTheSweepAtTheNextLoRow) {
     }
 }
 
+// 3 N, 3 M and 4 LO values: 36 rows of 3 IF values, every product a hit.
+const SearchParameters thirtySixRows = allInclusive({.loLower = 1,
+                                                     .loUpper = 4,
+                                                     .ifLower = 1,
+                                                     .ifUpper = 3,
+                                                     .maxLoHarmonics = 1.5,
+                                                     .maxIfHarmonics = 1.5,
+                                                     .frequencyStep = 1});
+
 // Every LO row starts with a row-start checkpoint before its first hit, and none comes between
 // two hits of one row, however the rows fall into blocks.
 TEST(SweepCheckpoints, ARowStartBeforeEveryRowAndNoneWithinOne) {
@@ -311,13 +320,7 @@ TEST(SweepCheckpoints, ARowStartBeforeEveryRowAndNoneWithinOne) {
             if (where == Checkpoint::rowStart) ++rowStarts;
         }
     };
-    const SearchParameters p = allInclusive({.loLower = 1,
-                                             .loUpper = 4,
-                                             .ifLower = 1,
-                                             .ifUpper = 3,
-                                             .maxLoHarmonics = 1.5,
-                                             .maxIfHarmonics = 1.5,
-                                             .frequencyStep = 1});
+    const SearchParameters& p = thirtySixRows;
     for (const auto& sweep : sweeps) {
         CheckpointLog log;
         SweepState state;
@@ -327,6 +330,34 @@ TEST(SweepCheckpoints, ARowStartBeforeEveryRowAndNoneWithinOne) {
             const bool rowStart = k % 3 == 0;  // three IF values to a row
             EXPECT_EQ(log.rowStartsBeforeHit[k] > 0, rowStart) << sweep.name << ", hit " << k;
         }
+    }
+}
+
+// Before each checkpoint the sweep says how many rows are done: never fewer than before, and
+// every hit of those rows already recorded; by the last, all but the last row at least. The
+// first r rows hold r times the IF count of hits.
+TEST(SweepCheckpoints, RowsSweptCountsTheRowsWhoseHitsAreAllRecorded) {
+    struct ProgressLog : RecordingListing {
+        std::vector<std::pair<std::uint64_t, std::size_t>> reports;  // rows, hits recorded then
+        void rowsSwept(std::uint64_t rows) override { reports.emplace_back(rows, hits.size()); }
+    };
+    constexpr std::uint64_t ifCount = 3, rowCount = 3 * 3 * 4;
+    const SearchParameters& p = thirtySixRows;
+    EXPECT_EQ(SweepPlan(p).productEstimate(), double(rowCount * ifCount));
+    for (const auto& sweep : sweeps) {
+        ProgressLog log;
+        SweepState state;
+        sweep.run(p, state, log);
+        ASSERT_EQ(log.hits.size(), rowCount * ifCount) << sweep.name;
+        ASSERT_FALSE(log.reports.empty()) << sweep.name;
+        std::uint64_t previous = 0;
+        for (const auto& [rows, recorded] : log.reports) {
+            EXPECT_GE(rows, previous) << sweep.name;
+            EXPECT_LT(rows, rowCount) << sweep.name;
+            EXPECT_GE(recorded, rows * ifCount) << sweep.name << ", at " << rows << " rows";
+            previous = rows;
+        }
+        EXPECT_EQ(previous, rowCount - 1) << sweep.name;
     }
 }
 

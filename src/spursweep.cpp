@@ -1,0 +1,109 @@
+// spursweep: the search of spursearch from the command line, its results file on standard output
+// or in a file. Puts the platform under the command-line search: the output, the signals, the
+// CPUs and standard error's terminal; and is the one place a run ends.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/termination.h"
+#include "platform/cpus.h"
+#include "platform/shell_job_control.h"
+#include "platform/signals.h"
+#include "platform/standard_streams.h"
+#include "platform/system_media.h"
+#include "results/system_error_numbers.h"
+#include "sweep_command/answers.h"
+#include "sweep_command/arguments.h"
+#include "sweep_command/command_search.h"
+
+namespace {
+
+using sweep_command::failureStatus;
+
+constexpr int usageStatus = 2;
+constexpr std::string_view standardOutputTitle = "standard output";
+
+void tellStandardError(const std::string& message) {
+    std::fputs(("spursweep: " + message + "\n").c_str(), stderr);
+}
+
+class PlatformMachine final : public sweep_command::SearchMachine {
+public:
+    explicit PlatformMachine(bool toStandardOutput) : toStandardOutput_(toStandardOutput) {}
+
+    void checkTermination() override { platform::throwIfTerminating(); }
+    void checkOutputReader() override {
+        if (toStandardOutput_) platform::throwIfStandardOutputUnread();
+    }
+    std::optional<unsigned> progressColumns() override { return platform::standardErrorColumns(); }
+    void showProgress(std::string_view bytes) noexcept override {
+        platform::showOnStandardError(bytes);
+    }
+
+private:
+    bool toStandardOutput_;
+};
+
+// The output the arguments name, or the message saying why it cannot be had.
+std::variant<std::unique_ptr<results::MediaChannel>, std::string> openedOutput(
+    const std::string& name) {
+    if (name == sweep_command::standardOutputName) return platform::standardOutputChannel();
+    platform::SystemMedia media;
+    results::OpenedChannel opened = media.createFile(name);
+    if (!opened.outcome.ok()) {
+        return sweep_command::failureMessage(
+            {results::errorNumberOf(opened.outcome), core::Site::resultsCreate}, name);
+    }
+    return std::move(opened.channel);
+}
+
+int search(const sweep_command::SweepArguments& arguments) {
+    sweep::SearchParameters parameters;
+    try {
+        parameters = sweep_command::readAnswers(arguments.answers);
+    } catch (const core::FatalError& failure) {
+        tellStandardError(
+            sweep_command::failureMessage(failure, sweep_command::answerNameAt(failure.site)));
+        return failureStatus;
+    }
+    auto output = openedOutput(arguments.output);
+    if (const auto* refusal = std::get_if<std::string>(&output)) {
+        tellStandardError(*refusal);
+        return failureStatus;
+    }
+    const bool toStandardOutput = arguments.output == sweep_command::standardOutputName;
+    PlatformMachine machine(toStandardOutput);
+    const sweep_command::SearchOutput searchOutput{
+        *std::get<0>(output),
+        toStandardOutput ? standardOutputTitle : std::string_view(arguments.output),
+        toStandardOutput && platform::standardOutputIsTerminal(), platform::wholePipeWrite()};
+    const sweep_command::Ending ending =
+        sweep_command::runSearch(parameters, searchOutput, machine, platform::usableCpuCount());
+    for (const std::string& message : ending.messages) tellStandardError(message);
+    return ending.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::installSignalHandlers();
+    platform::leaveJobControlToTheShell();
+    const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const sweep_command::CommandLine commandLine = sweep_command::parseCommandLine(words);
+    if (const auto* reply = std::get_if<sweep_command::Reply>(&commandLine)) {
+        std::fputs(reply->text.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : failureStatus;
+    }
+    if (const auto* usage = std::get_if<sweep_command::UsageError>(&commandLine)) {
+        tellStandardError(usage->message);
+        std::fputs(usage->usage.c_str(), stderr);
+        return usageStatus;
+    }
+    try {
+        return search(std::get<sweep_command::SweepArguments>(commandLine));
+    } catch (const core::TerminationRequested& termination) {
+        return termination.exitStatus;
+    }
+}

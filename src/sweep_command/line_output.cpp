@@ -1,0 +1,49 @@
+#include "sweep_command/line_output.h"
+
+#include <utility>
+
+#include "core/fatal_error.h"
+#include "core/results_format.h"
+#include "results/system_error_numbers.h"
+
+namespace sweep_command {
+
+WholeLineOutput::WholeLineOutput(results::MediaChannel& channel, std::size_t mostBytes,
+                                 std::function<void()> beforeHandOver)
+    : channel_(channel), mostBytes_(mostBytes), beforeHandOver_(std::move(beforeHandOver)) {
+    gathered_.reserve(mostBytes);
+}
+
+void WholeLineOutput::endLine(core::Site) {
+    line_ += core::lineEnd;
+    if (!gathered_.empty() && gathered_.size() + line_.size() > mostBytes_) handOver();
+    gathered_ += line_;
+    line_.clear();
+}
+
+void WholeLineOutput::handOver() {
+    if (cutShort_ || closed_ || gathered_.empty()) return;
+    if (beforeHandOver_) beforeHandOver_();
+    // Set until the channel answers: a termination thrown from inside the write leaves it set.
+    cutShort_ = true;
+    const results::MediaOutcome outcome = channel_.write(gathered_);
+    if (!outcome.ok()) core::fail(results::errorNumberOf(outcome), core::Site::wholeLinesWrite);
+    cutShort_ = false;
+    gathered_.clear();
+}
+
+void WholeLineOutput::close(core::Site site) {
+    handOver();
+    if (closed_) return;
+    closed_ = true;
+    const results::MediaOutcome outcome = channel_.close();
+    if (!outcome.ok()) core::fail(results::errorNumberOf(outcome), site);
+}
+
+void WholeLineOutput::closeQuietly() noexcept {
+    if (closed_) return;
+    closed_ = true;
+    (void)channel_.close();
+}
+
+}  // namespace sweep_command

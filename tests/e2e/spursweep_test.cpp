@@ -1,0 +1,433 @@
+// spursweep as a user runs it: its results file against the one spursearch writes in the
+// pseudo-terminal for the same answers; a closed pipe, full devices, a file-size limit and a FIFO
+// whose reader goes away; Ctrl-C, SIGTERM and Ctrl-Z in a shell; the progress line on a terminal
+// and none elsewhere; its command line.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/spurchart_session.h"
+#include "e2e/spursearch_session.h"
+#include "results/results_lines.h"
+#include "results/results_text.h"
+#include "sweep/sweep.h"
+#include "sweep/sweep_plan.h"
+#include "unit/results_files.h"
+
+namespace e2e {
+namespace {
+
+using Words = std::vector<std::string>;
+
+Launch spursweepLaunch(const Words& arguments, const ScratchFolder& folder) {
+    Launch launch;
+    launch.program = SPURSWEEP_BINARY;
+    launch.arguments = arguments;
+    launch.workingDirectory = folder.path().string();
+    launch.output = Stream::pipe;
+    launch.errors = Stream::pipe;
+    return launch;
+}
+
+ProgramRun runSpursweep(const Words& arguments, const ScratchFolder& folder) {
+    return runCollected(spursweepLaunch(arguments, folder));
+}
+
+Words plus(Words words, const Words& more) {
+    words.insert(words.end(), more.begin(), more.end());
+    return words;
+}
+
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// ---- the same results file as spursearch ----------------------------------------------------
+
+struct Plan {
+    const char* name;
+    Words answers;      // the nine numbers
+    int sweepStatus;    // spursweep's; spursearch ends with 0 after E, 1 after an error report
+    const char* shown;  // the refusal or the report both show, with its explanation; or ""
+    const char* subject = "";  // what spursweep's message names first
+};
+
+const Plan plans[] = {
+    {"no hits", {"990", "1010", "900", "900", "100", "100", "1", "1", "1"}, 0, ""},
+    {"16 hits, no pause", {"-1E9", "1E9", "1000", "1000", "100", "115", ".5", ".5", "1"}, 0, ""},
+    {"17 hits, one pause", {"-1E9", "1E9", "1000", "1000", "100", "116", ".5", ".5", "1"}, 0, ""},
+    {"18 hits", {"-1E9", "1E9", "1000", "1000", "100", "117", ".5", ".5", "1"}, 0, ""},
+    {"34 hits, two pauses", {"-1E9", "1E9", "1000", "1000", "100", "133", ".5", ".5", "1"}, 0, ""},
+    {"running sums and results of two screen rows",
+     {"100", "3000", "1000.1", "2000", "400", "500", "2", "2", "100"},
+     0,
+     ""},
+    {"the number syntax's odd forms, -.12E4 among them",
+     {"-1.3e3", "-.12E4", "-1000.05MHz", "-999.5", "-2.5E2", "-2.4e2", "2", "&H3", "0.5x"},
+     0,
+     ""},
+    {"text, 19 digits and 1E307 read as 0",
+     {"abc", "1e4", "1234567890123456789", "10", "1E307", "5", "2", "2", "&B10"},
+     0,
+     ""},
+    {"a product overflows after one hit",
+     {"-3.4E38", "3.4E38", "1", "3", "1E38", "3E38", "1", "2", "1E38"},
+     1,
+     "Error 6  at pgm-ctr: 300 - overflow: value too large"},
+    {"the IF step overflows after one row",
+     {"-3.4E38", "3.4E38", "1", "1", "3E38", "3.4E38", "1", "1", "1E38"},
+     1,
+     "Error 6  at pgm-ctr: 301 - overflow: value too large"},
+    {"an endless search: a step of 0",
+     {"1", "2", "3", "4", "5", "6", "7", "8", "0"},
+     2,
+     "Frequency step value (MHz) must carry IF above its upper limit to end"},
+    {"an endless search: a harmonic count of 1.3",
+     {"1", "2", "3", "4", "5", "6", "1.3", "8", "1"},
+     2,
+     "Max number of LO harmonics must be 0.5, 1, 1.5 ... 16777216 to end"},
+    {"an answer too large for a Single: no file",
+     {"1E39", "2", "3", "4", "5", "6", "7", "8", "9"},
+     1,
+     "Error 6  at pgm-ctr: 110 - overflow: value too large",
+     "RF_LOW: "},
+};
+
+TEST(SpursweepResults, AreByteForByteThoseOfSpursearchForTheSameAnswers) {
+    Launch interactive;
+    interactive.program = SPURSEARCH_BINARY;
+    for (const Plan& plan : plans) {
+        SCOPED_TRACE(plan.name);
+        const SearchEnd search = searchToItsEnd(interactive, plus(plan.answers, {"r.txt"}));
+        EXPECT_EQ(search.status, ExitStatus::ofCode(plan.sweepStatus == 1 ? 1 : 0));
+        EXPECT_TRUE(search.screenAtEnd.find(plan.shown) != std::string::npos ||
+                    search.transcript.find(plan.shown) != std::string::npos)
+            << plan.shown;
+        const std::string expectedErrors =
+            *plan.shown ? std::string("spursweep: ") + plan.subject + plan.shown + "\n" : "";
+
+        const ScratchFolder folder;
+        const ProgramRun toFile = runSpursweep(plus(plan.answers, {"-o", "r.txt"}), folder);
+        EXPECT_EQ(toFile.status, ExitStatus::ofCode(plan.sweepStatus));
+        EXPECT_EQ(toFile.errors, expectedErrors);
+        EXPECT_EQ(toFile.output, "");
+        const bool made = std::filesystem::exists(folder.path() / "r.txt");
+        ASSERT_EQ(made, search.file.has_value()) << "a file made by both or by neither";
+        if (made) {
+            EXPECT_EQ(firstDifference(*search.file, folder.read("r.txt")), "");
+            EXPECT_EQ(folder.read("r.txt"), *search.file);
+        }
+
+        const ProgramRun toOutput = runSpursweep(plan.answers, folder);
+        EXPECT_EQ(toOutput.status, ExitStatus::ofCode(plan.sweepStatus));
+        EXPECT_EQ(toOutput.errors, expectedErrors);
+        EXPECT_EQ(toOutput.output, search.file.value_or("")) << "on standard output";
+    }
+}
+
+TEST(SpursweepResults, SpurchartReadsThemAsItReadsSpursearchs) {
+    const SearchRun& run = severalFamilies();
+    const ProgramRun sweep = runSpursweep(
+        {"100", "3000", "1000.1", "2000", "400", "500", "2", "2", "100", "-o", "swept.txt"},
+        *run.folder);
+    ASSERT_EQ(sweep.status, ExitStatus::ofCode(0)) << sweep.errors;
+    const ProgramRun fromSearch = runSpurchart({"several.txt"}, run.folder->path());
+    const ProgramRun fromSweep = runSpurchart({"swept.txt"}, run.folder->path());
+    EXPECT_EQ(fromSweep.status, ExitStatus::ofCode(0)) << fromSweep.errors;
+    EXPECT_EQ(fromSweep.output, fromSearch.output);
+    EXPECT_EQ(lineCount(fromSweep.output), 6u) << "five families";
+}
+
+// A name is the file's: no device behind NULL: or SCRN:, and a file of that name is replaced.
+TEST(SpursweepResults, GoToTheFileNamedWhateverItsName) {
+    const ScratchFolder folder;
+    const Words plan = {"899", "901", "900", "900", "100", "100", "2", "1", "1"};
+    const std::string expected = runSpursweep(plan, folder).output;
+    ASSERT_EQ(lineCount(expected), 3u) << "one hit";
+    for (const std::string name : {"NULL:", "scrn:", "old.txt"}) {
+        std::ofstream(folder.path() / name) << std::string(1000, 'x');
+        const ProgramRun run = runSpursweep(plus(plan, {"-o", name}), folder);
+        EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << name << ": " << run.errors;
+        EXPECT_EQ(folder.read(name), expected) << name;
+    }
+}
+
+// ---- outputs that fail or go away ------------------------------------------------------------
+
+// The wideband plan: 143,222 hits, a results file of 4.2 MB.
+const Words widebandPlan = {"1000", "1100", "500", "900", "100", "300", "6", "6", "1"};
+// 10^14 products without a hit: far longer than any test waits.
+const Words endlessInPractice = {"90000", "90001", "1000", "2000", "100",
+                                 "200",   "16",    "16",   ".001"};
+
+std::string quoted(const Words& words) {
+    std::string line;
+    for (const std::string& word : words) line += " '" + word + "'";
+    return line;
+}
+
+// A shell runs `pipeline`, in which SPURSWEEP stands for the program, and then reports the exit
+// status of each of its commands on standard error.
+ProgramRun shellRun(const std::string& pipeline, const ScratchFolder& folder) {
+    std::string command = pipeline;
+    command.replace(command.find("SPURSWEEP"), 9, std::string("timeout 300 ") + SPURSWEEP_BINARY);
+    Launch launch;
+    launch.program = "/bin/bash";
+    launch.arguments = {"-c", command + "; echo \"${PIPESTATUS[*]}\" >&2"};
+    launch.workingDirectory = folder.path().string();
+    return runCollected(launch, std::chrono::seconds(120));
+}
+
+// `head` leaves after its lines; spursweep ends quietly at its next write, or, in a search whose
+// hits have stopped coming, within a few ticks of noticing that nobody reads it. The shell has
+// waited for both when it reports their statuses.
+TEST(SpursweepOutput, APipeWhoseReaderLeavesEndsItQuietly) {
+    const ScratchFolder folder;
+    const struct {
+        const char* name;
+        Words plan;
+        int lines;
+    } cases[] = {
+        {"hits keep coming", widebandPlan, 3},
+        {"no hits come", endlessInPractice, 2},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = shellRun(
+            "SPURSWEEP" + quoted(c.plan) + " | head -n " + std::to_string(c.lines), folder);
+        EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << c.name;
+        EXPECT_TRUE(run.errors == "141 0\n" || run.errors == "0 0\n")
+            << c.name << ": " << run.errors;
+        EXPECT_EQ(lineCount(run.output), std::size_t(c.lines)) << c.name;
+        EXPECT_EQ(run.output.substr(0, 26), testing_support::resultsHead()) << c.name;
+    }
+}
+
+TEST(SpursweepOutput, AFullDeviceEndsItWithItsCause) {
+    const ScratchFolder folder;
+    const ProgramRun named = runSpursweep(plus(widebandPlan, {"-o", "/dev/full"}), folder);
+    EXPECT_EQ(named.status, ExitStatus::ofCode(1));
+    EXPECT_EQ(named.errors, "spursweep: /dev/full: Error 61  at pgm-ctr: 250 - disk full\n");
+    const ProgramRun redirected =
+        shellRun("SPURSWEEP" + quoted(widebandPlan) + " > /dev/full", folder);
+    EXPECT_EQ(redirected.errors,
+              "spursweep: standard output: Error 61  at pgm-ctr: 250 - disk full\n1\n");
+}
+
+// The results file of a search as spursweep writes it, computed here with the sweep and the
+// line writer: its first `bytes` bytes at least.
+std::string expectedFile(const Words& answers, std::size_t bytes) {
+    struct Lines : sweep::HitRecorder {
+        struct Enough {};
+        results::ResultsText text;
+        std::size_t bytes;
+        void recordHit(const sweep::SweepState& hit) override {
+            results::writeHitLine(text, hit);
+            if (text.bytes().size() >= bytes) throw Enough{};
+        }
+    } lines;
+    lines.bytes = bytes;
+    results::writeHeadLines(lines.text);
+    sweep::SearchParameters parameters;
+    parameters.rfLower = std::stof(answers[0]);
+    parameters.rfUpper = std::stof(answers[1]);
+    parameters.loLower = std::stof(answers[2]);
+    parameters.loUpper = std::stof(answers[3]);
+    parameters.ifLower = std::stof(answers[4]);
+    parameters.ifUpper = std::stof(answers[5]);
+    parameters.maxLoHarmonics = std::stof(answers[6]);
+    parameters.maxIfHarmonics = std::stof(answers[7]);
+    parameters.frequencyStep = std::stof(answers[8]);
+    sweep::SweepState state;
+    try {
+        sweep::runSweep(sweep::SweepPlan(parameters), state, lines);
+    } catch (const Lines::Enough&) {}
+    return lines.text.bytes();
+}
+
+// The limit falls inside a line: the disk takes what it can, and the file is that much of it.
+TEST(SpursweepOutput, AFileSizeLimitKeepsEveryByteBeforeIt) {
+    const ScratchFolder folder;
+    constexpr std::size_t limit = 100000;
+    Launch launch = spursweepLaunch(plus(widebandPlan, {"-o", "cut.txt"}), folder);
+    launch.limits = {{RLIMIT_FSIZE, limit}};
+    const ProgramRun run = runCollected(launch);
+    EXPECT_EQ(run.status, ExitStatus::ofCode(1));
+    EXPECT_EQ(run.errors, "spursweep: cut.txt: Error 61  at pgm-ctr: 250 - disk full\n");
+    EXPECT_EQ(folder.read("cut.txt"), expectedFile(widebandPlan, limit).substr(0, limit));
+}
+
+TEST(SpursweepOutput, AFifoWhoseReaderLeavesIsAFailedWrite) {
+    const ScratchFolder folder;
+    const std::string fifo = (folder.path() / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    PtySession session(spursweepLaunch(plus(widebandPlan, {"-o", "fifo"}), folder));
+    const int reader = ::open(fifo.c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    char bytes[100];
+    EXPECT_EQ(::read(reader, bytes, sizeof bytes), ssize_t(sizeof bytes));
+    ::close(reader);
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(1));
+    EXPECT_EQ(session.standardError(),
+              "spursweep: fifo: Error 72  at pgm-ctr: 250 - disk or device fault\n");
+}
+
+// ---- signals ---------------------------------------------------------------------------------
+
+// Every product a hit, 2.56 * 10^9 of them: far more lines than a test waits for.
+const Words everyProduct = {"-1E30", "1E30", "1", "100000", "1", "100", "8", "8", "1"};
+
+// What a signal leaves: whole lines, each as the search writes it.
+testing::AssertionResult exactPrefixOfWholeLines(const std::string& text) {
+    if (text.size() < 26) return testing::AssertionFailure() << "not even the head lines";
+    if (text.substr(text.size() - 2) != "\r\n") return testing::AssertionFailure() << "a part line";
+    const std::string expected = expectedFile(everyProduct, text.size());
+    if (expected.compare(0, text.size(), text) != 0) {
+        return testing::AssertionFailure()
+               << firstDifference(expected.substr(0, text.size()), text);
+    }
+    return testing::AssertionSuccess();
+}
+
+// Into a pipe that the harness reads only while it waits, so that a write waits when the signal
+// comes as often as not; into a file, where a write never waits.
+TEST(SpursweepSignals, EndTheSearchWithAnExactPrefixOfWholeLines) {
+    const struct {
+        const char* name;
+        int signalNumber;
+        bool toFile;
+    } cases[] = {
+        {"SIGINT, standard output a pipe", SIGINT, false},
+        {"SIGTERM, standard output a pipe", SIGTERM, false},
+        {"SIGTERM, a file", SIGTERM, true},
+        {"SIGINT, a file", SIGINT, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder folder;
+        Launch launch =
+            spursweepLaunch(c.toFile ? plus(everyProduct, {"-o", "f.txt"}) : everyProduct, folder);
+        // Should the signal go amiss, the file ends at this limit with error 61.
+        launch.limits = {{RLIMIT_FSIZE, std::uint64_t{1} << 28}};
+        PtySession session(launch);
+        const auto written = [&] {
+            if (!c.toFile) return session.standardOutput().size();
+            std::error_code ignored;
+            return std::size_t(std::filesystem::file_size(folder.path() / "f.txt", ignored));
+        };
+        ASSERT_TRUE(session.waitUntil([&] { return written() + 1 > (1u << 20) + 1; }, "1 MB"));
+        session.sendSignal(c.signalNumber);
+        EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + c.signalNumber));
+        EXPECT_EQ(session.standardError(), "");
+        const std::string text = c.toFile ? folder.read("f.txt") : session.standardOutput();
+        EXPECT_TRUE(exactPrefixOfWholeLines(text));
+    }
+}
+
+// The state letter of the child of `parent` that runs `program` (R, S, T, ...), from /proc; empty
+// while there is none.
+std::string childState(int parent, const std::string& program) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream statFile(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(statFile, stat)) continue;
+        // pid (name) state ppid ...: the name may hold blanks, so read after its last ')'.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+        std::string state;
+        int parentId = 0;
+        fields >> state >> parentId;
+        std::error_code failed;
+        const auto executable = std::filesystem::read_symlink(entry.path() / "exe", failed);
+        if (parentId == parent && !failed && executable == program) return state;
+    }
+    return {};
+}
+
+// An interactive shell in the terminal, with job control: Ctrl-Z stops spursweep as it stops any
+// command, fg continues it, Ctrl-C ends it.
+TEST(SpursweepSignals, CtrlZStopsItInAShellAndCtrlCEndsIt) {
+    const ScratchFolder folder;
+    Launch launch;
+    launch.program = "/bin/bash";
+    launch.arguments = {"--norc", "--noprofile", "-i"};
+    launch.environment = {{"PS1", "ready> "}, {"HISTFILE", "/dev/null"}};
+    launch.workingDirectory = folder.path().string();
+    PtySession shell(launch);
+    const std::string program = std::filesystem::canonical(SPURSWEEP_BINARY).string();
+    const auto state = [&] { return childState(shell.processId(), program); };
+    ASSERT_TRUE(shell.waitForScreenContaining("ready>"));
+    shell.type(program + quoted(endlessInPractice) + " -o out.txt\r");
+    ASSERT_TRUE(shell.waitUntil([&] { return !state().empty() && state() != "T"; }, "running"));
+    shell.type(keys::ctrl('z'));
+    ASSERT_TRUE(shell.waitUntil([&] { return state() == "T"; }, "stopped"));
+    ASSERT_TRUE(shell.waitForScreenContaining("Stopped"));
+    shell.type("fg\r");
+    ASSERT_TRUE(shell.waitUntil([&] { return !state().empty() && state() != "T"; }, "running"));
+    shell.type(keys::ctrl('c'));
+    ASSERT_TRUE(shell.waitUntil([&] { return state().empty(); }, "ended"));
+    shell.type("echo status=$?\r");
+    ASSERT_TRUE(shell.waitForScreenContaining("status=130"));
+    shell.type("exit\r");
+    EXPECT_TRUE(shell.waitForExit().has_value());
+    EXPECT_EQ(folder.read("out.txt"), testing_support::resultsHead());
+}
+
+// ---- the progress line -----------------------------------------------------------------------
+
+TEST(SpursweepProgress, ShowsOnATerminalAndIsClearedAtTheEnd) {
+    const ScratchFolder folder;
+    Launch launch = spursweepLaunch(plus(endlessInPractice, {"-o", "out.txt"}), folder);
+    launch.errors = Stream::terminal;
+    PtySession session(launch);
+    ASSERT_TRUE(session.waitForRowContaining(1, " products ("));
+    const std::string line = session.rowText(1);
+    EXPECT_NE(line.find(" of 1.04e14 products ("), std::string::npos) << line;
+    EXPECT_NE(line.find("/s, "), std::string::npos) << line;
+    EXPECT_NE(line.find(" left, 0 hits"), std::string::npos) << line;
+    EXPECT_LE(line.size(), 79u);
+    session.sendSignal(SIGINT);
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(130));
+    EXPECT_EQ(session.rowText(1), "") << "cleared";
+    EXPECT_EQ(session.cursor(), (Position{1, 1}));
+}
+
+TEST(SpursweepProgress, IsNotWrittenWhereStandardErrorIsNoTerminal) {
+    const ScratchFolder folder;
+    PtySession session(spursweepLaunch(endlessInPractice, folder));
+    // The head lines go out at the first tick, where a progress line would first be drawn.
+    ASSERT_TRUE(
+        session.waitUntil([&] { return session.standardOutput().size() >= 26; }, "the head lines"));
+    ASSERT_TRUE(session.waitForQuiet(std::chrono::milliseconds(600)));
+    session.sendSignal(SIGTERM);
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(143));
+    EXPECT_EQ(session.standardError(), "");
+    EXPECT_EQ(session.standardOutput(), testing_support::resultsHead());
+}
+
+// ---- the command line ------------------------------------------------------------------------
+
+TEST(SpursweepCommandLine, HelpAndVersionGoToStandardOutputAndErrorsToStandardError) {
+    const ScratchFolder folder;
+    const ProgramRun help = runSpursweep({"--help"}, folder);
+    EXPECT_EQ(help.status, ExitStatus::ofCode(0));
+    EXPECT_NE(help.output.find("Usage: spursweep"), std::string::npos);
+    EXPECT_EQ(help.errors, "");
+    const ProgramRun version = runSpursweep({"--version"}, folder);
+    EXPECT_EQ(version.output, "spursweep " SPURSEARCH_VERSION "\n");
+    const ProgramRun tooFew = runSpursweep({"1", "2"}, folder);
+    EXPECT_EQ(tooFew.status, ExitStatus::ofCode(2));
+    EXPECT_EQ(tooFew.output, "");
+    EXPECT_EQ(tooFew.errors.rfind("spursweep: LO_LOW is required\nUsage: spursweep", 0), 0u)
+        << tooFew.errors;
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,235 @@
+// A search run as spursweep runs it, on real files and /dev/full, with a machine that stands in
+// for the signals and the terminal: the whole file, the refusal, an overflow partway, a
+// termination at a row start and a write that fails, each with its status and its message.
+#include "sweep_command/command_search.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "core/fatal_error.h"
+#include "core/termination.h"
+#include "platform/system_media.h"
+#include "results/results_lines.h"
+#include "results/results_text.h"
+#include "results_files.h"
+#include "sweep/reference_sweep.h"
+
+namespace sweep_command {
+namespace {
+
+namespace fs = std::filesystem;
+using sweep::SearchParameters;
+
+// Ends the run at the row start it is told, and has no terminal. Its time moves on a second at
+// each reading, so that every reading is a tick.
+struct StandInMachine : SearchMachine {
+    std::optional<int> rowStartsBeforeTermination;
+    Clock::time_point time{};
+    int outputChecks = 0;
+    Clock::time_point now() override { return time += std::chrono::seconds(1); }
+    void checkTermination() override {
+        if (rowStartsBeforeTermination && (*rowStartsBeforeTermination)-- == 0) {
+            throw core::TerminationRequested{143};
+        }
+    }
+    void checkOutputReader() override { ++outputChecks; }
+    std::optional<unsigned> progressColumns() override { return std::nullopt; }
+    void showProgress(std::string_view) noexcept override { ADD_FAILURE() << "no terminal"; }
+};
+
+// The results file of the reference sweep, up to its end or its overflow.
+std::string referenceFile(const SearchParameters& parameters) {
+    struct Lines : sweep::HitRecorder {
+        results::ResultsText text;
+        void recordHit(const sweep::SweepState& hit) override { results::writeHitLine(text, hit); }
+    } lines;
+    results::writeHeadLines(lines.text);
+    sweep::SweepState state;
+    try {
+        sweep::runReferenceSweep(parameters, state, lines);
+    } catch (const core::FatalError&) {}
+    return lines.text.bytes();
+}
+
+class CommandSearch : public ::testing::Test {
+protected:
+    CommandSearch() {
+        std::string pattern = (fs::temp_directory_path() / "command_search_test.XXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data());
+    }
+    ~CommandSearch() override { fs::remove_all(folder_); }
+
+    Ending run(const SearchParameters& parameters, const std::string& path) {
+        platform::SystemMedia media;
+        results::OpenedChannel file = media.createFile(path);
+        EXPECT_TRUE(file.outcome.ok()) << path;
+        return runSearch(parameters, {*file.channel, path, false, 4096}, machine_, 2);
+    }
+    std::string fileText() const {
+        std::ifstream in(path(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::string path() const { return (folder_ / "results.txt").string(); }
+
+    fs::path folder_;
+    StandInMachine machine_;
+};
+
+// Every product a hit: 4 N, 4 M, 3 LO and 5 IF values, 48 rows of 5 hits.
+const SearchParameters everyProduct{.rfLower = -1e30f,
+                                    .rfUpper = 1e30f,
+                                    .loLower = 1000.5,
+                                    .loUpper = 1002.5,
+                                    .ifLower = 10.5,
+                                    .ifUpper = 14.5,
+                                    .maxLoHarmonics = 2,
+                                    .maxIfHarmonics = 2,
+                                    .frequencyStep = 1};
+
+TEST_F(CommandSearch, WritesTheWholeFileAndEndsWithStatusZero) {
+    const Ending ending = run(everyProduct, path());
+    EXPECT_EQ(ending.status, 0);
+    EXPECT_TRUE(ending.messages.empty());
+    const std::string file = fileText();
+    EXPECT_EQ(file, referenceFile(everyProduct));
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 2 + 48 * 5);
+}
+
+TEST_F(CommandSearch, RefusesASearchThatCouldNeverEndAfterTheHeadLines) {
+    SearchParameters endless = everyProduct;
+    endless.frequencyStep = 0;
+    const Ending ending = run(endless, path());
+    EXPECT_EQ(ending.status, refusalStatus);
+    ASSERT_EQ(ending.messages.size(), 1u);
+    EXPECT_EQ(ending.messages[0],
+              "Frequency step value (MHz) must carry IF above its upper limit to end");
+    EXPECT_EQ(fileText(), testing_support::resultsHead());
+}
+
+// The second IF value doubles past the Single range: one hit, then error 6 at the product.
+TEST_F(CommandSearch, AnOverflowKeepsEveryHitBeforeIt) {
+    const SearchParameters overflowing{.rfLower = -3.4e38f,
+                                       .rfUpper = 3.4e38f,
+                                       .loLower = 1,
+                                       .loUpper = 3,
+                                       .ifLower = 1e38f,
+                                       .ifUpper = 3e38f,
+                                       .maxLoHarmonics = 1,
+                                       .maxIfHarmonics = 2,
+                                       .frequencyStep = 1e38f};
+    const Ending ending = run(overflowing, path());
+    EXPECT_EQ(ending.status, failureStatus);
+    ASSERT_EQ(ending.messages.size(), 1u);
+    EXPECT_EQ(ending.messages[0], "Error 6  at pgm-ctr: 300 - overflow: value too large");
+    const std::string file = fileText();
+    EXPECT_EQ(file, referenceFile(overflowing));
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 2 + 1);
+}
+
+// Rows of more hits than a block holds, so that the sweep also checks within rows: 16 rows of
+// 5000 hits each.
+TEST_F(CommandSearch, ATerminationAtARowStartKeepsTheRowsBeforeItWhole) {
+    SearchParameters longRows = everyProduct;
+    longRows.loUpper = longRows.loLower;
+    longRows.ifLower = 1;
+    longRows.ifUpper = 5000;
+    machine_.rowStartsBeforeTermination = 3;
+    const Ending ending = run(longRows, path());
+    EXPECT_EQ(ending.status, 143);
+    EXPECT_TRUE(ending.messages.empty());
+    const std::string file = fileText();
+    const std::string whole = referenceFile(longRows);
+    EXPECT_EQ(whole.substr(0, file.size()), file) << "a prefix of the file";
+    const auto lines = std::count(file.begin(), file.end(), '\n');
+    EXPECT_GT(lines, 2 + 5000) << "some rows";
+    EXPECT_LT(lines, 2 + 16 * 5000) << "not all";
+    EXPECT_EQ((lines - 2) % 5000, 0) << "whole rows";
+}
+
+TEST_F(CommandSearch, AWriteThatFailsNamesTheOutputAndItsCause) {
+    const Ending ending = run(everyProduct, "/dev/full");
+    EXPECT_EQ(ending.status, failureStatus);
+    ASSERT_EQ(ending.messages.size(), 1u);
+    EXPECT_EQ(ending.messages[0], "/dev/full: Error 61  at pgm-ctr: 250 - disk full");
+}
+
+// What the terminal and the output were given, in order: "write", "draw TEXT" or "clear".
+using Events = std::vector<std::string>;
+
+struct LoggingChannel final : results::MediaChannel {
+    Events& events;
+    std::string bytes;
+    explicit LoggingChannel(Events& log) : events(log) {}
+    results::MediaOutcome write(std::string_view written) override {
+        events.emplace_back("write");
+        bytes += written;
+        return results::MediaOutcome::done();
+    }
+    results::MediaOutcome close() noexcept override { return results::MediaOutcome::done(); }
+};
+
+struct TerminalMachine final : StandInMachine {
+    Events& events;
+    explicit TerminalMachine(Events& log) : events(log) {}
+    std::optional<unsigned> progressColumns() override { return 80; }
+    void showProgress(std::string_view bytes) noexcept override {
+        const bool clears = bytes.size() > 1 && bytes.back() == '\r';
+        events.push_back(clears ? "clear" : "draw " + std::string(bytes.substr(1)));
+    }
+};
+
+// 4 N, 4 M and 2001 LO values, one IF value: 32016 rows of one hit each.
+SearchParameters manyRows() {
+    SearchParameters parameters = everyProduct;
+    parameters.loUpper = 3000.5;
+    parameters.ifUpper = parameters.ifLower;
+    return parameters;
+}
+
+// At every tick the gathered lines go out and the line is drawn again; where the lines show on
+// the same terminal it is cleared before each hand-over, elsewhere only at the end.
+TEST(CommandSearchProgress, IsDrawnAtTicksAndStepsAsideForLinesOnItsTerminal) {
+    const SearchParameters search = manyRows();
+    for (const bool onTerminal : {true, false}) {
+        SCOPED_TRACE(onTerminal ? "lines on the terminal" : "lines elsewhere");
+        Events events;
+        LoggingChannel channel(events);
+        TerminalMachine machine(events);
+        const Ending ending =
+            runSearch(search, {channel, "standard output", onTerminal, 4096}, machine, 2);
+        EXPECT_EQ(ending.status, 0);
+        EXPECT_EQ(channel.bytes, referenceFile(search));
+        EXPECT_GT(machine.outputChecks, 10);
+        std::size_t draws = 0, clears = 0, writesOverTheLine = 0;
+        std::string lastProgress;
+        for (const std::string& event : events) {
+            if (event == "write") {
+                writesOverTheLine += lastProgress.rfind("draw", 0) == 0;
+            } else {
+                (event == "clear" ? clears : draws) += 1;
+                lastProgress = event;
+            }
+        }
+        EXPECT_GT(draws, 10u);
+        EXPECT_EQ(lastProgress, "clear") << "cleared at the end";
+        if (onTerminal) {
+            EXPECT_EQ(writesOverTheLine, 0u);
+        } else {
+            EXPECT_GT(writesOverTheLine, 0u);
+            EXPECT_EQ(clears, 1u);
+        }
+        const std::string lastDraw = *std::find_if(events.rbegin(), events.rend(),
+                                                   [](auto& e) { return e.rfind("draw", 0) == 0; });
+        EXPECT_NE(lastDraw.find(" of 32016 products ("), std::string::npos) << lastDraw;
+    }
+}
+
+}  // namespace
+}  // namespace sweep_command

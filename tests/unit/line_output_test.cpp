@@ -1,0 +1,155 @@
+// The results file's lines gathered whole and handed over a run of whole lines at a time, on a
+// channel that records its requests and on a real device that is full.
+#include "sweep_command/line_output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/fatal_error.h"
+#include "core/termination.h"
+#include "platform/system_media.h"
+#include "results/results_lines.h"
+#include "results/results_text.h"
+#include "sweep/sweep_records.h"
+
+namespace sweep_command {
+namespace {
+
+using core::ErrorNumber;
+using core::FatalError;
+using core::Site;
+using results::MediaOutcome;
+
+// Every write it was asked for, answered as told.
+struct RecordingChannel final : results::MediaChannel {
+    std::vector<std::string> writes;
+    bool closed = false;
+    MediaOutcome answer = MediaOutcome::done();
+    bool terminateInWrite = false;
+
+    MediaOutcome write(std::string_view bytes) override {
+        writes.emplace_back(bytes);
+        if (terminateInWrite) throw core::TerminationRequested{130};
+        return answer;
+    }
+    MediaOutcome close() noexcept override {
+        closed = true;
+        return MediaOutcome::done();
+    }
+};
+
+// The line of M = -2, N = 1, IF = 100, LO = 1000, RF = 800: 29 bytes.
+const sweep::SweepState aHit{-2, 1, 100, 1000, 800};
+
+template <class Sink>
+void writeSearch(Sink& sink, int hits) {
+    results::writeHeadLines(sink);
+    for (int i = 0; i < hits; ++i) results::writeHitLine(sink, aHit);
+}
+
+std::string expectedBytes(int hits) {
+    results::ResultsText text;
+    writeSearch(text, hits);
+    return text.bytes();
+}
+
+TEST(WholeLineOutput, HandsOverRunsOfWholeLinesOfAtMostTheSizeGiven) {
+    const struct {
+        std::size_t mostBytes;
+        std::vector<std::size_t> writeSizes;  // head lines of 23 and 3 bytes, then hits of 29
+    } cases[] = {
+        {4096, {26 + 5 * 29}},
+        {59, {55, 58, 58}},
+        {55, {55, 29, 29, 29, 29}},
+        {54, {26, 29, 29, 29, 29, 29}},
+        {10, {23, 3, 29, 29, 29, 29, 29}},  // a line longer than the size goes alone
+    };
+    for (const auto& c : cases) {
+        RecordingChannel channel;
+        WholeLineOutput lines(channel, c.mostBytes);
+        writeSearch(lines, 5);
+        lines.close(Site::resultsClose);
+        std::string all;
+        std::vector<std::size_t> sizes;
+        for (const std::string& write : channel.writes) {
+            all += write;
+            sizes.push_back(write.size());
+            EXPECT_EQ(write.substr(write.size() - 2), "\r\n") << c.mostBytes;
+        }
+        EXPECT_EQ(sizes, c.writeSizes) << c.mostBytes;
+        EXPECT_EQ(all, expectedBytes(5)) << c.mostBytes;
+        EXPECT_TRUE(channel.closed);
+    }
+}
+
+TEST(WholeLineOutput, HandsOverOnlyWholeLinesAndRunsItsHookBeforeEach) {
+    RecordingChannel channel;
+    int hooks = 0;
+    WholeLineOutput lines(channel, 4096, [&] {
+        EXPECT_EQ(hooks, int(channel.writes.size())) << "before the write";
+        ++hooks;
+    });
+    lines.handOver();
+    EXPECT_TRUE(channel.writes.empty()) << "nothing gathered, nothing handed over";
+    results::writeHeadLines(lines);
+    lines.writeText("\t", Site::hitSeparator1);
+    lines.writeText("-2 ", Site::hitIfHarmonic);
+    EXPECT_TRUE(lines.holdsLines());
+    lines.handOver();
+    ASSERT_EQ(channel.writes.size(), 1u);
+    EXPECT_EQ(channel.writes[0], expectedBytes(0)) << "the part line stays behind";
+    EXPECT_FALSE(lines.holdsLines());
+    EXPECT_EQ(hooks, 1);
+}
+
+TEST(WholeLineOutput, AFailedHandOverIsItsErrorAndNothingFollowsIt) {
+    RecordingChannel channel;
+    channel.answer = MediaOutcome::of(MediaOutcome::Status::diskFull);
+    WholeLineOutput lines(channel, 4096);
+    writeSearch(lines, 1);
+    try {
+        lines.handOver();
+        ADD_FAILURE() << "no failure";
+    } catch (const FatalError& failure) {
+        EXPECT_EQ(failure.errorNumber, ErrorNumber::diskFull);
+        EXPECT_EQ(failure.site, Site::wholeLinesWrite);
+    }
+    channel.answer = MediaOutcome::done();
+    results::writeHitLine(lines, aHit);
+    lines.close(Site::resultsClose);
+    EXPECT_EQ(channel.writes.size(), 1u) << "what the output took of it is not known";
+    EXPECT_TRUE(channel.closed);
+}
+
+TEST(WholeLineOutput, AHandOverCutShortByATerminationIsNotMadeAgain) {
+    RecordingChannel channel;
+    channel.terminateInWrite = true;
+    WholeLineOutput lines(channel, 4096);
+    writeSearch(lines, 1);
+    EXPECT_THROW(lines.handOver(), core::TerminationRequested);
+    channel.terminateInWrite = false;
+    lines.handOver();
+    lines.closeQuietly();
+    EXPECT_EQ(channel.writes.size(), 1u);
+    EXPECT_TRUE(channel.closed);
+}
+
+TEST(WholeLineOutput, AFullDeviceIsErrorSixtyOne) {
+    platform::SystemMedia media;
+    results::OpenedChannel full = media.createFile("/dev/full");
+    ASSERT_TRUE(full.outcome.ok());
+    WholeLineOutput lines(*full.channel, 4096);
+    writeSearch(lines, 3);
+    try {
+        lines.close(Site::resultsClose);
+        ADD_FAILURE() << "no failure";
+    } catch (const FatalError& failure) {
+        EXPECT_EQ(failure.errorNumber, ErrorNumber::diskFull);
+        EXPECT_EQ(failure.site, Site::wholeLinesWrite);
+    }
+}
+
+}  // namespace
+}  // namespace sweep_command

@@ -1,0 +1,149 @@
+// spursweep's command line: the nine answers and the output in any order of options, answers
+// that look like options, --help and --version, and the errors that name the argument; then the
+// answers read into a search as typed answers are read.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/fatal_error.h"
+#include "sweep_command/answers.h"
+#include "sweep_command/arguments.h"
+
+namespace sweep_command {
+namespace {
+
+using Words = std::vector<std::string>;
+
+const Words nineAnswers = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+Words with(Words words, const Words& more, std::size_t at) {
+    words.insert(words.begin() + static_cast<std::ptrdiff_t>(at), more.begin(), more.end());
+    return words;
+}
+
+AnswerTexts answerTexts(const Words& words) {
+    AnswerTexts texts;
+    std::copy(words.begin(), words.end(), texts.begin());
+    return texts;
+}
+
+TEST(SweepCommandLine, TakesTheNineAnswersInOrderAndTheOutputAnywhere) {
+    const struct {
+        const char* name;
+        Words words;
+        Words answers;
+        std::string output;
+    } cases[] = {
+        {"answers alone: standard output", nineAnswers, nineAnswers, "-"},
+        {"-o first", with(nineAnswers, {"-o", "out.txt"}, 0), nineAnswers, "out.txt"},
+        {"-o between answers", with(nineAnswers, {"-o", "out.txt"}, 4), nineAnswers, "out.txt"},
+        {"--output= last", with(nineAnswers, {"--output=out.txt"}, 9), nineAnswers, "out.txt"},
+        {"-oFILE", with(nineAnswers, {"-oout.txt"}, 2), nineAnswers, "out.txt"},
+        {"-o - is standard output", with(nineAnswers, {"-o", "-"}, 9), nineAnswers, "-"},
+        {"a device name is a file name", with(nineAnswers, {"-o", "NULL:"}, 9), nineAnswers,
+         "NULL:"},
+        {"a file name that begins with -. stays as it is", with(nineAnswers, {"-o", "-.txt"}, 9),
+         nineAnswers, "-.txt"},
+        {"negative answers and odd forms",
+         {"-1e3", "-.25", "-&H10", "-", "&H1F", "1.5D2", "100MHz", "", " 7"},
+         {"-1e3", " -.25", " -&H10", "-", "&H1F", "1.5D2", "100MHz", "", " 7"},
+         "-"},
+        {"after --, every word is an answer",
+         {"-o", "x", "--", "-a", "--b", "3", "4", "5", "6", "7", "8", "9"},
+         {"-a", "--b", "3", "4", "5", "6", "7", "8", "9"},
+         "x"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine parsed = parseCommandLine(c.words);
+        const auto* arguments = std::get_if<SweepArguments>(&parsed);
+        if (!arguments) {
+            ADD_FAILURE() << c.name << ": refused";
+            continue;
+        }
+        EXPECT_EQ(arguments->answers, answerTexts(c.answers)) << c.name;
+        EXPECT_EQ(arguments->output, c.output) << c.name;
+    }
+}
+
+TEST(SweepCommandLine, RefusesWhatItCannotFollowNamingTheArgument) {
+    const struct {
+        Words words;
+        const char* message;
+    } cases[] = {
+        {{"1", "2", "3", "4", "5", "6", "7", "8"}, "STEP is required"},
+        {{}, "RF_LOW is required"},
+        {with(nineAnswers, {"10"}, 9), "The following argument was not expected: 10"},
+        {with(nineAnswers, {"-x"}, 0), "The following argument was not expected: -x"},
+        {with(nineAnswers, {"--table"}, 9), "The following argument was not expected: --table"},
+        {with(nineAnswers, {"-o"}, 9), "--output: 1 required FILE missing"},
+        {with(nineAnswers, {"-o", ""}, 9), "--output: a file name, or - for standard output"},
+        {with(nineAnswers, {"-o", "a", "-o", "b"}, 9),
+         "--output: At Most 1 required but received 2"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine parsed = parseCommandLine(c.words);
+        const auto* error = std::get_if<UsageError>(&parsed);
+        if (!error) {
+            ADD_FAILURE() << c.message << ": accepted";
+            continue;
+        }
+        EXPECT_EQ(error->message, c.message);
+        EXPECT_EQ(error->usage.rfind("Usage: spursweep [-o FILE] RF_LOW", 0), 0u) << c.message;
+    }
+}
+
+std::size_t widestLine(const std::string& text) {
+    std::istringstream lines(text);
+    std::size_t widest = 0;
+    for (std::string line; std::getline(lines, line);) widest = std::max(widest, line.size());
+    return widest;
+}
+
+TEST(SweepCommandLine, HelpListsEveryAnswerWithinEightyColumnsAndVersionNamesTheVersion) {
+    for (const Words& words : {Words{"--help"}, Words{"-h"}, with(nineAnswers, {"--help"}, 3)}) {
+        const CommandLine parsed = parseCommandLine(words);
+        const auto* help = std::get_if<Reply>(&parsed);
+        ASSERT_NE(help, nullptr) << words.front();
+        EXPECT_LE(widestLine(help->text), 80u);
+        EXPECT_NE(help->text.find("Usage: spursweep [-o FILE]"), std::string::npos);
+        for (const AnswerField& answer : answerFields) {
+            EXPECT_NE(help->text.find(std::string(answer.name) + " "), std::string::npos)
+                << answer.name;
+        }
+        EXPECT_NE(help->text.find("-o,--output FILE"), std::string::npos);
+    }
+    const CommandLine version = parseCommandLine({"--version"});
+    ASSERT_TRUE(std::holds_alternative<Reply>(version));
+    EXPECT_EQ(std::get<Reply>(version).text, "spursweep " SPURSEARCH_VERSION "\n");
+}
+
+// Each answer fills its own field, as the prompts ask them, read by the number syntax; the first
+// that is too large for a Single fails at the site of its own store.
+TEST(SweepAnswers, FillTheSearchInPromptOrderAndFailAtTheirOwnSite) {
+    const sweep::SearchParameters read = readAnswers(
+        answerTexts({"1", " -.25", "1.5D2", "&H1F", "100MHz", "abc", "1E307", "  8", "-0"}));
+    EXPECT_EQ(read.rfLower, 1);
+    EXPECT_EQ(read.rfUpper, -0.25f);
+    EXPECT_EQ(read.loLower, 150);
+    EXPECT_EQ(read.loUpper, 31);
+    EXPECT_EQ(read.ifLower, 100);
+    EXPECT_EQ(read.ifUpper, 0);
+    EXPECT_EQ(read.maxLoHarmonics, 0) << "1E307 is no number: its exponent is out of range";
+    EXPECT_EQ(read.maxIfHarmonics, 8);
+    EXPECT_TRUE(read.frequencyStep == 0 && std::signbit(read.frequencyStep));
+
+    try {
+        readAnswers(answerTexts({"1", "2", "3", "1E39", "5", "6", "7", "-1E39", "9"}));
+        ADD_FAILURE() << "no failure";
+    } catch (const core::FatalError& failure) {
+        EXPECT_EQ(failure.errorNumber, core::ErrorNumber::overflow);
+        EXPECT_EQ(failure.site, core::Site::loUpperStore);
+        EXPECT_EQ(answerNameAt(failure.site), "LO_HIGH");
+    }
+    EXPECT_EQ(answerNameAt(core::Site::rfFrequencyStore), "");
+}
+
+}  // namespace
+}  // namespace sweep_command
