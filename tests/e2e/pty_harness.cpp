@@ -456,17 +456,26 @@ std::string procText(int processId, const char* name) {
 }  // namespace
 
 std::string PtySession::processState() const {
-    if (exitStatus_) return {};
+    return exitStatus_ ? std::string() : processStateOf(processId_);
+}
+
+std::string PtySession::waitChannel() const {
+    return exitStatus_ ? std::string() : waitChannelOf(processId_);
+}
+
+std::string PtySession::processStateOf(int processId) {
     // pid (command) state ...: the command may hold blanks and parentheses, the state follows
     // the last ')'.
-    const std::string stat = procText(processId_, "stat");
+    const std::string stat = procText(processId, "stat");
     const std::size_t close = stat.rfind(')');
     return close == std::string::npos || close + 2 >= stat.size() ? std::string()
                                                                   : stat.substr(close + 2, 1);
 }
 
-std::string PtySession::waitChannel() const {
-    return exitStatus_ ? std::string() : procText(processId_, "wchan");
+std::string PtySession::waitChannelOf(int processId) { return procText(processId, "wchan"); }
+
+int PtySession::foregroundProcessGroup() const {
+    return master_ >= 0 ? static_cast<int>(::tcgetpgrp(master_)) : -1;
 }
 
 std::string PtySession::describeScreen() const {

@@ -11,11 +11,6 @@ using testing_support::resultsHead;
 
 constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
 
-// The ten answers of the search with one hit (N = 1, M = 0, RF = 900), with the given name.
-std::vector<std::string> oneHitSearch(std::string name) {
-    return {"899", "901", "900", "900", "100", "100", "2", "1", "1", std::move(name)};
-}
-
 struct FailureCase {
     const char* name;
     std::vector<std::string> answers;

@@ -1,0 +1,243 @@
+// Job control from outside, under the parents a program meets: a job-control parent, whose job
+// SIGTSTP of default action stops; sh -c without job control, where the program's process group
+// is the session leader's and such a stop is void; and an interactive job-control shell with fg.
+// After every stop and continue the program runs on with its whole screen and takes keys.
+#include <termios.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "e2e/spursearch_session.h"
+
+namespace e2e {
+namespace {
+
+enum class Parent { jobControl, shellWithoutJobControl };
+
+struct ParentCase {
+    const char* name;
+    Parent parent;
+    bool stops;  // whether SIGTSTP can stop the program there
+};
+
+constexpr ParentCase parents[] = {
+    {"under a job-control parent", Parent::jobControl, true},
+    {"under sh -c", Parent::shellWithoutJobControl, false},
+};
+
+Launch launchUnder(Parent parent, const ScratchFolder& folder) {
+    Launch launch = spursearchLaunch(folder);
+    switch (parent) {
+        case Parent::jobControl:
+            launch.program = JOB_CONTROL_PARENT;
+            launch.arguments = {SPURSEARCH_BINARY};
+            break;
+        case Parent::shellWithoutJobControl:
+            // A command after it, so that sh cannot hand its process over to the program.
+            launch.program = "/bin/sh";
+            launch.arguments = {"-c", "\"$0\"; exit $?", SPURSEARCH_BINARY};
+            break;
+    }
+    return launch;
+}
+
+// The parent's child, from the parent process ids that /proc gives.
+int childOf(int parentId) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        // ") state ppid ..."
+        if (std::atoi(stat.c_str() + stat.find(' ', close + 2) + 1) == parentId) {
+            return std::stoi(name);
+        }
+    }
+    return -1;
+}
+
+// spursearch started under a parent, with its first answer half typed.
+class ProgramUnderParent {
+public:
+    explicit ProgramUnderParent(Launch launch) : session(std::move(launch)) {}
+    ProgramUnderParent(Parent parent, const ScratchFolder& folder)
+        : ProgramUnderParent(launchUnder(parent, folder)) {}
+
+    // Waits for the program itself to be started; false if it never is.
+    testing::AssertionResult find() {
+        return session.waitUntil(
+            [&] {
+                program = childOf(session.processId());
+                return program > 0;
+            },
+            "for the program to be started");
+    }
+
+    void signal(int signalNumber) const { ::kill(program, signalNumber); }
+    std::string state() const { return PtySession::processStateOf(program); }
+
+    PtySession session;
+    int program = -1;
+};
+
+// The program's screen as it was: the banner, and the first prompt with `typed` after it.
+bool screenWhole(const PtySession& session, const std::string& typed) {
+    for (int row = 0; row < 8; ++row) {
+        if (session.rowText(2 + row) != bannerRows[row]) return false;
+    }
+    return terminalTaken(session) && session.rowText(firstPromptRow) ==
+                                         (typed.empty() ? firstPrompt : firstPrompt + " " + typed);
+}
+
+// The key of pair `pair` and the answer it leaves: a digit, then Esc, which clears the line.
+// Both reach the program as typed even when it has given the terminal back for a moment, where
+// the terminal's own line editing would take a Backspace.
+std::pair<std::string_view, std::string> keyOfPair(int pair) {
+    if (pair % 2 == 1) return {keys::escape, ""};
+    return {"3", pair == 0 ? "123" : "3"};
+}
+
+// A wait finer than a sleep's, whose timer slack alone is some 50 us.
+void spinFor(std::chrono::microseconds span) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) {}
+}
+
+TEST(JobControl, QuickStopAndContinuePairsLeaveTheProgramRunningEveryTime) {
+    constexpr int pairs = 200;
+    for (const ParentCase& c : parents) {
+        ScratchFolder folder;
+        ProgramUnderParent run(c.parent, folder);
+        ASSERT_TRUE(run.find()) << c.name;
+        ASSERT_TRUE(startTyping(run.session)) << c.name;
+        std::string typed = "12";
+        for (int pair = 0; pair < pairs; ++pair) {
+            run.signal(SIGTSTP);
+            // The continue at varying distances after the stop, so that it meets the program
+            // before, while and after it acts on the stop.
+            spinFor(std::chrono::microseconds(pair % 25 * 8));
+            run.signal(SIGCONT);
+            ASSERT_TRUE(run.session.waitUntil(
+                [&] { return run.state() != "T" && screenWhole(run.session, typed); },
+                "running again with the whole screen"))
+                << c.name << ", pair " << pair << ", state " << run.state();
+            const auto [key, answer] = keyOfPair(pair);
+            run.session.type(key);
+            typed = answer;
+            ASSERT_TRUE(run.session.waitUntil(
+                [&] { return run.state() != "T" && screenWhole(run.session, typed); },
+                "the key taken"))
+                << c.name << ", pair " << pair << ", state " << run.state();
+        }
+        // Not the break key, whose SIGQUIT would reach sh as well.
+        run.signal(SIGTERM);
+        EXPECT_EQ(run.session.waitForExit(), ExitStatus::ofCode(128 + SIGTERM)) << c.name;
+    }
+}
+
+TEST(JobControl, AStopFromOutsideGivesTheTerminalBackAndTheScreenComesBackAfter) {
+    ScratchFolder folder;
+    Launch launch = launchUnder(Parent::jobControl, folder);
+    launch.screenBefore = "shell$ spursearch\r\n";
+    ProgramUnderParent run(launch);
+    PtySession& session = run.session;
+    ASSERT_TRUE(run.find());
+    ASSERT_TRUE(startTyping(session));
+
+    run.signal(SIGTSTP);
+    ASSERT_TRUE(session.waitUntil([&] { return run.state() == "T"; }, "stopped"));
+    ASSERT_TRUE(session.waitUntil([&] { return bool(terminalGivenBack(session)); }, "given back"));
+    EXPECT_EQ(session.rowText(1), "shell$ spursearch");
+    // Typed while stopped, under the shell's modes, where Enter reaches the queue as LF.
+    session.type("5\r");
+
+    const std::size_t beforeContinue = session.transcript().size();
+    run.signal(SIGCONT);
+    ASSERT_TRUE(session.waitUntil([&] { return terminalTaken(session); }, "taken again"));
+    ASSERT_TRUE(session.waitForRow(firstPromptRow + 1, "RF upper frequency (MHz) ?"));
+    EXPECT_EQ(session.rowText(firstPromptRow), firstPrompt + " 125");
+    EXPECT_EQ(session.rowText(4), bannerRows[2]) << "the whole screen painted again";
+    EXPECT_NE(session.transcript().find("\x1b[1;24r", beforeContinue), std::string::npos);
+    session.type(keys::breakKey);
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + SIGQUIT));
+}
+
+TEST(JobControl, AContinueAfterAnUnseenStopTakesTheTerminalAgain) {
+    ScratchFolder folder;
+    PtySession session(spursearchLaunch(folder));
+    ASSERT_TRUE(startTyping(session));
+
+    session.sendSignal(SIGSTOP);
+    ASSERT_TRUE(session.waitUntil([&] { return session.processState() == "T"; }, "stopped"));
+    // A shell takes the terminal while the program is stopped and sets its own modes.
+    termios shellModes{};
+    ASSERT_TRUE(session.terminalModes(shellModes));
+    shellModes.c_lflag |= ICANON | ECHO;
+    shellModes.c_iflag |= ICRNL;
+    ASSERT_TRUE(session.setTerminalModes(shellModes));
+
+    const std::size_t beforeContinue = session.transcript().size();
+    session.sendSignal(SIGCONT);
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+            return terminalTaken(session) &&
+                   session.transcript().find("\x1b[1;24r", beforeContinue) != std::string::npos;
+        },
+        "raw modes and the screen painted again"));
+    session.type("5\r");
+    ASSERT_TRUE(session.waitForRow(firstPromptRow + 1, "RF upper frequency (MHz) ?"));
+    EXPECT_EQ(session.rowText(firstPromptRow), firstPrompt + " 125");
+}
+
+// An interactive sh: each SIGTSTP stops the job and the shell says so; fg continues it.
+TEST(JobControl, UnderAnInteractiveShellEachStopIsAStoppedJobThatFgResumes) {
+    ScratchFolder folder;
+    Launch launch = spursearchLaunch(folder);
+    launch.program = "/bin/sh";
+    launch.arguments = {"-i"};
+    launch.environment = {{"PS1", "$ "}, {"ENV", ""}};
+    PtySession session(launch);
+    ASSERT_TRUE(session.waitForScreenContaining("$"));
+    session.type(std::string(SPURSEARCH_BINARY) + "\r");
+    ASSERT_TRUE(startTyping(session));
+    const int program = session.foregroundProcessGroup();
+    ASSERT_NE(program, session.processId()) << "the shell gives the job a group of its own";
+
+    std::string typed = "12";
+    for (int pair = 0; pair < 3; ++pair) {
+        ::kill(program, SIGTSTP);
+        ASSERT_TRUE(session.waitUntil(
+            [&] {
+                return PtySession::processStateOf(program) == "T" && terminalGivenBack(session) &&
+                       session.foregroundProcessGroup() == session.processId();
+            },
+            "stopped, the terminal the shell's again"))
+            << "pair " << pair;
+        ASSERT_TRUE(session.waitForScreenContaining("Stopped")) << "pair " << pair;
+        session.type("fg\r");
+        ASSERT_TRUE(session.waitUntil([&] { return screenWhole(session, typed); },
+                                      "continued with the whole screen"))
+            << "pair " << pair;
+        const auto [key, answer] = keyOfPair(pair);
+        session.type(key);
+        typed = answer;
+        ASSERT_TRUE(session.waitUntil([&] { return screenWhole(session, typed); }, "the key taken"))
+            << "pair " << pair;
+    }
+    session.type(keys::breakKey);
+    ASSERT_TRUE(session.waitUntil([&] { return PtySession::processStateOf(program).empty(); },
+                                  "the program ended"));
+    session.type("exit\r");
+    EXPECT_TRUE(session.waitForExit());
+}
+
+}  // namespace
+}  // namespace e2e
