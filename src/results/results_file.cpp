@@ -1,5 +1,6 @@
 #include "results/results_file.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
@@ -59,11 +60,6 @@ std::optional<Device> deviceNamed(std::string_view convertedName) {
     return std::nullopt;
 }
 
-// Ends the run if the request failed, with the error number its outcome comes to.
-void check(const MediaOutcome& outcome, Site site) {
-    if (!outcome.ok()) fail(errorNumberOf(outcome), site);
-}
-
 template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
@@ -107,36 +103,61 @@ void ResultsFile::openNamed(std::string_view name, Site site) {
     }
 }
 
+bool ResultsFile::check(const MediaOutcome& outcome, Site site,
+                        std::optional<ErrorNumber> anyFailure) {
+    if (outcome.status == MediaOutcome::Status::interrupted) {
+        console_.followTerminal();
+        return false;
+    }
+    if (const auto errorNumber = errorNumberOf(outcome))
+        fail(anyFailure.value_or(*errorNumber), site);
+    return true;
+}
+
+void ResultsFile::send(MediaChannel& channel, std::string_view bytes, Site site) {
+    for (;;) {
+        const MediaOutcome outcome = channel.write(bytes);
+        if (check(outcome, site)) return;
+        bytes.remove_prefix(std::min(outcome.bytesTaken, bytes.size()));
+    }
+}
+
 void ResultsFile::createDiskFile(std::string_view name, Site site) {
-    OpenedChannel created = media_.createFile(std::string(name));
-    check(created.outcome, site);
+    OpenedChannel created;
+    do {
+        created = media_.createFile(std::string(name));
+    } while (!check(created.outcome, site));
     target_ = DiskTarget{std::move(created.channel)};
 }
 
+// A printer that cannot be reached is one that does not answer, whatever the cause.
 void ResultsFile::openPrinter(std::size_t index, Site site) {
-    OpenedChannel opened = media_.openPrinter(index);
-    // A printer that cannot be reached is one that does not answer, whatever the cause.
-    if (!opened.outcome.ok()) fail(ErrorNumber::deviceTimeOut, site);
+    OpenedChannel opened;
+    do {
+        opened = media_.openPrinter(index);
+    } while (!check(opened.outcome, site, ErrorNumber::deviceTimeOut));
     target_ = PrinterTarget{index, std::move(opened.channel)};
 }
 
 void ResultsFile::openSerialPort(std::size_t index, std::string_view settingsText, Site site) {
     const auto settings = parseSerialSettings(settingsText);
     if (!settings) fail(ErrorNumber::badFileName, site);
-    OpenedChannel opened = media_.openSerialPort(index, *settings);
-    check(opened.outcome, site);
+    OpenedChannel opened;
+    do {
+        opened = media_.openSerialPort(index, *settings);
+    } while (!check(opened.outcome, site));
     target_ = SerialTarget{std::move(opened.channel), settings->lineFeed};
 }
 
 void ResultsFile::writeText(std::string_view text, Site site) {
     std::visit(Overloaded{
                    [&](std::monostate) { fail(ErrorNumber::resultsFileNotOpen, site); },
-                   [&](DiskTarget& disk) { check(disk.file->write(text), site); },
+                   [&](DiskTarget& disk) { send(*disk.file, text, site); },
                    [&](KeyboardTarget) { fail(ErrorNumber::resultsFileNotOpen, site); },
                    [&](ScreenTarget) { console_.printText(text); },
                    [&](NullTarget) {},
                    [&](PrinterTarget& printer) { printPiece(printer, text, site); },
-                   [&](SerialTarget& serial) { check(serial.port->write(text), site); },
+                   [&](SerialTarget& serial) { send(*serial.port, text, site); },
                },
                target_);
 }
@@ -144,24 +165,25 @@ void ResultsFile::writeText(std::string_view text, Site site) {
 void ResultsFile::endLine(Site site) {
     std::visit(Overloaded{
                    [&](std::monostate) { fail(ErrorNumber::resultsFileNotOpen, site); },
-                   [&](DiskTarget& disk) { check(disk.file->write(core::lineEnd), site); },
+                   [&](DiskTarget& disk) { send(*disk.file, core::lineEnd, site); },
                    [&](KeyboardTarget) { fail(ErrorNumber::resultsFileNotOpen, site); },
                    [&](ScreenTarget) { console_.newLine(); },
                    [&](NullTarget) {},
                    [&](PrinterTarget& printer) { printLineEnd(printer, site); },
                    [&](SerialTarget& serial) {
-                       check(serial.port->write(serial.lineFeed ? "\r\n" : "\r"), site);
+                       send(*serial.port, serial.lineFeed ? "\r\n" : "\r", site);
                    },
                },
                target_);
 }
 
+// A close is never interrupted; were it, the channel would be closed all the same.
 void ResultsFile::closeResults(Site site) {
     Target closing = std::exchange(target_, std::monostate{});
     std::visit(Overloaded{
-                   [&](DiskTarget& disk) { check(disk.file->close(), site); },
-                   [&](PrinterTarget& printer) { check(printer.port->close(), site); },
-                   [&](SerialTarget& serial) { check(serial.port->close(), site); },
+                   [&](DiskTarget& disk) { (void)check(disk.file->close(), site); },
+                   [&](PrinterTarget& printer) { (void)check(printer.port->close(), site); },
+                   [&](SerialTarget& serial) { (void)check(serial.port->close(), site); },
                    [](auto&) {},
                },
                closing);
@@ -186,7 +208,7 @@ void ResultsFile::printLineEnd(PrinterTarget& printer, Site site) {
 
 // The printer's answer after the character decides: out of paper, an I/O error, no answer.
 void ResultsFile::printCharacter(PrinterTarget& printer, char character, Site site) {
-    check(printer.port->write({&character, 1}), site);
+    send(*printer.port, {&character, 1}, site);
 }
 
 }  // namespace results

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -68,6 +69,14 @@ private:
     void openPrinter(std::size_t index, core::Site site);
     void openSerialPort(std::size_t index, std::string_view settingsText, core::Site site);
     void createDiskFile(std::string_view name, core::Site site);
+
+    // Whether the request was done. One that a stop or continue cut short while it waited is
+    // acted on here, the console giving the terminal back, stopping and taking it again, and is
+    // to be made again; a failure ends the run with its error number, or with `anyFailure`.
+    bool check(const MediaOutcome& outcome, core::Site site,
+               std::optional<core::ErrorNumber> anyFailure = std::nullopt);
+    // One write request for all of `bytes`, made again for the bytes not taken after a stop.
+    void send(MediaChannel& channel, std::string_view bytes, core::Site site);
 
     void printPiece(PrinterTarget& printer, std::string_view text, core::Site site);
     void printLineEnd(PrinterTarget& printer, core::Site site);

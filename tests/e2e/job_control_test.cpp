@@ -1,19 +1,27 @@
 // Job control from outside, under the parents a program meets: a job-control parent, whose job
 // SIGTSTP of default action stops; sh -c without job control, where the program's process group
 // is the session leader's and such a stop is void; and an interactive job-control shell with fg.
-// After every stop and continue the program runs on with its whole screen and takes keys.
+// After every stop and continue the program runs on with its whole screen and takes keys, also
+// when they come while a request of the results file waits.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "e2e/spursearch_session.h"
+#include "unit/results_files.h"
 
 namespace e2e {
 namespace {
@@ -237,6 +245,170 @@ TEST(JobControl, UnderAnInteractiveShellEachStopIsAStoppedJobThatFgResumes) {
                                   "the program ended"));
     session.type("exit\r");
     EXPECT_TRUE(session.waitForExit());
+}
+
+// Blocked in a request of the results file, not in the key wait (where the kernel names its
+// functions).
+bool blockedInRequest(int program) {
+    return PtySession::processStateOf(program) == "S" &&
+           PtySession::waitChannelOf(program).find("poll") == std::string::npos;
+}
+
+// Everything a FIFO's reader gets until its writer closes it, read while the session goes on.
+testing::AssertionResult readToTheEnd(PtySession& session, int reader, std::string& received) {
+    return session.waitUntil(
+        [&] {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t count = ::read(reader, buffer, sizeof buffer);
+                if (count > 0) {
+                    received.append(buffer, static_cast<std::size_t>(count));
+                    continue;
+                }
+                return count == 0;
+            }
+        },
+        "for the results file's writer to close it");
+}
+
+// A stop while the open of a results FIFO waits for a reader: where a stop can happen it is
+// taken at once, the terminal given back; after the continue the open waits again, and the
+// reader that comes gets the whole file.
+TEST(BlockedResultsFile, AStopWhileTheFifoHasNoReaderIsTakenAtOnceAndTheFileIsWholeAfter) {
+    for (const ParentCase& c : parents) {
+        ScratchFolder folder;
+        const auto fifo = folder.path() / "fifo";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        ProgramUnderParent run(c.parent, folder);
+        PtySession& session = run.session;
+        ASSERT_TRUE(run.find()) << c.name;
+        ASSERT_TRUE(answerAll(session, oneHitSearch("fifo"))) << c.name;
+        ASSERT_TRUE(
+            session.waitUntil([&] { return blockedInRequest(run.program); }, "blocked in the open"))
+            << c.name;
+        const std::string screen = session.screenText();
+
+        run.signal(SIGTSTP);
+        if (c.stops) {
+            ASSERT_TRUE(
+                session.waitUntil([&] { return run.state() == "T" && terminalGivenBack(session); },
+                                  "stopped, the terminal given back"))
+                << c.name;
+        }
+        run.signal(SIGCONT);
+        ASSERT_TRUE(session.waitUntil(
+            [&] {
+                return terminalTaken(session) && session.screenText() == screen &&
+                       blockedInRequest(run.program);
+            },
+            "the screen whole again, the open waiting again"))
+            << c.name;
+
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        std::string received;
+        EXPECT_TRUE(readToTheEnd(session, reader, received)) << c.name;
+        ::close(reader);
+        EXPECT_EQ(received, testing_support::resultsHead() + "\t 0 \t 1 \t 100 \t 900 \t 900 \r\n")
+            << c.name;
+        ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit")) << c.name;
+        session.type("E");
+        EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(0)) << c.name;
+    }
+}
+
+const std::string pausePrompt = std::string(8, ' ') + "press any key to continue ...";
+constexpr int pauseRow = 23;
+constexpr int firstResultRow = 5;
+
+// 200 hits on twelve pages, some 6 KB: N and M -1 and 0, LO 1000, IF 100 to 149.
+std::vector<std::string> twoHundredHits(std::string name) {
+    return {"-1E9", "1E9", "1000", "1000", "100", "149", "1", "1", "1", std::move(name)};
+}
+
+// Pages on with a key at each pause until the end of the search, or until `stopWhen` holds.
+testing::AssertionResult pageOn(PtySession& session, const std::function<bool()>& stopWhen) {
+    for (;;) {
+        bool paused = false;
+        if (auto waited = session.waitUntil(
+                [&] {
+                    paused = session.rowText(pauseRow) == pausePrompt;
+                    return paused || stopWhen() ||
+                           session.screenText().find("END OF SEARCH") != std::string::npos;
+                },
+                "for a pause, the end, or the state asked for");
+            !waited || !paused || stopWhen()) {
+            return waited;
+        }
+        const std::string page = session.rowText(firstResultRow);
+        session.type(" ");
+        if (auto next = session.waitUntil(
+                [&] { return session.rowText(firstResultRow) != page || stopWhen(); },
+                "for the next page");
+            !next) {
+            return next;
+        }
+    }
+}
+
+// A stop while a write waits for a reader that takes no more: the pipe holds one page, and the
+// program waits in a write once the reader has left it full. After the continue every byte
+// arrives once, in order, as in a file on disk.
+TEST(BlockedResultsFile, AStopWhileAWriteWaitsIsTakenAtOnceAndNoByteIsLostOrDoubled) {
+    ScratchFolder folder;
+    std::string onDisk;
+    {
+        PtySession session(spursearchLaunch(folder));
+        ASSERT_TRUE(answerAll(session, twoHundredHits("disk.txt")));
+        ASSERT_TRUE(pageOn(session, [] { return false; }));
+        session.type("E");
+        ASSERT_EQ(session.waitForExit(), ExitStatus::ofCode(0));
+        onDisk = folder.read("disk.txt");
+    }
+    constexpr int pipeSize = 4096;
+    ASSERT_GT(onDisk.size(), std::size_t{pipeSize});
+
+    const auto fifo = folder.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(::fcntl(reader, F_SETPIPE_SZ, pipeSize), pipeSize);
+    ProgramUnderParent run(Parent::jobControl, folder);
+    PtySession& session = run.session;
+    ASSERT_TRUE(run.find());
+    ASSERT_TRUE(answerAll(session, twoHundredHits("fifo")));
+    const auto pipeFullAndWaiting = [&] {
+        int held = 0;
+        return ::ioctl(reader, FIONREAD, &held) == 0 && held > pipeSize - 64 &&
+               blockedInRequest(run.program);
+    };
+    ASSERT_TRUE(pageOn(session, pipeFullAndWaiting));
+    ASSERT_TRUE(pipeFullAndWaiting()) << "the search ended before the pipe was full";
+    const std::string screen = session.screenText();
+
+    run.signal(SIGTSTP);
+    ASSERT_TRUE(session.waitUntil([&] { return run.state() == "T" && terminalGivenBack(session); },
+                                  "stopped, the terminal given back"));
+    run.signal(SIGCONT);
+    ASSERT_TRUE(
+        session.waitUntil([&] { return terminalTaken(session) && session.screenText() == screen; },
+                          "the screen whole again"));
+
+    std::string received;
+    ASSERT_TRUE(pageOn(session, [&] {
+        char buffer[4096];
+        ssize_t count;
+        while ((count = ::read(reader, buffer, sizeof buffer)) > 0) {
+            received.append(buffer, static_cast<std::size_t>(count));
+        }
+        return false;
+    }));
+    EXPECT_TRUE(readToTheEnd(session, reader, received));
+    ::close(reader);
+    EXPECT_EQ(received.size(), onDisk.size());
+    EXPECT_TRUE(received == onDisk) << "bytes lost, doubled or out of order";
+    session.type("E");
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(0));
 }
 
 }  // namespace
