@@ -15,7 +15,6 @@
 namespace results {
 
 using core::ErrorNumber;
-using core::fail;
 using core::Site;
 using core::upperCased;
 
@@ -52,6 +51,22 @@ static_assert(namedUnits(DeviceKind::printer) == printerCount &&
                   namedUnits(DeviceKind::serialPort) == serialPortCount,
               "a name for every printer and serial port the media offer");
 
+// A device by the name as typed and what it stands for here, a file by its name in quotation
+// marks, which shows blanks at either end.
+std::string targetName(std::string_view name, const std::optional<Device>& device,
+                       const ResultsMedia& media) {
+    const std::string typed(name);
+    if (!device) return '"' + typed + '"';
+    switch (device->kind) {
+        case DeviceKind::keyboard: return typed + " (the keyboard)";
+        case DeviceKind::printer: return typed + " (" + media.printerName(device->unit) + ")";
+        case DeviceKind::serialPort: return typed + " (" + media.serialPortName(device->unit) + ")";
+        case DeviceKind::screen:
+        case DeviceKind::null: break;
+    }
+    return typed;
+}
+
 std::optional<Device> deviceNamed(std::string_view convertedName) {
     const std::string_view head = convertedName.substr(0, deviceNameLength);
     for (const DeviceName& entry : deviceNames) {
@@ -72,20 +87,29 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 ResultsFile::ResultsFile(console::Console& console, ResultsMedia& media)
     : console_(console), media_(media) {}
 
+void ResultsFile::failRequest(ErrorNumber errorNumber, Site site) {
+    requestFailed_ = true;
+    core::fail(errorNumber, site);
+}
+
 void ResultsFile::openResults(std::string_view name, Site site) {
-    if (name.empty()) fail(ErrorNumber::badFileName, site);
+    if (name.empty()) {
+        targetName_ = "an empty name";
+        failRequest(ErrorNumber::badFileName, site);
+    }
     try {
         openNamed(name.substr(0, maxResultsNameLength), site);
     } catch (const std::bad_alloc&) {
         // No room for the record of the open file.
-        fail(ErrorNumber::outOfRoom, site);
+        failRequest(ErrorNumber::outOfRoom, site);
     }
 }
 
 void ResultsFile::openNamed(std::string_view name, Site site) {
     const std::string converted = upperCased(name);
     const std::optional<Device> device = deviceNamed(converted);
-    if (isOpen()) fail(ErrorNumber::resultsFileAlreadyOpen, site);
+    targetName_ = targetName(name, device, media_);
+    if (isOpen()) failRequest(ErrorNumber::resultsFileAlreadyOpen, site);
     if (!device) {
         // Linux tells upper from lower case, so the upper-case name would miss every ordinary
         // path; the file is created under the name as typed.
@@ -110,7 +134,7 @@ bool ResultsFile::check(const MediaOutcome& outcome, Site site,
         return false;
     }
     if (const auto errorNumber = errorNumberOf(outcome))
-        fail(anyFailure.value_or(*errorNumber), site);
+        failRequest(anyFailure.value_or(*errorNumber), site);
     return true;
 }
 
@@ -141,7 +165,7 @@ void ResultsFile::openPrinter(std::size_t index, Site site) {
 
 void ResultsFile::openSerialPort(std::size_t index, std::string_view settingsText, Site site) {
     const auto settings = parseSerialSettings(settingsText);
-    if (!settings) fail(ErrorNumber::badFileName, site);
+    if (!settings) failRequest(ErrorNumber::badFileName, site);
     OpenedChannel opened;
     do {
         opened = media_.openSerialPort(index, *settings);
@@ -151,9 +175,9 @@ void ResultsFile::openSerialPort(std::size_t index, std::string_view settingsTex
 
 void ResultsFile::writeText(std::string_view text, Site site) {
     std::visit(Overloaded{
-                   [&](std::monostate) { fail(ErrorNumber::resultsFileNotOpen, site); },
+                   [&](std::monostate) { failRequest(ErrorNumber::resultsFileNotOpen, site); },
                    [&](DiskTarget& disk) { send(*disk.file, text, site); },
-                   [&](KeyboardTarget) { fail(ErrorNumber::resultsFileNotOpen, site); },
+                   [&](KeyboardTarget) { failRequest(ErrorNumber::resultsFileNotOpen, site); },
                    [&](ScreenTarget) { console_.printText(text); },
                    [&](NullTarget) {},
                    [&](PrinterTarget& printer) { printPiece(printer, text, site); },
@@ -164,9 +188,9 @@ void ResultsFile::writeText(std::string_view text, Site site) {
 
 void ResultsFile::endLine(Site site) {
     std::visit(Overloaded{
-                   [&](std::monostate) { fail(ErrorNumber::resultsFileNotOpen, site); },
+                   [&](std::monostate) { failRequest(ErrorNumber::resultsFileNotOpen, site); },
                    [&](DiskTarget& disk) { send(*disk.file, core::lineEnd, site); },
-                   [&](KeyboardTarget) { fail(ErrorNumber::resultsFileNotOpen, site); },
+                   [&](KeyboardTarget) { failRequest(ErrorNumber::resultsFileNotOpen, site); },
                    [&](ScreenTarget) { console_.newLine(); },
                    [&](NullTarget) {},
                    [&](PrinterTarget& printer) { printLineEnd(printer, site); },

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -47,6 +48,13 @@ public:
     // The close at the end of a failed run, whose own failure is not reported.
     void closeQuietly() noexcept { target_ = std::monostate{}; }
 
+    // What a request of the results file that ended the run concerned, as the explanation after
+    // the report names it: a file by its name in quotation marks, a device by its name and what
+    // it is on this system; empty when the run did not end in one of its requests.
+    std::string_view failedTarget() const {
+        return requestFailed_ ? std::string_view(targetName_) : std::string_view();
+    }
+
 private:
     struct DiskTarget {
         std::unique_ptr<MediaChannel> file;
@@ -65,6 +73,7 @@ private:
     using Target = std::variant<std::monostate, DiskTarget, KeyboardTarget, ScreenTarget,
                                 NullTarget, PrinterTarget, SerialTarget>;
 
+    [[noreturn]] void failRequest(core::ErrorNumber errorNumber, core::Site site);
     void openNamed(std::string_view name, core::Site site);
     void openPrinter(std::size_t index, core::Site site);
     void openSerialPort(std::size_t index, std::string_view settingsText, core::Site site);
@@ -87,6 +96,10 @@ private:
     Target target_;
     // Where each printer's head stands; kept while the results file is closed and reopened.
     std::array<std::size_t, printerCount> printerColumns_{};
+    // The target named at the latest open, kept when it closes (made at the open, so that a
+    // failure has nothing to make), and whether a request of the results file ended the run.
+    std::string targetName_;
+    bool requestFailed_ = false;
 };
 
 }  // namespace results

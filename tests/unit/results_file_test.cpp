@@ -472,6 +472,8 @@ public:
     OpenedChannel createFile(const std::string&) override { return answer(); }
     OpenedChannel openPrinter(std::size_t) override { return answer(); }
     OpenedChannel openSerialPort(std::size_t, const SerialSettings&) override { return answer(); }
+    std::string printerName(std::size_t) const override { return "printer"; }
+    std::string serialPortName(std::size_t) const override { return "serial port"; }
 
     std::string taken;
     int interruptions = 0;

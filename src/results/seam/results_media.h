@@ -116,6 +116,11 @@ public:
 
     // Serial port 1 or 2 as index 0 or 1, set up for output.
     virtual OpenedChannel openSerialPort(std::size_t index, const SerialSettings& settings) = 0;
+
+    // What the system calls printer `index` and serial port `index`, for the explanation of a
+    // failure ("/dev/lp0").
+    virtual std::string printerName(std::size_t index) const = 0;
+    virtual std::string serialPortName(std::size_t index) const = 0;
 };
 
 }  // namespace results
