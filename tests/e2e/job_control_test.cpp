@@ -13,9 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,19 +58,19 @@ int childOf(int parentId) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(entry.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), {});
+        const std::string stat = PtySession::processFile(std::stoi(name), "stat");
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos) continue;
         // ") state ppid ..."
-        if (std::atoi(stat.c_str() + stat.find(' ', close + 2) + 1) == parentId) {
+        if (close + 2 < stat.size() &&
+            std::atoi(stat.c_str() + stat.find(' ', close + 2) + 1) == parentId) {
             return std::stoi(name);
         }
     }
     return -1;
 }
 
-// spursearch started under a parent, with its first answer half typed.
+// spursearch started under a parent, and the process id of the program itself.
 class ProgramUnderParent {
 public:
     explicit ProgramUnderParent(Launch launch) : session(std::move(launch)) {}
@@ -286,6 +284,7 @@ TEST(BlockedResultsFile, AStopWhileTheFifoHasNoReaderIsTakenAtOnceAndTheFileIsWh
         ASSERT_TRUE(
             session.waitUntil([&] { return blockedInRequest(run.program); }, "blocked in the open"))
             << c.name;
+        ASSERT_TRUE(session.waitForQuiet()) << c.name;
         const std::string screen = session.screenText();
 
         run.signal(SIGTSTP);
@@ -384,6 +383,8 @@ TEST(BlockedResultsFile, AStopWhileAWriteWaitsIsTakenAtOnceAndNoByteIsLostOrDoub
     };
     ASSERT_TRUE(pageOn(session, pipeFullAndWaiting));
     ASSERT_TRUE(pipeFullAndWaiting()) << "the search ended before the pipe was full";
+    // The screen line of the hit whose file piece waits may still be on its way.
+    ASSERT_TRUE(session.waitForQuiet());
     const std::string screen = session.screenText();
 
     run.signal(SIGTSTP);

@@ -201,6 +201,8 @@ public:
     // The same of any process, such as a job that a shell in the terminal started.
     static std::string processStateOf(int processId);
     static std::string waitChannelOf(int processId);
+    // The text of /proc/PID/NAME; empty once the process has ended.
+    static std::string processFile(int processId, const char* name);
     // The terminal's foreground process group, which a job-control shell gives each job; -1
     // once the terminal is closed.
     int foregroundProcessGroup() const;
