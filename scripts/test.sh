@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 # The one list of the Debian packages the builds and tests need.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           libcli11-dev clang libclang-rt-dev dpkg-dev groff-base man-db chromium chromium-driver
-          python3-selenium g++-aarch64-linux-gnu qemu-user googletest lintian)
+          python3-selenium g++-aarch64-linux-gnu qemu-user googletest lintian valgrind)
 if [[ ${1-} == --packages ]]; then
     printf '%s\n' "${packages[@]}"
     exit 0
@@ -77,6 +77,9 @@ ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
 # The Debian package, built from a Release build of the programs alone in build/package, its
 # fields and files checked and the installed program run once (scripts/check_package.sh).
 scripts/check_package.sh build/package build/test/installed_program_test
+# That Release build's program through a whole search under valgrind's memcheck.
+SPURSEARCH_RELEASE_BUILD=$PWD/build/package/spursearch \
+    ctest --test-dir build/test --output-on-failure -L valgrind
 
 # The fuzz targets, built with clang, each for a short bounded run.
 scripts/fuzz.sh

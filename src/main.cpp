@@ -81,15 +81,16 @@ void reportOnStandardError(const core::FatalError& failure, std::string_view exp
     std::fflush(stderr);
 }
 
-// Error 5 says why the screen could not be shown: no terminal at all, or the size found.
-std::string_view explanationOf(const core::FatalError& failure, const console::Console& console,
-                               std::string_view noTerminal) {
+// Error 5 says why the screen could not be shown: no terminal at all, or the size found and how
+// to change it; a failed request of the results file names its target.
+std::string explanationOf(const core::FatalError& failure, const console::Console& console,
+                          const results::ResultsFile& results, std::string_view noTerminal) {
     if (failure.errorNumber == core::ErrorNumber::displayModeUnavailable &&
         failure.site == core::Site::displayMode) {
-        if (!noTerminal.empty()) return noTerminal;
+        if (!noTerminal.empty()) return std::string(noTerminal);
         if (!console.displayRefusal().empty()) return console.displayRefusal();
     }
-    return core::errorExplanation(failure.errorNumber);
+    return results::explanationOf(failure, results);
 }
 
 }  // namespace
@@ -105,7 +106,8 @@ int main() {
 
     const Ending ending = run(console, results, platform::usableCpuCount());
     if (ending.failure) {
-        reportOnStandardError(*ending.failure, explanationOf(*ending.failure, console, noTerminal));
+        reportOnStandardError(*ending.failure,
+                              explanationOf(*ending.failure, console, results, noTerminal));
     }
     return ending.status;
 }

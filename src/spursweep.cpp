@@ -54,7 +54,10 @@ std::variant<std::unique_ptr<results::MediaChannel>, std::string> openedOutput(
     results::OpenedChannel opened = media.createFile(name);
     if (!opened.outcome.ok()) {
         return sweep_command::failureMessage(
-            {results::errorNumberOf(opened.outcome), core::Site::resultsCreate}, name);
+            {results::errorNumberOf(opened.outcome)
+                 .value_or(core::ErrorNumber::unexpectedSystemError),
+             core::Site::resultsCreate},
+            name);
     }
     return std::move(opened.channel);
 }

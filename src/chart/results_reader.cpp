@@ -169,8 +169,15 @@ void ResultsReader::takeLine(std::string_view line) {
     sink_.take(hit);
 }
 
+// A file whose lines end in CR alone reads as one long first line: the heading, a CR, and the
+// rest of the file.
 void ResultsReader::checkHeading(std::string_view line) const {
     if (line == core::headingLine()) return;
+    if (line.starts_with(core::headingLine() + std::string(carriageReturn))) {
+        throw NotResults(lineNumber_,
+                         "the lines end in CR alone; a results file's lines end in CR LF or LF "
+                         "(tr '\\r' '\\n' converts them)");
+    }
     std::string expected = "expected the heading line of a results file (";
     for (const std::string_view heading : core::columnHeadings) {
         expected.append(expected.ends_with('(') ? "TAB " : " TAB ").append(heading);

@@ -40,9 +40,13 @@ void Console::setDisplayMode(int mode) {
         fail(ErrorNumber::displayModeUnavailable, Site::displayMode);
     }
     if (const console::TerminalSize size = terminal_->size(); !fitsScreen(size)) {
+        const std::string rows = std::to_string(screenRows);
+        const std::string columns = std::to_string(screenColumns);
         displayRefusal_ = "the terminal has " + std::to_string(size.columns) + " columns and " +
-                          std::to_string(size.rows) + " rows; the screen needs at least " +
-                          std::to_string(screenColumns) + " and " + std::to_string(screenRows);
+                          std::to_string(size.rows) + " rows, and the screen needs at least " +
+                          columns + " columns and " + rows +
+                          " rows: make the window larger (in xterm: resize -s " + rows + " " +
+                          columns + ")";
         fail(ErrorNumber::displayModeUnavailable, Site::displayMode);
     }
     model_.selectMode();

@@ -142,7 +142,7 @@ MediaOutcome SerialPort::open(const std::string& path, const SerialSettings& set
     if (!opened.ok()) {
         if (opened.errorValue == EBUSY) return MediaOutcome::of(Status::busy);
         if (meansNoPort(opened.errorValue)) return MediaOutcome::of(Status::missing);
-        return openFailure(opened.errorValue);
+        return mediaOutcomeOf(opened);
     }
     const int descriptor = port.descriptor();
 
@@ -161,10 +161,10 @@ MediaOutcome SerialPort::open(const std::string& path, const SerialSettings& set
 }
 
 RequestOutcome SerialPort::send(std::string_view characters) {
-    for (const char character : characters) {
-        if (const RequestOutcome sent = writeAll(port_.descriptor(), {&character, 1}); !sent.ok()) {
-            return sent;
-        }
+    for (std::size_t k = 0; k < characters.size(); ++k) {
+        RequestOutcome sent = writeAll(port_.descriptor(), characters.substr(k, 1));
+        if (sent.status == RequestOutcome::Status::interrupted) sent.bytesTaken = k;
+        if (!sent.ok()) return sent;
     }
     return RequestOutcome::done();
 }
@@ -198,6 +198,7 @@ MediaOutcome PrinterPort::send(char character) {
     // A printer that stopped taking characters holds the write until a signal cuts it short.
     while ((taken = ::write(port_.descriptor(), &character, 1)) < 0 && errno == EINTR) {
         throwIfTerminating();
+        if (jobSignalWaiting()) return MediaOutcome::interruptedAfter(0);
     }
     // The lp driver reports paper out as ENOSPC and an off-line or failing printer as EIO;
     // a printer that takes nothing, or any other failure, is one that does not answer.

@@ -41,14 +41,17 @@ RequestOutcome FileHandle::close() noexcept {
 
 RequestOutcome openFile(const std::string& path, int flags, FileHandle& file, unsigned mode) {
     file.closeQuietly();
-    int descriptor;
-    do {
+    for (;;) {
         throwIfTerminating();
-        descriptor = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode));
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) return RequestOutcome::failedWith(errno);
-    file = FileHandle(descriptor);
-    return RequestOutcome::done();
+        const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (descriptor >= 0) {
+            file = FileHandle(descriptor);
+            return RequestOutcome::done();
+        }
+        if (errno != EINTR) return RequestOutcome::failedWith(errno);
+        throwIfTerminating();
+        if (jobSignalWaiting()) return RequestOutcome::interruptedAfter(0);
+    }
 }
 
 RequestOutcome createFile(const std::string& path, FileHandle& file) {
@@ -64,21 +67,20 @@ RequestOutcome clearNonBlocking(int descriptor) {
 }
 
 RequestOutcome writeAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t taken = ::write(descriptor, bytes.data(), bytes.size());
-        if (taken < 0) {
-            if (errno == EINTR) {
-                throwIfTerminating();
-                continue;
-            }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t taken = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (taken < 0 && errno != EINTR) {
             if (isDiskFull(errno)) return {RequestOutcome::Status::diskFull, {}};
             return RequestOutcome::failedWith(errno);
         }
         if (taken == 0) return {RequestOutcome::Status::diskFull, {}};
-        bytes.remove_prefix(static_cast<std::size_t>(taken));
+        if (taken > 0) written += static_cast<std::size_t>(taken);
+        if (written == bytes.size()) break;
         // A signal during a write that blocked (a FIFO or device not taking more) ends it with
-        // the part written so far.
-        if (!bytes.empty()) throwIfTerminating();
+        // EINTR or with the part written so far.
+        throwIfTerminating();
+        if (jobSignalWaiting()) return RequestOutcome::interruptedAfter(written);
     }
     return RequestOutcome::done();
 }

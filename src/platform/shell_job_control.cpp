@@ -4,9 +4,12 @@
 
 #include <initializer_list>
 
+#include "platform/signals.h"
+
 namespace platform {
 
 void leaveJobControlToTheShell() {
+    leaveStopsToTheKernel();
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;
     sigemptyset(&defaultAction.sa_mask);

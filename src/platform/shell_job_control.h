@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// Gives SIGTSTP and SIGCONT their default actions again, in place of the handlers
-// installSignalHandlers() sets for a program that must give its terminal back before it stops.
+// Gives SIGTSTP and SIGCONT their default actions again, in place of what installSignalHandlers()
+// sets up for a program that must give its terminal back before it stops: the SIGTSTP kept
+// pending and watched, and the SIGCONT handler.
 void leaveJobControlToTheShell();
 
 }  // namespace platform

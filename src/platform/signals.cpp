@@ -1,12 +1,16 @@
 // The signal handlers and their self-pipe. A handler only stores the signal and writes one byte
 // to the pipe: both are async-signal-safe, and everything else happens in ordinary code. The
 // crash handler is the exception: it uses only write, poll, tcsetattr, sigaction and raise, all
-// async-signal-safe, on data prepared before the crash.
+// async-signal-safe, on data prepared before the crash. SIGTSTP has no handler at all: it stays
+// pending, and a thread of its own tells the program that it came (see watchStopSignals).
 #include "platform/signals.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/epoll.h>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +18,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "core/termination.h"
 
@@ -31,6 +37,10 @@ std::atomic<bool> resizePending{false};
 std::atomic<JobSignal> jobSignal{JobSignal::none};
 int wakeReadEnd = -1;
 int wakeWriteEnd = -1;
+// The thread that installed the handlers, whose waits a stop cuts short.
+pthread_t mainThread;
+// Cleared for a program that leaves job control to the shell: the watcher then ends.
+std::atomic<bool> stopsWatched{false};
 
 // Every signal whose default action ends the process and that the program can leave in order:
 // all but SIGKILL, SIGPIPE and SIGXFSZ (ignored, so the write fails instead) and the crash
@@ -90,15 +100,13 @@ extern "C" void onResizeSignal(int) {
     wake();
 }
 
-extern "C" void onStopSignal(int) {
-    jobSignal.store(JobSignal::stop);
-    wake();
-}
-
 extern "C" void onContinueSignal(int) {
     jobSignal.store(JobSignal::resume);
     wake();
 }
+
+// Only there to cut a blocked request short: the stop watcher sends it to the main thread.
+extern "C" void onInterruption(int) {}
 
 // Sends what it can within a short wait: a terminal that has stopped reading must not keep the
 // crashed process from ending.
@@ -140,6 +148,79 @@ void installHandler(int signalNumber, void (*handler)(int), int flags) {
     sigaction(signalNumber, &action, nullptr);
 }
 
+sigset_t stopSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    return set;
+}
+
+// A stop that the program asks the kernel for itself, by raising a stop signal, would leave a
+// window: the kernel discards every pending SIGCONT when a stop signal is generated, so a
+// continue sent just before would be lost, and the stop would wait for it. Instead the sender's
+// own SIGTSTP stays pending, blocked in every thread, with its default action, until the program
+// stops on it by unblocking it; the kernel discards a pending stop signal when a SIGCONT is
+// generated, so a continue at any moment after the stop request cancels it. This thread, which
+// blocks every signal, learns of each SIGTSTP that comes from a signalfd (edge-triggered: once
+// a signal) and wakes the main thread: the self-pipe for its key wait, SIGURG for a blocked
+// request.
+void watchStopSignals(int events) {
+    for (;;) {
+        epoll_event event{};
+        const int ready = ::epoll_wait(events, &event, 1, -1);
+        if ((ready < 0 && errno != EINTR) || !stopsWatched.load()) return;
+        if (ready != 1) continue;
+        jobSignal.store(JobSignal::stop);
+        wake();
+        ::pthread_kill(mainThread, SIGURG);
+    }
+}
+
+// False when the system refuses a part; SIGTSTP then keeps its default action, unblocked. The
+// two descriptors live as long as the thread, to the end of the process.
+bool startStopWatcher() {
+    const sigset_t stopSignal = stopSignalSet();
+    const int stops = ::signalfd(-1, &stopSignal, SFD_CLOEXEC | SFD_NONBLOCK);
+    const int events = ::epoll_create1(EPOLL_CLOEXEC);
+    epoll_event interest{};
+    interest.events = EPOLLIN | EPOLLET;
+    if (stops < 0 || events < 0 || ::epoll_ctl(events, EPOLL_CTL_ADD, stops, &interest) != 0) {
+        for (const int descriptor : {stops, events}) {
+            if (descriptor >= 0) ::close(descriptor);
+        }
+        return false;
+    }
+    // Every signal blocked while the thread starts, so that it inherits them all blocked.
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &all, &previous);
+    bool started = true;
+    try {
+        std::thread(watchStopSignals, events).detach();
+    } catch (const std::system_error&) {
+        started = false;
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return started;
+}
+
+// Blocked first, so that a SIGTSTP arriving meanwhile waits; every thread started from here on
+// inherits the mask. The default action even where the parent had the signal ignored, as the
+// stop is the user's to ask for.
+void watchForStops() {
+    const sigset_t stopSignal = stopSignalSet();
+    ::pthread_sigmask(SIG_BLOCK, &stopSignal, nullptr);
+    installHandler(SIGTSTP, SIG_DFL, 0);
+    stopsWatched.store(true);
+    if (!startStopWatcher()) leaveStopsToTheKernel();
+}
+
+bool stopSignalPending() {
+    sigset_t pending;
+    return ::sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
+}
+
 void createWakePipe() {
     int ends[2];
     if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;  // no wake-ups; checks still work
@@ -162,8 +243,8 @@ void installCrashHandlers() {
 void installSignalHandlers() {
     static const bool installed = [] {
         createWakePipe();
-        // No SA_RESTART: a termination signal should cut a blocking call short, so the caller
-        // reaches its next check soon. The others may restart whatever they interrupted.
+        // No SA_RESTART: a termination or job-control signal should cut a blocking call short,
+        // so the caller reaches its next check soon. A resize may restart what it interrupted.
         for (const int signalNumber : terminationSignals) {
             installHandler(signalNumber, onTerminationSignal, 0);
         }
@@ -171,11 +252,13 @@ void installSignalHandlers() {
             installHandler(signalNumber, onTerminationSignal, 0);
         }
         installHandler(SIGWINCH, onResizeSignal, SA_RESTART);
-        installHandler(SIGTSTP, onStopSignal, SA_RESTART);
-        installHandler(SIGCONT, onContinueSignal, SA_RESTART);
+        installHandler(SIGCONT, onContinueSignal, 0);
+        installHandler(SIGURG, onInterruption, 0);
         installHandler(SIGPIPE, SIG_IGN, 0);
         installHandler(SIGXFSZ, SIG_IGN, 0);
         installCrashHandlers();
+        mainThread = ::pthread_self();
+        watchForStops();
         return true;
     }();
     (void)installed;
@@ -190,9 +273,37 @@ void throwHangUp() { throw core::TerminationRequested{terminationStatus(SIGHUP)}
 
 bool takeResizeSignal() { return resizePending.exchange(false); }
 
-JobSignal takeJobSignal() { return jobSignal.exchange(JobSignal::none); }
+// A SIGTSTP still pending has had no continue since it came: the kernel would have discarded it.
+JobSignal takeJobSignal() {
+    const JobSignal taken = jobSignal.exchange(JobSignal::none);
+    if (taken == JobSignal::none) return taken;
+    if (stopSignalPending()) return JobSignal::stop;
+    return taken == JobSignal::resume ? taken : JobSignal::none;
+}
 
-bool terminalSignalWaiting() { return resizePending.load() || jobSignal.load() != JobSignal::none; }
+bool jobSignalWaiting() { return jobSignal.load() != JobSignal::none; }
+
+bool terminalSignalWaiting() { return resizePending.load() || jobSignalWaiting(); }
+
+bool stopWouldBeVoid() { return ::getpgrp() == ::getsid(0); }
+
+void stopUnlessContinued() {
+    const sigset_t stopSignal = stopSignalSet();
+    ::pthread_sigmask(SIG_UNBLOCK, &stopSignal, nullptr);
+    ::pthread_sigmask(SIG_BLOCK, &stopSignal, nullptr);
+}
+
+void leaveStopsToTheKernel() {
+    stopsWatched.store(false);
+    const sigset_t stopSignal = stopSignalSet();
+    ::pthread_sigmask(SIG_UNBLOCK, &stopSignal, nullptr);
+}
+
+void discardStopRequest() {
+    const sigset_t stopSignal = stopSignalSet();
+    const timespec noWait{};
+    while (::sigtimedwait(&stopSignal, nullptr, &noWait) == SIGTSTP) {}
+}
 
 int signalWakeDescriptor() { return wakeReadEnd; }
 

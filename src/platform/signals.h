@@ -27,14 +27,38 @@ bool takeResizeSignal();
 
 // Job control from outside: SIGTSTP asks for a stop (Ctrl-Z typed is an ordinary key), SIGCONT
 // says the process runs again, whoever stopped it. The later of the two counts: a SIGCONT after
-// a SIGTSTP not yet acted on cancels the stop.
+// a SIGTSTP not yet acted on cancels the stop. Either cuts a blocked system call short (in the
+// thread that installed the handlers), so that a request waiting for a FIFO or a device can give
+// way to it.
 enum class JobSignal : int { none, stop, resume };
 
-// The job-control signal waiting, once.
+// The job-control signal waiting, once. A stop is taken only while its SIGTSTP is still pending,
+// that is while no SIGCONT has come since.
 JobSignal takeJobSignal();
+
+// True while a job-control signal waits to be taken.
+bool jobSignalWaiting();
 
 // True while a resize or a job-control signal waits to be taken.
 bool terminalSignalWaiting();
+
+// True where SIGTSTP's default action cannot stop the process: in the process group of its
+// session's leader, which is orphaned, since the leader's parent is in another session and no
+// job-control shell could ever continue it (the kernel then discards the signal).
+bool stopWouldBeVoid();
+
+// Stops the process on the pending SIGTSTP, by its default action; returns once it is continued,
+// or at once when there is nothing to stop on any more (a SIGCONT came, or the stop was void).
+// Called from the thread that installed the handlers.
+void stopUnlessContinued();
+
+// Drops a pending SIGTSTP without stopping, where a stop would be void.
+void discardStopRequest();
+
+// For a program that leaves job control to the shell: SIGTSTP no longer blocked in the calling
+// thread (nor in the threads it starts from then on) and no longer watched, so that its default
+// action stops the process at once.
+void leaveStopsToTheKernel();
 
 // A descriptor that becomes readable when any handled signal arrives (the self-pipe), for poll().
 int signalWakeDescriptor();

@@ -44,6 +44,8 @@ results::MediaOutcome mediaOutcomeOf(const RequestOutcome& outcome) {
     switch (outcome.status) {
         case RequestOutcome::Status::done: return results::MediaOutcome::done();
         case RequestOutcome::Status::diskFull: return results::MediaOutcome::of(Status::diskFull);
+        case RequestOutcome::Status::interrupted:
+            return results::MediaOutcome::interruptedAfter(outcome.bytesTaken);
         case RequestOutcome::Status::failed: break;
     }
     return results::MediaOutcome::failedWith(systemFailureOf(outcome.errorValue));

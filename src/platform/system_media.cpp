@@ -34,8 +34,10 @@ public:
     PrinterPort port;
 
     MediaOutcome write(std::string_view bytes) override {
-        for (const char character : bytes) {
-            if (const MediaOutcome answer = port.send(character); !answer.ok()) return answer;
+        for (std::size_t k = 0; k < bytes.size(); ++k) {
+            MediaOutcome answer = port.send(bytes[k]);
+            if (answer.status == MediaOutcome::Status::interrupted) answer.bytesTaken = k;
+            if (!answer.ok()) return answer;
         }
         return MediaOutcome::done();
     }

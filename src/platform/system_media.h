@@ -15,6 +15,10 @@ public:
     results::OpenedChannel openPrinter(std::size_t index) override;
     results::OpenedChannel openSerialPort(std::size_t index,
                                           const results::SerialSettings& settings) override;
+    std::string printerName(std::size_t index) const override { return paths_.printers.at(index); }
+    std::string serialPortName(std::size_t index) const override {
+        return paths_.serialPorts.at(index);
+    }
 
 private:
     DevicePaths paths_;

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -145,20 +144,23 @@ void Tty::takeBack() {
 
 void Tty::checkTermination() { throwIfTerminating(); }
 
+// A stop that cannot happen is no request: the program goes on with its screen, as one without
+// a handler would.
 TerminalIo::JobControl Tty::takeJobControl() {
     switch (takeJobSignal()) {
         case JobSignal::none: return JobControl::none;
-        case JobSignal::stop: return JobControl::stopRequested;
+        case JobSignal::stop:
+            if (!stopWouldBeVoid()) return JobControl::stopRequested;
+            discardStopRequest();
+            return JobControl::none;
         case JobSignal::resume: return JobControl::continued;
     }
     return JobControl::none;
 }
 
-// SIGSTOP rather than SIGTSTP: the kernel drops a SIGTSTP of default action in a process group
-// without a job-control shell (a program started by setsid, for one), which would leave the
-// program running on a terminal it has given back. Its SIGCONT handler runs before kill returns.
+// The continue that ended the stop, or came before it, is taken with it.
 void Tty::stopUntilContinued() {
-    (void)::kill(::getpid(), SIGSTOP);
+    stopUnlessContinued();
     (void)takeJobSignal();
     takeBack();
 }

@@ -21,6 +21,14 @@ std::string explainedReport(const FatalError& failure, std::string_view explanat
     return reportText(failure).append("- ").append(explanation);
 }
 
+std::string explanationOf(const FatalError& failure, const ResultsFile& results) {
+    std::string text(core::errorExplanation(failure.errorNumber));
+    if (const std::string_view target = results.failedTarget(); !target.empty()) {
+        text.append(": ").append(target);
+    }
+    return text;
+}
+
 void fatalError(console::Console& console, ResultsFile& results, const FatalError& failure) {
     console.newLine();
     console.printReport(reportText(failure));

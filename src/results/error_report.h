@@ -27,4 +27,9 @@ std::string explainedReport(const core::FatalError& failure, std::string_view ex
 // open, is closed without a word about how the close went. Ending the process is the caller's.
 void fatalError(console::Console& console, ResultsFile& results, const core::FatalError& failure);
 
+// What the user needs to act on the report, once the terminal is back: what the error number
+// means, and the results file's target when one of its requests failed ("path not found:
+// "nodir/x.txt"", "device I/O error: LPT2: (/dev/lp1)").
+std::string explanationOf(const core::FatalError& failure, const ResultsFile& results);
+
 }  // namespace results

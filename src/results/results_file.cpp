@@ -1,5 +1,6 @@
 #include "results/results_file.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
@@ -14,7 +15,6 @@
 namespace results {
 
 using core::ErrorNumber;
-using core::fail;
 using core::Site;
 using core::upperCased;
 
@@ -51,17 +51,28 @@ static_assert(namedUnits(DeviceKind::printer) == printerCount &&
                   namedUnits(DeviceKind::serialPort) == serialPortCount,
               "a name for every printer and serial port the media offer");
 
+// A device by the name as typed and what it stands for here, a file by its name in quotation
+// marks, which shows blanks at either end.
+std::string targetName(std::string_view name, const std::optional<Device>& device,
+                       const ResultsMedia& media) {
+    const std::string typed(name);
+    if (!device) return '"' + typed + '"';
+    switch (device->kind) {
+        case DeviceKind::keyboard: return typed + " (the keyboard)";
+        case DeviceKind::printer: return typed + " (" + media.printerName(device->unit) + ")";
+        case DeviceKind::serialPort: return typed + " (" + media.serialPortName(device->unit) + ")";
+        case DeviceKind::screen:
+        case DeviceKind::null: break;
+    }
+    return typed;
+}
+
 std::optional<Device> deviceNamed(std::string_view convertedName) {
     const std::string_view head = convertedName.substr(0, deviceNameLength);
     for (const DeviceName& entry : deviceNames) {
         if (entry.name == head) return entry.device;
     }
     return std::nullopt;
-}
-
-// Ends the run if the request failed, with the error number its outcome comes to.
-void check(const MediaOutcome& outcome, Site site) {
-    if (!outcome.ok()) fail(errorNumberOf(outcome), site);
 }
 
 template <class... Handlers>
@@ -76,20 +87,29 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 ResultsFile::ResultsFile(console::Console& console, ResultsMedia& media)
     : console_(console), media_(media) {}
 
+void ResultsFile::failRequest(ErrorNumber errorNumber, Site site) {
+    requestFailed_ = true;
+    core::fail(errorNumber, site);
+}
+
 void ResultsFile::openResults(std::string_view name, Site site) {
-    if (name.empty()) fail(ErrorNumber::badFileName, site);
+    if (name.empty()) {
+        targetName_ = "an empty name";
+        failRequest(ErrorNumber::badFileName, site);
+    }
     try {
         openNamed(name.substr(0, maxResultsNameLength), site);
     } catch (const std::bad_alloc&) {
         // No room for the record of the open file.
-        fail(ErrorNumber::outOfRoom, site);
+        failRequest(ErrorNumber::outOfRoom, site);
     }
 }
 
 void ResultsFile::openNamed(std::string_view name, Site site) {
     const std::string converted = upperCased(name);
     const std::optional<Device> device = deviceNamed(converted);
-    if (isOpen()) fail(ErrorNumber::resultsFileAlreadyOpen, site);
+    targetName_ = targetName(name, device, media_);
+    if (isOpen()) failRequest(ErrorNumber::resultsFileAlreadyOpen, site);
     if (!device) {
         // Linux tells upper from lower case, so the upper-case name would miss every ordinary
         // path; the file is created under the name as typed.
@@ -107,61 +127,87 @@ void ResultsFile::openNamed(std::string_view name, Site site) {
     }
 }
 
+bool ResultsFile::check(const MediaOutcome& outcome, Site site,
+                        std::optional<ErrorNumber> anyFailure) {
+    if (outcome.status == MediaOutcome::Status::interrupted) {
+        console_.followTerminal();
+        return false;
+    }
+    if (const auto errorNumber = errorNumberOf(outcome))
+        failRequest(anyFailure.value_or(*errorNumber), site);
+    return true;
+}
+
+void ResultsFile::send(MediaChannel& channel, std::string_view bytes, Site site) {
+    for (;;) {
+        const MediaOutcome outcome = channel.write(bytes);
+        if (check(outcome, site)) return;
+        bytes.remove_prefix(std::min(outcome.bytesTaken, bytes.size()));
+    }
+}
+
 void ResultsFile::createDiskFile(std::string_view name, Site site) {
-    OpenedChannel created = media_.createFile(std::string(name));
-    check(created.outcome, site);
+    OpenedChannel created;
+    do {
+        created = media_.createFile(std::string(name));
+    } while (!check(created.outcome, site));
     target_ = DiskTarget{std::move(created.channel)};
 }
 
+// A printer that cannot be reached is one that does not answer, whatever the cause.
 void ResultsFile::openPrinter(std::size_t index, Site site) {
-    OpenedChannel opened = media_.openPrinter(index);
-    // A printer that cannot be reached is one that does not answer, whatever the cause.
-    if (!opened.outcome.ok()) fail(ErrorNumber::deviceTimeOut, site);
+    OpenedChannel opened;
+    do {
+        opened = media_.openPrinter(index);
+    } while (!check(opened.outcome, site, ErrorNumber::deviceTimeOut));
     target_ = PrinterTarget{index, std::move(opened.channel)};
 }
 
 void ResultsFile::openSerialPort(std::size_t index, std::string_view settingsText, Site site) {
     const auto settings = parseSerialSettings(settingsText);
-    if (!settings) fail(ErrorNumber::badFileName, site);
-    OpenedChannel opened = media_.openSerialPort(index, *settings);
-    check(opened.outcome, site);
+    if (!settings) failRequest(ErrorNumber::badFileName, site);
+    OpenedChannel opened;
+    do {
+        opened = media_.openSerialPort(index, *settings);
+    } while (!check(opened.outcome, site));
     target_ = SerialTarget{std::move(opened.channel), settings->lineFeed};
 }
 
 void ResultsFile::writeText(std::string_view text, Site site) {
     std::visit(Overloaded{
-                   [&](std::monostate) { fail(ErrorNumber::resultsFileNotOpen, site); },
-                   [&](DiskTarget& disk) { check(disk.file->write(text), site); },
-                   [&](KeyboardTarget) { fail(ErrorNumber::resultsFileNotOpen, site); },
+                   [&](std::monostate) { failRequest(ErrorNumber::resultsFileNotOpen, site); },
+                   [&](DiskTarget& disk) { send(*disk.file, text, site); },
+                   [&](KeyboardTarget) { failRequest(ErrorNumber::resultsFileNotOpen, site); },
                    [&](ScreenTarget) { console_.printText(text); },
                    [&](NullTarget) {},
                    [&](PrinterTarget& printer) { printPiece(printer, text, site); },
-                   [&](SerialTarget& serial) { check(serial.port->write(text), site); },
+                   [&](SerialTarget& serial) { send(*serial.port, text, site); },
                },
                target_);
 }
 
 void ResultsFile::endLine(Site site) {
     std::visit(Overloaded{
-                   [&](std::monostate) { fail(ErrorNumber::resultsFileNotOpen, site); },
-                   [&](DiskTarget& disk) { check(disk.file->write(core::lineEnd), site); },
-                   [&](KeyboardTarget) { fail(ErrorNumber::resultsFileNotOpen, site); },
+                   [&](std::monostate) { failRequest(ErrorNumber::resultsFileNotOpen, site); },
+                   [&](DiskTarget& disk) { send(*disk.file, core::lineEnd, site); },
+                   [&](KeyboardTarget) { failRequest(ErrorNumber::resultsFileNotOpen, site); },
                    [&](ScreenTarget) { console_.newLine(); },
                    [&](NullTarget) {},
                    [&](PrinterTarget& printer) { printLineEnd(printer, site); },
                    [&](SerialTarget& serial) {
-                       check(serial.port->write(serial.lineFeed ? "\r\n" : "\r"), site);
+                       send(*serial.port, serial.lineFeed ? "\r\n" : "\r", site);
                    },
                },
                target_);
 }
 
+// A close is never interrupted; were it, the channel would be closed all the same.
 void ResultsFile::closeResults(Site site) {
     Target closing = std::exchange(target_, std::monostate{});
     std::visit(Overloaded{
-                   [&](DiskTarget& disk) { check(disk.file->close(), site); },
-                   [&](PrinterTarget& printer) { check(printer.port->close(), site); },
-                   [&](SerialTarget& serial) { check(serial.port->close(), site); },
+                   [&](DiskTarget& disk) { (void)check(disk.file->close(), site); },
+                   [&](PrinterTarget& printer) { (void)check(printer.port->close(), site); },
+                   [&](SerialTarget& serial) { (void)check(serial.port->close(), site); },
                    [](auto&) {},
                },
                closing);
@@ -186,7 +232,7 @@ void ResultsFile::printLineEnd(PrinterTarget& printer, Site site) {
 
 // The printer's answer after the character decides: out of paper, an I/O error, no answer.
 void ResultsFile::printCharacter(PrinterTarget& printer, char character, Site site) {
-    check(printer.port->write({&character, 1}), site);
+    send(*printer.port, {&character, 1}, site);
 }
 
 }  // namespace results

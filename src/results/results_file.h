@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -46,6 +48,13 @@ public:
     // The close at the end of a failed run, whose own failure is not reported.
     void closeQuietly() noexcept { target_ = std::monostate{}; }
 
+    // What a request of the results file that ended the run concerned, as the explanation after
+    // the report names it: a file by its name in quotation marks, a device by its name and what
+    // it is on this system; empty when the run did not end in one of its requests.
+    std::string_view failedTarget() const {
+        return requestFailed_ ? std::string_view(targetName_) : std::string_view();
+    }
+
 private:
     struct DiskTarget {
         std::unique_ptr<MediaChannel> file;
@@ -64,10 +73,19 @@ private:
     using Target = std::variant<std::monostate, DiskTarget, KeyboardTarget, ScreenTarget,
                                 NullTarget, PrinterTarget, SerialTarget>;
 
+    [[noreturn]] void failRequest(core::ErrorNumber errorNumber, core::Site site);
     void openNamed(std::string_view name, core::Site site);
     void openPrinter(std::size_t index, core::Site site);
     void openSerialPort(std::size_t index, std::string_view settingsText, core::Site site);
     void createDiskFile(std::string_view name, core::Site site);
+
+    // Whether the request was done. One that a stop or continue cut short while it waited is
+    // acted on here, the console giving the terminal back, stopping and taking it again, and is
+    // to be made again; a failure ends the run with its error number, or with `anyFailure`.
+    bool check(const MediaOutcome& outcome, core::Site site,
+               std::optional<core::ErrorNumber> anyFailure = std::nullopt);
+    // One write request for all of `bytes`, made again for the bytes not taken after a stop.
+    void send(MediaChannel& channel, std::string_view bytes, core::Site site);
 
     void printPiece(PrinterTarget& printer, std::string_view text, core::Site site);
     void printLineEnd(PrinterTarget& printer, core::Site site);
@@ -78,6 +96,10 @@ private:
     Target target_;
     // Where each printer's head stands; kept while the results file is closed and reopened.
     std::array<std::size_t, printerCount> printerColumns_{};
+    // The target named at the latest open, kept when it closes (made at the open, so that a
+    // failure has nothing to make), and whether a request of the results file ended the run.
+    std::string targetName_;
+    bool requestFailed_ = false;
 };
 
 }  // namespace results

@@ -63,16 +63,17 @@ ErrorNumber criticalErrorNumber(std::uint8_t deviceFailureCode) {
     return criticalErrorNumbers[deviceFailureCode & 15];
 }
 
-ErrorNumber errorNumberOf(const MediaOutcome& outcome) {
+std::optional<ErrorNumber> errorNumberOf(const MediaOutcome& outcome) {
     using Status = MediaOutcome::Status;
     switch (outcome.status) {
+        case Status::done:
+        case Status::interrupted: return std::nullopt;
         case Status::diskFull: return diskFull;
         case Status::missing: return serialPortNotFound;
         case Status::busy: return resultsFileAlreadyOpen;
         case Status::notAnswering: return deviceTimeOut;
         case Status::outOfPaper: return outOfPaper;
         case Status::deviceError: return deviceIoError;
-        case Status::done:
         case Status::failed: break;
     }
     return errorNumberOf(outcome.cause);

@@ -5,15 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/error_numbers.h"
 #include "results/seam/results_media.h"
 
 namespace results {
 
-// The error number of a request that was not done. Only a serial port is ever told missing; a
-// printer that cannot be opened is the results file's own case (it does not answer).
-core::ErrorNumber errorNumberOf(const MediaOutcome& outcome);
+// The error number of a request that failed; none for one that was done or interrupted, which
+// is no failure. Only a serial port is ever told missing; a printer that cannot be opened is the
+// results file's own case (it does not answer).
+std::optional<core::ErrorNumber> errorNumberOf(const MediaOutcome& outcome);
 
 // The error number of the failure, from the table its code belongs to.
 core::ErrorNumber errorNumberOf(SystemFailure failure);

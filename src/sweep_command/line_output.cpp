@@ -8,6 +8,17 @@
 
 namespace sweep_command {
 
+namespace {
+
+// A program that leaves job control to the shell is never interrupted; were it, the bytes not
+// taken would be lost, so that too ends the run.
+[[noreturn]] void failWith(const results::MediaOutcome& outcome, core::Site site) {
+    core::fail(results::errorNumberOf(outcome).value_or(core::ErrorNumber::unexpectedSystemError),
+               site);
+}
+
+}  // namespace
+
 WholeLineOutput::WholeLineOutput(results::MediaChannel& channel, std::size_t mostBytes,
                                  std::function<void()> beforeHandOver)
     : channel_(channel), mostBytes_(mostBytes), beforeHandOver_(std::move(beforeHandOver)) {
@@ -27,7 +38,7 @@ void WholeLineOutput::handOver() {
     // Set until the channel answers: a termination thrown from inside the write leaves it set.
     cutShort_ = true;
     const results::MediaOutcome outcome = channel_.write(gathered_);
-    if (!outcome.ok()) core::fail(results::errorNumberOf(outcome), core::Site::wholeLinesWrite);
+    if (!outcome.ok()) failWith(outcome, core::Site::wholeLinesWrite);
     cutShort_ = false;
     gathered_.clear();
 }
@@ -37,7 +48,7 @@ void WholeLineOutput::close(core::Site site) {
     if (closed_) return;
     closed_ = true;
     const results::MediaOutcome outcome = channel_.close();
-    if (!outcome.ok()) core::fail(results::errorNumberOf(outcome), site);
+    if (!outcome.ok()) failWith(outcome, site);
 }
 
 void WholeLineOutput::closeQuietly() noexcept {

@@ -197,6 +197,11 @@ TEST(Dialogue, ATerminalTooSmallEndsWithErrorFive) {
         const std::string sizeFound = "the terminal has " + std::to_string(columns) +
                                       " columns and " + std::to_string(rows) + " rows";
         EXPECT_NE(session.screenText().find(sizeFound), std::string::npos) << session.screenText();
+        const std::string howToChange =
+            ", and the screen needs at least 80 columns and 25 rows: make the window larger "
+            "(in xterm: resize -s 25 80)\r\n";
+        EXPECT_NE(session.transcript().find(sizeFound + howToChange), std::string::npos)
+            << session.transcript();
     }
 }
 

@@ -1,8 +1,7 @@
-// The terminal given back on the ways out that are not the user's E: job control from outside,
-// a results file that blocks, a file-size limit, other signals and a crash.
+// The terminal given back on the ways out that are not the user's E: a results file that
+// blocks, a file-size limit, other signals and a crash.
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <termios.h>
 
 #include <csignal>
 #include <string>
@@ -12,85 +11,13 @@
 namespace e2e {
 namespace {
 
-const std::string firstPrompt = "RF lower frequency (MHz) ?";
-
-bool terminalTaken(const PtySession& session) {
-    termios modes{};
-    return session.alternateScreen() && !session.cursorVisible() && session.terminalModes(modes) &&
-           (modes.c_lflag & ICANON) == 0;
-}
-
-// Started, the first answer half typed: "12" on the first prompt's row.
-void startTyping(PtySession& session) {
-    ASSERT_TRUE(session.waitForRow(firstPromptRow, firstPrompt));
-    session.type("12");
-    ASSERT_TRUE(session.waitForRow(firstPromptRow, firstPrompt + " 12"));
-}
-
-TEST(JobControl, AStopFromOutsideGivesTheTerminalBackAndTheScreenComesBackAfter) {
-    ScratchFolder folder;
-    Launch launch = spursearchLaunch(folder);
-    launch.screenBefore = "shell$ spursearch\r\n";
-    PtySession session(launch);
-    startTyping(session);
-
-    session.sendSignal(SIGTSTP);
-    ASSERT_TRUE(session.waitUntil([&] { return session.processState() == "T"; }, "stopped"));
-    ASSERT_TRUE(session.waitUntil([&] { return bool(terminalGivenBack(session)); }, "given back"));
-    EXPECT_EQ(session.rowText(1), "shell$ spursearch");
-    // Typed while stopped, under the shell's modes, where Enter reaches the queue as LF.
-    session.type("5\r");
-
-    const std::size_t beforeContinue = session.transcript().size();
-    session.sendSignal(SIGCONT);
-    ASSERT_TRUE(session.waitUntil([&] { return terminalTaken(session); }, "taken again"));
-    ASSERT_TRUE(session.waitForRow(firstPromptRow + 1, "RF upper frequency (MHz) ?"));
-    EXPECT_EQ(session.rowText(firstPromptRow), firstPrompt + " 125");
-    EXPECT_EQ(session.rowText(4), bannerRows[2]) << "the whole screen painted again";
-    EXPECT_NE(session.transcript().find("\x1b[1;24r", beforeContinue), std::string::npos);
-    session.type(keys::breakKey);
-    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + SIGQUIT));
-}
-
-TEST(JobControl, AContinueAfterAnUnseenStopTakesTheTerminalAgain) {
-    ScratchFolder folder;
-    PtySession session(spursearchLaunch(folder));
-    startTyping(session);
-
-    session.sendSignal(SIGSTOP);
-    ASSERT_TRUE(session.waitUntil([&] { return session.processState() == "T"; }, "stopped"));
-    // A shell takes the terminal while the program is stopped and sets its own modes.
-    termios shellModes{};
-    ASSERT_TRUE(session.terminalModes(shellModes));
-    shellModes.c_lflag |= ICANON | ECHO;
-    shellModes.c_iflag |= ICRNL;
-    ASSERT_TRUE(session.setTerminalModes(shellModes));
-
-    const std::size_t beforeContinue = session.transcript().size();
-    session.sendSignal(SIGCONT);
-    ASSERT_TRUE(session.waitUntil(
-        [&] {
-            return terminalTaken(session) &&
-                   session.transcript().find("\x1b[1;24r", beforeContinue) != std::string::npos;
-        },
-        "raw modes and the screen painted again"));
-    session.type("5\r");
-    ASSERT_TRUE(session.waitForRow(firstPromptRow + 1, "RF upper frequency (MHz) ?"));
-    EXPECT_EQ(session.rowText(firstPromptRow), firstPrompt + " 125");
-}
-
-// The ten answers of a search whose results file is `name`.
-std::vector<std::string> searchInto(std::string name) {
-    return {"899", "901", "900", "900", "100", "100", "2", "1", "1", std::move(name)};
-}
-
 TEST(BlockedResultsFile, AFifoWithoutAReaderIsLeftByTheBreakKeyOrATermination) {
     const std::pair<int, std::string_view> endings[] = {{SIGQUIT, keys::breakKey}, {SIGTERM, ""}};
     for (const auto& [signalNumber, key] : endings) {
         ScratchFolder folder;
         ASSERT_EQ(::mkfifo((folder.path() / "fifo").c_str(), 0600), 0);
         PtySession session(spursearchLaunch(folder));
-        ASSERT_TRUE(answerAll(session, searchInto("fifo")));
+        ASSERT_TRUE(answerAll(session, oneHitSearch("fifo")));
         // Blocked in the open, not in the key wait (where the kernel names its functions).
         ASSERT_TRUE(session.waitUntil(
             [&] {
@@ -144,7 +71,7 @@ TEST(Crash, TheTerminalComesBackAndTheSignalStillEndsTheProcess) {
         launch.limits = {{RLIMIT_CORE, 0}};
         launch.screenBefore = "earlier\r\n";
         PtySession session(launch);
-        startTyping(session);
+        ASSERT_TRUE(startTyping(session));
         session.sendSignal(signalNumber);
         EXPECT_EQ(session.waitForExit(), ExitStatus::ofSignal(signalNumber)) << signalNumber;
         EXPECT_TRUE(terminalGivenBack(session)) << signalNumber;

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -446,27 +444,44 @@ bool PtySession::setTerminalModes(const termios& modes) {
     return master_ >= 0 && ::tcsetattr(master_, TCSANOW, &modes) == 0;
 }
 
-namespace {
+namespace {}  // namespace
 
-std::string procText(int processId, const char* name) {
-    std::ifstream in("/proc/" + std::to_string(processId) + "/" + name);
-    return {std::istreambuf_iterator<char>(in), {}};
+// Plain reads: a stream would throw when the process ends between the open and the read.
+std::string PtySession::processFile(int processId, const char* name) {
+    const std::string path = "/proc/" + std::to_string(processId) + "/" + name;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return {};
+    std::string text;
+    char buffer[1024];
+    ssize_t count;
+    while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(descriptor);
+    return text;
 }
 
-}  // namespace
-
 std::string PtySession::processState() const {
-    if (exitStatus_) return {};
+    return exitStatus_ ? std::string() : processStateOf(processId_);
+}
+
+std::string PtySession::waitChannel() const {
+    return exitStatus_ ? std::string() : waitChannelOf(processId_);
+}
+
+std::string PtySession::processStateOf(int processId) {
     // pid (command) state ...: the command may hold blanks and parentheses, the state follows
     // the last ')'.
-    const std::string stat = procText(processId_, "stat");
+    const std::string stat = processFile(processId, "stat");
     const std::size_t close = stat.rfind(')');
     return close == std::string::npos || close + 2 >= stat.size() ? std::string()
                                                                   : stat.substr(close + 2, 1);
 }
 
-std::string PtySession::waitChannel() const {
-    return exitStatus_ ? std::string() : procText(processId_, "wchan");
+std::string PtySession::waitChannelOf(int processId) { return processFile(processId, "wchan"); }
+
+int PtySession::foregroundProcessGroup() const {
+    return master_ >= 0 ? static_cast<int>(::tcgetpgrp(master_)) : -1;
 }
 
 std::string PtySession::describeScreen() const {

@@ -198,6 +198,14 @@ public:
     // it sleeps in where the kernel tells; empty once it has ended.
     std::string processState() const;
     std::string waitChannel() const;
+    // The same of any process, such as a job that a shell in the terminal started.
+    static std::string processStateOf(int processId);
+    static std::string waitChannelOf(int processId);
+    // The text of /proc/PID/NAME; empty once the process has ended.
+    static std::string processFile(int processId, const char* name);
+    // The terminal's foreground process group, which a job-control shell gives each job; -1
+    // once the terminal is closed.
+    int foregroundProcessGroup() const;
 
 private:
     void start(const Launch& launch);

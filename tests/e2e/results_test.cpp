@@ -11,28 +11,31 @@ using testing_support::resultsHead;
 
 constexpr std::string_view leaveAlternateScreen = "\x1b[?1049l";
 
-// The ten answers of the search with one hit (N = 1, M = 0, RF = 900), with the given name.
-std::vector<std::string> oneHitSearch(std::string name) {
-    return {"899", "901", "900", "900", "100", "100", "2", "1", "1", std::move(name)};
-}
-
 struct FailureCase {
     const char* name;
     std::vector<std::string> answers;
     std::string report;
+    std::string explanation;  // after the terminal is given back, what fails named
 };
 
 TEST(ErrorReport, EveryFailureIsReportedOnTheScreenAndAgainAfterwards) {
     ScratchFolder scratch;
     std::filesystem::create_directory(scratch.path() / "folder");
     const FailureCase cases[] = {
-        {"an empty name", oneHitSearch(""), "Error 64  at pgm-ctr: 200 "},
+        {"an empty name", oneHitSearch(""), "Error 64  at pgm-ctr: 200 ",
+         "bad file name or port settings: an empty name"},
         {"a folder that does not exist", oneHitSearch("missing/out.txt"),
-         "Error 76  at pgm-ctr: 200 "},
-        {"a folder as the name", oneHitSearch("folder"), "Error 75  at pgm-ctr: 200 "},
-        {"a full disk", oneHitSearch("/dev/full"), "Error 61  at pgm-ctr: 210 "},
-        {"the keyboard", oneHitSearch("KYBD:"), "Error 54  at pgm-ctr: 210 "},
-        {"a number too large for a Single", {"1E39"}, "Error 6  at pgm-ctr: 110 "},
+         "Error 76  at pgm-ctr: 200 ", "path not found: \"missing/out.txt\""},
+        {"a folder as the name", oneHitSearch("folder"), "Error 75  at pgm-ctr: 200 ",
+         "access denied: \"folder\""},
+        {"a full disk", oneHitSearch("/dev/full"), "Error 61  at pgm-ctr: 210 ",
+         "disk full: \"/dev/full\""},
+        {"the keyboard", oneHitSearch("KYBD:"), "Error 54  at pgm-ctr: 210 ",
+         "results file not open for writing: KYBD: (the keyboard)"},
+        {"a number too large for a Single",
+         {"1E39"},
+         "Error 6  at pgm-ctr: 110 ",
+         "overflow: value too large"},
     };
     for (const FailureCase& c : cases) {
         ScratchFolder folder;
@@ -56,6 +59,10 @@ TEST(ErrorReport, EveryFailureIsReportedOnTheScreenAndAgainAfterwards) {
         EXPECT_EQ(session.rowText(1), "before the run") << c.name;
         EXPECT_EQ(session.rowText(2).rfind(c.report + "- ", 0), 0u)
             << c.name << ": " << session.rowText(2);
+        // Standard error is the terminal, which ends the line with CR LF.
+        const std::string reportLine = c.report + "- " + c.explanation + "\r\n";
+        EXPECT_NE(transcript.find(reportLine, leaving), std::string::npos)
+            << c.name << ": " << transcript.substr(leaving);
     }
 }
 

@@ -130,6 +130,13 @@ inline testing::AssertionResult terminalGivenBack(const PtySession& session) {
     return testing::AssertionSuccess();
 }
 
+// The terminal as the program holds it: alternate screen, cursor hidden, raw key input.
+inline bool terminalTaken(const PtySession& session) {
+    termios modes{};
+    return session.alternateScreen() && !session.cursorVisible() && session.terminalModes(modes) &&
+           (modes.c_lflag & ICANON) == 0;
+}
+
 // Waits for a prompt on its row, then types the answer and Enter.
 inline testing::AssertionResult answer(PtySession& session, int row, std::string_view prompt,
                                        std::string_view typed) {
@@ -241,6 +248,21 @@ inline SearchEnd searchToItsEnd(Launch launch, const std::vector<std::string>& a
     std::optional<std::string> file;
     if (std::filesystem::exists(folder.path() / answers.back())) file = folder.read(answers.back());
     return {file, status.value_or(ExitStatus{}), session.transcript(), screenAtEnd};
+}
+
+// The ten answers of the search with one hit (N = 1, M = 0, IF 100, LO 900, RF = 900), whose
+// results file is `name`.
+inline std::vector<std::string> oneHitSearch(std::string name) {
+    return {"899", "901", "900", "900", "100", "100", "2", "1", "1", std::move(name)};
+}
+
+inline const std::string firstPrompt = promptTexts[0] + "?";
+
+// Started, the first answer half typed: "12" on the first prompt's row.
+inline testing::AssertionResult startTyping(PtySession& session) {
+    if (auto shown = session.waitForRow(firstPromptRow, firstPrompt); !shown) return shown;
+    session.type("12");
+    return session.waitForRow(firstPromptRow, firstPrompt + " 12");
 }
 
 }  // namespace e2e

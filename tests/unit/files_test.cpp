@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,9 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+
+#include "platform/signals.h"
 
 namespace platform {
 namespace {
@@ -189,6 +193,83 @@ TEST(OpenFile, InterruptedOpenIsMadeAgain) {
     EXPECT_EQ(received, 'x');
     close(reader);
 }
+
+// A stop or continue sent to the process while a request waits in the thread that installed
+// the handlers ends the request: an open with nothing open, a write telling how many bytes it
+// took, so that it can go on from there. The signal is sent again and again from another thread
+// until the request returns, since it may come before the request waits.
+class JobControlSignalDuringAWait : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { platform::installSignalHandlers(); }
+    // Whatever the signals left is taken, once the stop watcher has reported the last of them,
+    // and a stop still pending dropped, so that no later test meets them.
+    void TearDown() override {
+        do {
+            platform::drainSignalWake();
+            platform::discardStopRequest();
+            (void)platform::takeJobSignal();
+        } while (wakeWithin(50));
+    }
+
+    static bool wakeWithin(int milliseconds) {
+        pollfd wait{platform::signalWakeDescriptor(), POLLIN, 0};
+        return ::poll(&wait, 1, milliseconds) == 1;
+    }
+
+    // Runs `request` here while another thread sends the signal until it returns.
+    void whileSignalled(const std::function<void()>& request) {
+        std::atomic<bool> waiting{true};
+        std::thread sender([&] {
+            while (waiting) {
+                ::kill(::getpid(), GetParam());
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        request();
+        waiting = false;
+        sender.join();
+    }
+};
+
+TEST_P(JobControlSignalDuringAWait, EndsAnOpenOfAFifoWithoutAReader) {
+    TempFolder folder;
+    const fs::path fifo = folder.path() / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FileHandle file;
+    RequestOutcome outcome;
+    whileSignalled([&] { outcome = openFile(fifo.string(), O_WRONLY, file); });
+    EXPECT_EQ(outcome.status, Status::interrupted);
+    EXPECT_FALSE(file.isOpen());
+}
+
+TEST_P(JobControlSignalDuringAWait, EndsAWriteThatWaitsTellingTheBytesTaken) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    ASSERT_GT(fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
+    std::string piece;
+    for (int i = 0; i < 200000; ++i) piece += static_cast<char>('a' + i % 26);
+
+    RequestOutcome first;
+    whileSignalled([&] { first = writeAll(ends[1], piece); });
+    ASSERT_EQ(first.status, Status::interrupted);
+    EXPECT_GT(first.bytesTaken, 0u) << "a full pipe holds some";
+    EXPECT_LT(first.bytesTaken, piece.size());
+    (void)platform::takeJobSignal();
+    // The rest, once the signal has been acted on, while a reader takes everything.
+    std::string received;
+    std::thread reader([&] { received = drain(ends[0]); });
+    const RequestOutcome rest = writeAll(ends[1], std::string_view(piece).substr(first.bytesTaken));
+    close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    EXPECT_TRUE(rest.ok());
+    EXPECT_TRUE(received == piece) << "bytes lost, doubled or out of order";
+}
+
+INSTANTIATE_TEST_SUITE_P(StopAndContinue, JobControlSignalDuringAWait,
+                         ::testing::Values(SIGTSTP, SIGCONT), [](const auto& info) {
+                             return info.param == SIGTSTP ? "Stop" : "Continue";
+                         });
 
 TEST(ClearNonBlocking, TheDescriptorWaitsAgain) {
     int ends[2];

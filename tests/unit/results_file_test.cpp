@@ -19,10 +19,12 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "core/request_sites.h"
 #include "core/results_format.h"
+#include "fake_terminal.h"
 #include "platform/system_media.h"
 #include "results/results_lines.h"
 #include "results_files.h"
@@ -454,6 +456,92 @@ TEST_F(SerialPortTest, PortThatDoesNotExist) {
                       Site::resultsCreate, c.what);
         expectFailure([&] { results.openResults("COM1:9601", Site::resultsCreate); }, 64,
                       Site::resultsCreate, std::string(c.what) + ", settings first");
+    }
+}
+
+// ---- Requests that a stop cut short ----
+
+// Media whose every request is cut short once, as by a SIGTSTP while it waits, before it is
+// done: an open answers interrupted, a write takes its first two bytes (at most) and answers
+// interrupted after them. Each interruption comes with the stop asked for at the terminal. The
+// bytes the channel took are kept in the order taken.
+class InterruptingMedia final : public ResultsMedia {
+public:
+    explicit InterruptingMedia(testing_support::FakeTerminal& terminal) : terminal_(terminal) {}
+
+    OpenedChannel createFile(const std::string&) override { return answer(); }
+    OpenedChannel openPrinter(std::size_t) override { return answer(); }
+    OpenedChannel openSerialPort(std::size_t, const SerialSettings&) override { return answer(); }
+    std::string printerName(std::size_t) const override { return "printer"; }
+    std::string serialPortName(std::size_t) const override { return "serial port"; }
+
+    std::string taken;
+    int interruptions = 0;
+
+private:
+    class Channel final : public MediaChannel {
+    public:
+        explicit Channel(InterruptingMedia& media) : media_(media) {}
+        MediaOutcome write(std::string_view bytes) override {
+            if (!std::exchange(cutShort_, !cutShort_)) {
+                const std::size_t count = std::min<std::size_t>(2, bytes.size());
+                media_.taken += bytes.substr(0, count);
+                return media_.interrupted(count);
+            }
+            media_.taken += bytes;
+            return MediaOutcome::done();
+        }
+        MediaOutcome close() noexcept override { return MediaOutcome::done(); }
+
+    private:
+        InterruptingMedia& media_;
+        bool cutShort_ = false;
+    };
+
+    MediaOutcome interrupted(std::size_t bytesTaken) {
+        ++interruptions;
+        terminal_.jobControl = console::TerminalIo::JobControl::stopRequested;
+        return MediaOutcome::interruptedAfter(bytesTaken);
+    }
+
+    OpenedChannel answer() {
+        if (!std::exchange(opened_, true)) return {interrupted(0), nullptr};
+        return {MediaOutcome::done(), std::make_unique<Channel>(*this)};
+    }
+
+    testing_support::FakeTerminal& terminal_;
+    bool opened_ = false;
+};
+
+// Each request cut short stops the program and is then made again, a write from its first byte
+// not taken: the file's bytes come out once each, in order, and an interrupted printer open is
+// no printer that does not answer (error 24).
+TEST(ResultsFileStops, ARequestCutShortStopsAndIsMadeAgainFromWhereItStopped) {
+    const std::string head = resultsHead();
+    std::string serialHead = head;
+    for (std::size_t at; (at = serialHead.find("\r\n")) != std::string::npos;) {
+        serialHead.erase(at + 1, 1);
+    }
+    const struct {
+        const char* name;
+        std::string expected;
+    } cases[] = {{"out.txt", head}, {"LPT1:", head}, {"COM1:", serialHead}};
+    for (const auto& c : cases) {
+        testing_support::FakeTerminal terminal;
+        Console console(&terminal);
+        console.setDisplayMode(9);
+        InterruptingMedia media(terminal);
+        ResultsFile results(console, media);
+        const auto failure = failureOf([&] {
+            results.openResults(c.name, Site::resultsCreate);
+            writeHeadLines(results);
+            results.closeResults(Site::resultsClose);
+        });
+        EXPECT_FALSE(failure) << c.name << ": error " << errorNumberValue(failure->errorNumber);
+        EXPECT_EQ(media.taken, c.expected) << c.name;
+        EXPECT_GT(media.interruptions, 1) << c.name;
+        EXPECT_EQ(terminal.stops, media.interruptions) << c.name << ": a stop for each";
+        EXPECT_FALSE(terminal.givenBack) << c.name << ": the terminal taken again";
     }
 }
 

@@ -17,6 +17,12 @@ namespace {
 const std::string head = testing_support::resultsHead();
 const std::string& headingLine = core::headingLine();
 
+// The file with each CR LF turned into CR alone.
+std::string crAlone(std::string file) {
+    for (std::size_t at; (at = file.find("\r\n")) != std::string::npos;) file.erase(at + 1, 1);
+    return file;
+}
+
 std::string withLineFeedsOnly(std::string text) {
     std::erase(text, '\r');
     return text;
@@ -98,6 +104,9 @@ TEST(ResultsReader, RefusesWhatIsNotAResultsFileNamingTheLineAndWhatWasExpected)
         {"a text file", "hello\nworld\n", 1, "the heading line"},
         {"a binary file", std::string("\x89PNG\r\n\x1a\n\0\0", 10), 1, "the heading line"},
         {"a heading without the lone TAB", headingLine + "\r\n" + hit, 2, "a lone TAB"},
+        {"CR line ends, no hits", crAlone(head), 1, "the lines end in CR alone"},
+        {"CR line ends, more than a line's length", crAlone(head + hit + hit + hit + hit + hit), 1,
+         "the lines end in CR alone"},
         {"an empty line among the hits", head + hit + "\r\n" + hit, 4,
          "the line ends after 0 characters"},
         {"four numbers", head + "\t 1 \t 1 \t 100 \t 1000 \r\n", 3, "ends after"},

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <vector>
 
 #include "core/termination.h"
 
@@ -101,7 +104,21 @@ TEST(SignalSetupTest, ResizeIsTakenOnceAndWakesTheWait) {
     EXPECT_NO_THROW(platform::throwIfTerminating());
 }
 
-// The later of a stop and a continue counts, and each is taken once.
+// The job-control signal taken, waiting up to a few seconds for the stop watcher to report one.
+platform::JobSignal jobSignalWithin(int tries) {
+    for (int k = 0; k < tries; ++k) {
+        pollfd wait{platform::signalWakeDescriptor(), POLLIN, 0};
+        (void)::poll(&wait, 1, 100);
+        platform::drainSignalWake();
+        if (const auto taken = platform::takeJobSignal(); taken != platform::JobSignal::none) {
+            return taken;
+        }
+    }
+    return platform::JobSignal::none;
+}
+
+// The later of a stop and a continue counts, each taken once; a stop is taken only while its
+// SIGTSTP is pending, which a later SIGCONT discards. Sent to the process, as from outside.
 TEST(SignalSetupTest, JobControlSignalsTheLaterCounts) {
     using platform::JobSignal;
     platform::installSignalHandlers();
@@ -111,16 +128,69 @@ TEST(SignalSetupTest, JobControlSignalsTheLaterCounts) {
     } cases[] = {
         {{SIGTSTP}, JobSignal::stop},
         {{SIGCONT}, JobSignal::resume},
-        {{SIGTSTP, SIGCONT}, JobSignal::resume},
         {{SIGCONT, SIGTSTP}, JobSignal::stop},
     };
     for (const auto& c : cases) {
-        for (const int signalNumber : c.sent) std::raise(signalNumber);
-        EXPECT_TRUE(platform::terminalSignalWaiting());
-        EXPECT_EQ(platform::takeJobSignal(), c.taken);
+        for (const int signalNumber : c.sent) ::kill(::getpid(), signalNumber);
+        EXPECT_EQ(jobSignalWithin(50), c.taken);
+        platform::discardStopRequest();
         EXPECT_EQ(platform::takeJobSignal(), JobSignal::none);
     }
-    platform::drainSignalWake();
+    // The continue discards the stop, whenever the watcher reports it.
+    ::kill(::getpid(), SIGTSTP);
+    ::kill(::getpid(), SIGCONT);
+    for (int take = 0; take < 2; ++take) EXPECT_NE(jobSignalWithin(5), JobSignal::stop);
+}
+
+// The stop as the program makes it, in stop_probe: `job` or its own session, the signals sent
+// after the stop request, and whether it stops.
+struct StopCase {
+    const char* name;
+    const char* where;
+    std::vector<const char*> afterRequest;
+    bool stops;
+};
+
+// Whether the probe stopped before it ended with status 0; each stop is continued at once.
+testing::AssertionResult endsAfterStopping(pid_t child, bool& stopped) {
+    stopped = false;
+    for (;;) {
+        int status = 0;
+        if (::waitpid(child, &status, WUNTRACED) < 0) {
+            if (errno == EINTR) continue;
+            return testing::AssertionFailure() << "waitpid: " << std::strerror(errno);
+        }
+        if (WIFSTOPPED(status)) {
+            stopped = true;
+            ::kill(child, SIGCONT);
+            continue;
+        }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "ended with status " << status;
+    }
+}
+
+TEST(StopTest, StopsUnlessContinuedSinceTheRequestOrTheStopIsVoid) {
+    const StopCase cases[] = {
+        {"a job, no continue since the request", "job", {}, true},
+        {"a job continued after the request", "job", {"CONT"}, false},
+        {"a job continued, then asked again", "job", {"CONT", "TSTP"}, true},
+        {"a session leader's group, orphaned", "session", {}, false},
+    };
+    for (const StopCase& c : cases) {
+        std::vector<const char*> arguments = {STOP_PROBE, c.where};
+        arguments.insert(arguments.end(), c.afterRequest.begin(), c.afterRequest.end());
+        arguments.push_back(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execv(STOP_PROBE, const_cast<char* const*>(arguments.data()));
+            _exit(127);
+        }
+        bool stopped = false;
+        ASSERT_TRUE(endsAfterStopping(child, stopped)) << c.name;
+        EXPECT_EQ(stopped, c.stops) << c.name;
+    }
 }
 
 TEST(SignalSetupTest, AWriteBeyondTheFileSizeLimitFailsInsteadOfKilling) {

@@ -65,13 +65,16 @@ TEST(SystemErrorNumbers, CodesBeyondTheErrnoMapping) {
 }
 
 // What the media say happened, before any table: each status has its own number, and a failure
-// its cause's.
+// its cause's; a request done or interrupted (0 here) has none.
 TEST(SystemErrorNumbers, FromTheMediasOutcome) {
     using Status = MediaOutcome::Status;
     const struct {
         MediaOutcome outcome;
         std::uint16_t errorNumber;
     } cases[] = {
+        {MediaOutcome::done(), 0},
+        {MediaOutcome::interruptedAfter(0), 0},
+        {MediaOutcome::interruptedAfter(3), 0},
         {MediaOutcome::of(Status::diskFull), 61},
         {MediaOutcome::of(Status::missing), 68},
         {MediaOutcome::of(Status::busy), 55},
@@ -83,7 +86,8 @@ TEST(SystemErrorNumbers, FromTheMediasOutcome) {
         {MediaOutcome::failedWith({SystemFailure::Table::deviceFailure, 0}), 70},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(errorNumberValue(errorNumberOf(c.outcome)), c.errorNumber)
+        const auto number = errorNumberOf(c.outcome);
+        EXPECT_EQ(number ? errorNumberValue(*number) : 0, c.errorNumber)
             << "status " << int(c.outcome.status) << ", code " << int(c.outcome.cause.code);
     }
 }

@@ -38,12 +38,14 @@ public:
     // typed meanwhile are kept.
     virtual void takeBack() = 0;
 
-    // A stop asked for from outside, or a continue after a stop the program could not see.
+    // A stop asked for from outside, or a continue after a stop the program could not see. A
+    // stop that the system could not carry out is none.
     enum class JobControl { none, stopRequested, continued };
     virtual JobControl takeJobControl() = 0;
 
-    // Stops the process until it is continued, then takes the terminal back. The caller has
-    // given the terminal back before.
+    // Stops the process until it is continued, then takes the terminal back; when a continue
+    // has come since the stop was asked for, it takes the terminal back without stopping. The
+    // caller has given the terminal back before.
     virtual void stopUntilContinued() = 0;
 
     // Ends the run with core::TerminationRequested once a termination has been asked for from

@@ -39,13 +39,21 @@ struct MediaOutcome {
         outOfPaper,    // a printer's answer after a character
         deviceError,   // a printer's answer after a character: off-line or failing
         failed,        // any other failure, with its cause
+        // No failure: a stop or continue asked for from outside cut the request short while it
+        // waited (for a FIFO's reader, a device taking bytes). Once the program has acted on it,
+        // the same request is made again, a write from its first byte not taken.
+        interrupted,
     };
     Status status = Status::done;
-    SystemFailure cause{};  // set when failed
+    SystemFailure cause{};       // set when failed
+    std::size_t bytesTaken = 0;  // of a write, set when interrupted
 
     static MediaOutcome done() { return {}; }
     static MediaOutcome of(Status status) { return {status, {}}; }
     static MediaOutcome failedWith(SystemFailure cause) { return {Status::failed, cause}; }
+    static MediaOutcome interruptedAfter(std::size_t bytesTaken) {
+        return {Status::interrupted, {}, bytesTaken};
+    }
     bool ok() const { return status == Status::done; }
 
     friend bool operator==(const MediaOutcome&, const MediaOutcome&) = default;
@@ -81,7 +89,7 @@ constexpr bool offersSerialSpeed(std::uint32_t speed) {
 
 // An open disk file, printer or serial port. A write is one request for all of its bytes; a
 // serial port sends them a character at a time, and a printer answers after each character.
-// Destroying a channel closes it without a word.
+// A close is never interrupted. Destroying a channel closes it without a word.
 class MediaChannel {
 public:
     virtual ~MediaChannel() = default;
@@ -108,6 +116,11 @@ public:
 
     // Serial port 1 or 2 as index 0 or 1, set up for output.
     virtual OpenedChannel openSerialPort(std::size_t index, const SerialSettings& settings) = 0;
+
+    // What the system calls printer `index` and serial port `index`, for the explanation of a
+    // failure ("/dev/lp0").
+    virtual std::string printerName(std::size_t index) const = 0;
+    virtual std::string serialPortName(std::size_t index) const = 0;
 };
 
 }  // namespace results
