@@ -1,0 +1,26 @@
+// The results file's media on Windows: disk files by the name as typed, and the printers and
+// serial ports under the device names (devices.h).
+#pragma once
+
+#include "results/seam/results_media.h"
+#include "windows/devices.h"
+
+namespace windows {
+
+class SystemMedia final : public results::ResultsMedia {
+public:
+    explicit SystemMedia(DevicePaths paths = defaultDevicePaths()) : paths_(std::move(paths)) {}
+
+    results::OpenedChannel createFile(const std::string& path) override;
+    results::OpenedChannel openPrinter(std::size_t index) override;
+    results::OpenedChannel openSerialPort(std::size_t index,
+                                          const results::SerialSettings& settings) override;
+
+private:
+    DevicePaths paths_;
+};
+
+// The media's outcome of a request this platform made.
+results::MediaOutcome mediaOutcomeOf(const RequestOutcome& outcome);
+
+}  // namespace windows
