@@ -6,11 +6,10 @@ bool readConsoleState(HANDLE input, HANDLE output, ConsoleState& state) {
     if (!::GetConsoleMode(input, &state.inputMode)) return false;
     if (!::GetConsoleMode(output, &state.outputMode)) return false;
     state.outputCodePage = ::GetConsoleOutputCP();
-    return ::GetConsoleCursorInfo(output, &state.cursor) != 0;
+    return state.outputCodePage != 0;
 }
 
 void restoreConsoleState(HANDLE input, HANDLE output, const ConsoleState& state) noexcept {
-    (void)::SetConsoleCursorInfo(output, &state.cursor);
     (void)::SetConsoleOutputCP(state.outputCodePage);
     (void)::SetConsoleMode(output, state.outputMode);
     (void)::SetConsoleMode(input, state.inputMode);

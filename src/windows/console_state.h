@@ -1,5 +1,5 @@
-// The console's state that the program changes and gives back: the input and output modes, the
-// output code page and the cursor's shape and visibility.
+// The console's state that the program changes and gives back: the input and output modes and
+// the output code page.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +10,6 @@ struct ConsoleState {
     DWORD inputMode = 0;
     DWORD outputMode = 0;
     UINT outputCodePage = 0;
-    CONSOLE_CURSOR_INFO cursor{};
 };
 
 // False when either handle is no console.

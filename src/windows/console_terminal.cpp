@@ -9,27 +9,20 @@ namespace windows {
 namespace {
 
 // The modes of the run: the console interprets the renderer's sequences, and neither wraps at
-// the right edge (the renderer places every cell itself; wine's console, which passes sequences
-// through, would count their bytes as columns and break its output every 80 of them) nor adds
-// line ends; keys arrive as records, none of them taken by the console itself (no line editing,
-// no echo, and Ctrl-C a key like any other), with the window's size changes among them.
+// the right edge (the renderer places every cell itself) nor adds line ends; keys arrive as
+// records, none of them taken by the console itself (no line editing, no echo, and Ctrl-C a key
+// like any other), with the window's size changes among them.
 constexpr DWORD outputModes =
     ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
 constexpr DWORD inputModes = ENABLE_VIRTUAL_TERMINAL_INPUT | ENABLE_WINDOW_INPUT;
 
 // Takes the program's modes; false when the console cannot show the screen.
-bool takeModes(HANDLE input, HANDLE output, const ConsoleState& saved) {
+bool takeModes(HANDLE input, HANDLE output) {
     if (!::SetConsoleMode(output, outputModes)) return false;
     // Without virtual-terminal input the records still carry the keys, which key_records.h
     // turns into the same bytes.
     if (!::SetConsoleMode(input, inputModes)) (void)::SetConsoleMode(input, ENABLE_WINDOW_INPUT);
-    if (!::SetConsoleOutputCP(CP_UTF8)) return false;
-    // The renderer hides the cursor with its own sequence too; a console that passes sequences
-    // through to a terminal (wine's) shows its own cursor around every write unless told.
-    CONSOLE_CURSOR_INFO hidden = saved.cursor;
-    hidden.bVisible = FALSE;
-    (void)::SetConsoleCursorInfo(output, &hidden);
-    return true;
+    return ::SetConsoleOutputCP(CP_UTF8) != 0;
 }
 
 }  // namespace
@@ -46,9 +39,10 @@ std::unique_ptr<ConsoleTerminal> ConsoleTerminal::open(std::string_view* refusal
     if (!::GetConsoleMode(output, &mode)) return refuse("standard output is not a console");
     ConsoleState saved;
     if (!readConsoleState(input, output, saved)) return refuse("the console cannot be read");
-    if (!takeModes(input, output, saved)) {
+    if (!takeModes(input, output)) {
         restoreConsoleState(input, output, saved);
-        return refuse("the console takes no virtual-terminal sequences (Windows 10 or later)");
+        return refuse(
+            "the console takes no virtual-terminal sequences or UTF-8 (Windows 10 or later)");
     }
     return std::unique_ptr<ConsoleTerminal>(new ConsoleTerminal(input, output, saved));
 }
@@ -91,7 +85,7 @@ void ConsoleTerminal::giveBack(std::string_view closingBytes) noexcept {
 
 void ConsoleTerminal::takeBack() {
     givenBack_ = false;
-    (void)takeModes(input_, output_, saved_);
+    (void)takeModes(input_, output_);
     keys_.start();
     if (!closingOnCrash_.empty()) {
         restoreConsoleOnCrash(input_, output_, stream(), saved_, closingOnCrash_);

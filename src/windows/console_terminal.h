@@ -1,7 +1,6 @@
-// The Windows console as the program's terminal: its modes, output code page and cursor saved
-// and switched at start (virtual-terminal output and input, UTF-8, cursor hidden), given back on
-// every way out, and the byte-level write, read, size and resize behind the console's TerminalIo
-// seam.
+// The Windows console as the program's terminal: its modes and output code page saved and
+// switched at start (virtual-terminal output and input, UTF-8), given back on every way out, and
+// the byte-level write, read, size and resize behind the console's TerminalIo seam.
 #pragma once
 
 #include <windows.h>
