@@ -13,6 +13,9 @@ folder=$(cd "$(dirname "$program")" && pwd)
 export WINEPREFIX="${WINEPREFIX:-$folder/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 
+# The terminal's interrupt reaches wine too; this script outlives it to report wine's own
+# status (a trap, unlike an ignored signal, is not passed on to wine).
+trap : INT
 saved=
 if [ -t 0 ]; then
     saved=$(stty -g)

@@ -15,6 +15,7 @@
 #include "results/results_lines.h"
 #include "results_files.h"
 #include "windows/devices.h"
+#include "windows/files.h"
 #include "windows/system_media.h"
 
 namespace windows {
@@ -225,6 +226,13 @@ TEST_F(WindowsMediaTest, SerialPortThatDoesNotExist) {
         expectFailure([&] { results.openResults("COM1:9601", Site::resultsCreate); }, 64,
                       Site::resultsCreate, std::string(c.what) + ", settings first");
     }
+}
+
+// The program's texts are in the PC character set, whatever code page Windows is set to.
+TEST(WindowsFileNames, BytesAreThePcCharacterSetsCharacters) {
+    EXPECT_EQ(wideName("res.txt"), L"res.txt");
+    EXPECT_EQ(wideName("\x82\x9c\xe1"), L"\u00e9\u00a3\u00df");
+    EXPECT_EQ(wideName(""), L"");
 }
 
 TEST(WindowsSerialSettings, TheDcbTheSettingsAskFor) {
