@@ -8,3 +8,9 @@ endif()
 # std::thread are linked in, so that a user's machine needs nothing but Windows and its own C
 # runtime (msvcrt.dll).
 add_link_options(-static)
+
+# GCC for mingw-w64 cannot align the stack beyond the 16 bytes Windows keeps (GCC bug 54412), so
+# an AVX2 or AVX-512 kernel that spills a 32- or 64-byte vector to the stack with an aligned move
+# can fault. The assembler encodes every aligned vector move as its unaligned twin, which is as
+# fast on aligned data.
+add_compile_options(-Wa,-muse-unaligned-vector-move)
