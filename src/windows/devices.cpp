@@ -93,7 +93,7 @@ void describe(DCB& dcb, const SerialSettings& settings) {
 }
 
 MediaOutcome SerialPort::open(const std::string& path, const SerialSettings& settings) {
-    (void)close();
+    port_.closeQuietly();
     FileHandle port;
     const RequestOutcome opened = openExisting(path, GENERIC_READ | GENERIC_WRITE, port);
     if (!opened.ok()) {
@@ -116,7 +116,7 @@ MediaOutcome SerialPort::open(const std::string& path, const SerialSettings& set
     return MediaOutcome::done();
 }
 
-MediaOutcome SerialPort::send(std::string_view characters) {
+MediaOutcome SerialPort::write(std::string_view characters) {
     for (const char character : characters) {
         for (;;) {
             if (watchCarrier_ && carrierLost(port_.handle())) {
@@ -132,6 +132,8 @@ MediaOutcome SerialPort::send(std::string_view characters) {
     }
     return MediaOutcome::done();
 }
+
+MediaOutcome SerialPort::close() noexcept { return mediaOutcomeOf(port_.close()); }
 
 namespace {
 
@@ -179,6 +181,15 @@ MediaOutcome PrinterPort::open(const std::string& path) {
     port_ = std::move(port);
     return MediaOutcome::done();
 }
+
+MediaOutcome PrinterPort::write(std::string_view characters) {
+    for (const char character : characters) {
+        if (const MediaOutcome answer = send(character); !answer.ok()) return answer;
+    }
+    return MediaOutcome::done();
+}
+
+MediaOutcome PrinterPort::close() noexcept { return mediaOutcomeOf(port_.close()); }
 
 MediaOutcome PrinterPort::send(char character) {
     for (;;) {

@@ -30,7 +30,7 @@ void describe(DCB& dcb, const results::SerialSettings& settings);
 
 // A serial port opened and set up for output, for this program alone (Windows lets no two
 // programs hold a port).
-class SerialPort {
+class SerialPort final : public results::MediaChannel {
 public:
     // `missing`: no such port, or nothing behind the name that is one; `busy`: another program
     // holds it; `notAnswering`: DS or CD asked for a line that is down.
@@ -39,9 +39,9 @@ public:
     // One character at a time, each its own request. A character the port cannot send yet (CTS
     // down) is tried again until it goes, or until a termination is asked for. With CD, a
     // carrier lost on the way fails the write as a device fault.
-    results::MediaOutcome send(std::string_view characters);
+    results::MediaOutcome write(std::string_view characters) override;
 
-    RequestOutcome close() noexcept { return port_.close(); }
+    results::MediaOutcome close() noexcept override;
 
 private:
     FileHandle port_;
@@ -49,18 +49,20 @@ private:
 };
 
 // A printer port. A name that is a plain file is a printer that is always ready.
-class PrinterPort {
+class PrinterPort final : public results::MediaChannel {
 public:
     results::MediaOutcome open(const std::string& path);
 
-    // Sends one character and returns the printer's answer after it: done, outOfPaper,
-    // deviceError or notAnswering. A printer that takes nothing yet is tried again until it
-    // does, or until a termination is asked for.
-    results::MediaOutcome send(char character);
+    // One character at a time, each followed by the printer's answer: done, outOfPaper,
+    // deviceError or notAnswering, the first that is not done ending the write. A printer that
+    // takes nothing yet is tried again until it does, or until a termination is asked for.
+    results::MediaOutcome write(std::string_view characters) override;
 
-    RequestOutcome close() noexcept { return port_.close(); }
+    results::MediaOutcome close() noexcept override;
 
 private:
+    results::MediaOutcome send(char character);
+
     FileHandle port_;
 };
 

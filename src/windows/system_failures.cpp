@@ -58,6 +58,17 @@ results::SystemFailure systemFailureOf(DWORD error) {
     return anyOtherFailure;
 }
 
+results::MediaOutcome mediaOutcomeOf(const RequestOutcome& outcome) {
+    using results::MediaOutcome;
+    switch (outcome.status) {
+        case RequestOutcome::Status::done: return MediaOutcome::done();
+        case RequestOutcome::Status::diskFull:
+            return MediaOutcome::of(MediaOutcome::Status::diskFull);
+        case RequestOutcome::Status::failed: break;
+    }
+    return MediaOutcome::failedWith(systemFailureOf(outcome.error));
+}
+
 bool meansDiskFull(DWORD error) {
     return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ||
            error == ERROR_FILE_TOO_LARGE;

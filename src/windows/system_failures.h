@@ -6,12 +6,16 @@
 #include <windows.h>
 
 #include "results/seam/results_media.h"
+#include "windows/files.h"
 
 namespace windows {
 
 // The code of the failure; one without an entry of its own is the operating-system code for any
 // other failure.
 results::SystemFailure systemFailureOf(DWORD error);
+
+// The media's outcome of a request this platform made.
+results::MediaOutcome mediaOutcomeOf(const RequestOutcome& outcome);
 
 // A write that failed for want of room: a full disk, or the largest file size reached.
 bool meansDiskFull(DWORD error);

@@ -9,16 +9,6 @@ namespace windows {
 using results::MediaOutcome;
 using results::OpenedChannel;
 
-results::MediaOutcome mediaOutcomeOf(const RequestOutcome& outcome) {
-    switch (outcome.status) {
-        case RequestOutcome::Status::done: return MediaOutcome::done();
-        case RequestOutcome::Status::diskFull:
-            return MediaOutcome::of(MediaOutcome::Status::diskFull);
-        case RequestOutcome::Status::failed: break;
-    }
-    return MediaOutcome::failedWith(systemFailureOf(outcome.error));
-}
-
 namespace {
 
 class DiskFile final : public results::MediaChannel {
@@ -29,27 +19,6 @@ public:
         return mediaOutcomeOf(writeAll(file.handle(), bytes));
     }
     MediaOutcome close() noexcept override { return mediaOutcomeOf(file.close()); }
-};
-
-class SerialLine final : public results::MediaChannel {
-public:
-    SerialPort port;
-
-    MediaOutcome write(std::string_view bytes) override { return port.send(bytes); }
-    MediaOutcome close() noexcept override { return mediaOutcomeOf(port.close()); }
-};
-
-class Printer final : public results::MediaChannel {
-public:
-    PrinterPort port;
-
-    MediaOutcome write(std::string_view bytes) override {
-        for (const char character : bytes) {
-            if (const MediaOutcome answer = port.send(character); !answer.ok()) return answer;
-        }
-        return MediaOutcome::done();
-    }
-    MediaOutcome close() noexcept override { return mediaOutcomeOf(port.close()); }
 };
 
 // The channel when its request was done; the outcome either way.
@@ -70,16 +39,16 @@ OpenedChannel SystemMedia::createFile(const std::string& path) {
 }
 
 OpenedChannel SystemMedia::openPrinter(std::size_t index) {
-    auto printer = std::make_unique<Printer>();
-    const MediaOutcome opened = printer->port.open(paths_.printers.at(index));
+    auto printer = std::make_unique<PrinterPort>();
+    const MediaOutcome opened = printer->open(paths_.printers.at(index));
     return openedIf(opened, std::move(printer));
 }
 
 OpenedChannel SystemMedia::openSerialPort(std::size_t index,
                                           const results::SerialSettings& settings) {
-    auto line = std::make_unique<SerialLine>();
-    const MediaOutcome opened = line->port.open(paths_.serialPorts.at(index), settings);
-    return openedIf(opened, std::move(line));
+    auto port = std::make_unique<SerialPort>();
+    const MediaOutcome opened = port->open(paths_.serialPorts.at(index), settings);
+    return openedIf(opened, std::move(port));
 }
 
 }  // namespace windows

@@ -20,7 +20,4 @@ private:
     DevicePaths paths_;
 };
 
-// The media's outcome of a request this platform made.
-results::MediaOutcome mediaOutcomeOf(const RequestOutcome& outcome);
-
 }  // namespace windows

@@ -4,13 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
-#include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "core/request_sites.h"
+#include "request_failures.h"
 #include "results/results_file.h"
 #include "results/results_lines.h"
 #include "results_files.h"
@@ -23,38 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using console::Console;
-using core::errorNumberValue;
-using core::FatalError;
 using core::Single;
 using core::Site;
-using core::siteNumber;
 using results::Parity;
 using results::ResultsFile;
 using results::SerialSettings;
+using testing_support::expectFailure;
 using testing_support::hitLineOf;
+using testing_support::readFile;
 using testing_support::resultsHead;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::optional<FatalError> failureOf(const std::function<void()>& request) {
-    try {
-        request();
-    } catch (const FatalError& failure) {
-        return failure;
-    }
-    return std::nullopt;
-}
-
-void expectFailure(const std::function<void()>& request, std::uint16_t errorNumber, Site site,
-                   const std::string& what) {
-    const auto failure = failureOf(request);
-    ASSERT_TRUE(failure.has_value()) << what << ": no failure";
-    EXPECT_EQ(errorNumberValue(failure->errorNumber), errorNumber) << what;
-    EXPECT_EQ(siteNumber(failure->site), siteNumber(site)) << what;
-}
 
 // Wine keeps the read-only attribute as Unix permissions, which root does not heed.
 bool writableDespiteReadOnly(const std::string& name) {
