@@ -1,8 +1,8 @@
 // A test program for the Windows console, run under wine in the pseudo-terminal harness: takes
 // the console as the program does, shows an alternate screen, prints the value of every key
 // byte it reads, and reports on the way out whether the console's state came back as it was.
-// Keys: q ends it normally; c crashes (an access violation); a aborts. A termination ends it
-// with its status.
+// Keys: q ends it normally; r changes the console's size as a resized window does; c crashes
+// (an access violation); a aborts. A termination ends it with its status.
 #include <windows.h>
 
 #include <cstdio>
@@ -30,8 +30,17 @@ windows::ConsoleState currentState() {
     return state;
 }
 
+// The console's buffer and window made 30 rows of 100 columns.
+void resizeConsole() {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetConsoleScreenBufferSize(output, COORD{100, 30});
+    const SMALL_RECT window{0, 0, 99, 29};
+    SetConsoleWindowInfo(output, TRUE, &window);
+}
+
 void actOn(char key) {
     switch (key) {
+        case 'r': resizeConsole(); break;
         case 'c': *static_cast<volatile int*>(nullptr) = 0; break;
         case 'a': std::abort();
         default: break;
@@ -43,6 +52,11 @@ void echoKeys(console::TerminalIo& terminal) {
     for (;;) {
         char buffer[256];
         const std::size_t count = terminal.read(buffer, sizeof buffer, -1);
+        if (terminal.takeResize()) {
+            const console::TerminalSize size = terminal.size();
+            terminal.write(" resize=" + std::to_string(size.rows) + "x" +
+                           std::to_string(size.columns));
+        }
         std::string values;
         bool quit = false;
         for (std::size_t i = 0; i < count; ++i) {

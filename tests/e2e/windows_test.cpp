@@ -170,6 +170,20 @@ TEST(WindowsConsole, KeysArriveAsTheTerminalSentThem) {
     EXPECT_EQ(session.waitForExit(wineStart), ExitStatus::ofCode(0));
 }
 
+// Wine's terminal never changes the console's size, but the console reports its own changes.
+TEST(WindowsConsole, ANewSizeIsReported) {
+    SKIP_WITHOUT_WINDOWS_BUILD();
+    ScratchFolder folder;
+    PtySession session(windowsLaunch("console_probe.exe", folder));
+    ASSERT_TRUE(probeReady(session));
+    session.type("r");
+    EXPECT_TRUE(session.waitUntil(
+        [&] { return printedValues(session).find("resize=30x100") != std::string::npos; },
+        "the new size"));
+    session.type("q");
+    EXPECT_EQ(session.waitForExit(wineStart), ExitStatus::ofCode(0));
+}
+
 // Each way out gives the console its state back (the probe checks) and the terminal its screen
 // and modes. Wine raises no Ctrl-Break event (it refuses one asked for, and no key sends it);
 // Ctrl-C, which wine's terminal turns into the console's Ctrl-C event, goes the same way.
