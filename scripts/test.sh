@@ -59,16 +59,15 @@ cmake --build build/clang -j "$jobs"
 
 # Windows: the programs, the Windows platform's tests and those that need no terminal, with
 # GoogleTest built from Debian's sources; ctest runs them under wine (the toolchain file names
-# scripts/wine.sh). Wine's prefix, build/windows/wine, is made before any test starts wine, and
-# its server is kept up until the end rather than started again for every program.
+# scripts/wine.sh). Wine's prefix, build/windows/wine, is made, and its making finished, before
+# any test starts wine, so that no two programs make it at once.
 cmake -S . -B build/windows --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON \
       -DSPURSEARCH_GTEST_SOURCES=/usr/src/googletest -DSPURSEARCH_WERROR=ON
 cmake --build build/windows -j "$jobs"
 export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all
 wine wineboot --init
-wineserver --persistent
-trap 'wineserver --kill || true' EXIT
+wineserver --wait
 
 # The end-to-end tests compare the aarch64 program's results files with this build's, then the
 # clang program's and the Windows program's, and run the Windows programs in a terminal.
