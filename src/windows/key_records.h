@@ -1,8 +1,5 @@
 // Turns the console's key records back into the bytes a terminal sends for the keys, which the
-// console's key decoder reads as it reads a Linux terminal. A console in virtual-terminal input
-// mode already hands over those bytes one character a record; records that carry a virtual key
-// instead (wine's console, or keys typed before the mode was set) are given the xterm sequence
-// of their key. Pure: records in, bytes out.
+// console's key decoder reads as it reads a Linux terminal. Pure: records in, bytes out.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +8,10 @@
 
 namespace windows {
 
+// A console in virtual-terminal input mode hands over the terminal's bytes one character a
+// record; records that carry a virtual key instead (wine's console, or keys typed before the
+// mode was set) are given the xterm sequence of their key.
+//
 // A record's character goes out as UTF-8, after ESC while Alt is held (a terminal's meta
 // prefix; AltGr, which Windows reports as right Alt with left Ctrl, is no Alt), and Shift-Tab as
 // CSI Z. A record without a character, by its virtual key and with the xterm modifier parameter

@@ -1,7 +1,6 @@
-// Terminations asked for from outside, and crashes. The console's control events and the quit
-// key only record the exit status and wake the console's waits; the program acts on it at its
-// next check, so the console is given back by ordinary code on the way out. Only a crash, after
-// which no ordinary code can be trusted, gives the console back from inside its handler.
+// Terminations asked for from outside, and crashes. A control event or the quit key only
+// records the exit status and wakes the console's waits, for ordinary code to give the console
+// back on the way out; only a crash gives it back from inside its handler.
 #pragma once
 
 #include <windows.h>

@@ -30,9 +30,7 @@ Launch windowsLaunch(const std::string& program, const ScratchFolder& folder, in
     return launch;
 }
 
-#define SKIP_WITHOUT_WINDOWS_BUILD()                                                   \
-    if (windowsBuild().empty()) GTEST_SKIP() << "SPURSEARCH_WINDOWS_BUILD is not set"; \
-    static_assert(true)
+constexpr const char* noWindowsBuild = "SPURSEARCH_WINDOWS_BUILD is not set";
 
 // The 2.4 GHz plan: 612 hits on 36 pages.
 const std::vector<std::string> planAnswers = {"2400", "2483.5", "2000", "2450", "50",
@@ -53,7 +51,7 @@ FirstPage firstPageOf(PtySession& session) {
 }
 
 TEST(WindowsSearch, ShowsTheLinuxProgramsScreenAndTheQuitKeyGivesTheTerminalBack) {
-    SKIP_WITHOUT_WINDOWS_BUILD();
+    if (windowsBuild().empty()) GTEST_SKIP() << noWindowsBuild;
     ScratchFolder nativeFolder;
     PtySession native(spursearchLaunch(nativeFolder));
     const FirstPage expected = firstPageOf(native);
@@ -80,7 +78,7 @@ TEST(WindowsSearch, ShowsTheLinuxProgramsScreenAndTheQuitKeyGivesTheTerminalBack
 
 // The report is written again to standard error once the console is given back.
 TEST(WindowsSearch, FailuresEndWithTheirReport) {
-    SKIP_WITHOUT_WINDOWS_BUILD();
+    if (windowsBuild().empty()) GTEST_SKIP() << noWindowsBuild;
     const struct {
         const char* what;
         int rows;
@@ -129,7 +127,7 @@ std::string printedValues(const PtySession& session) {
 }
 
 TEST(WindowsConsole, KeysArriveAsTheTerminalSentThem) {
-    SKIP_WITHOUT_WINDOWS_BUILD();
+    if (windowsBuild().empty()) GTEST_SKIP() << noWindowsBuild;
     ScratchFolder folder;
     PtySession session(windowsLaunch("console_probe.exe", folder));
     session.type("xyz");  // typed before the console is taken
@@ -172,7 +170,7 @@ TEST(WindowsConsole, KeysArriveAsTheTerminalSentThem) {
 
 // Wine's terminal never changes the console's size, but the console reports its own changes.
 TEST(WindowsConsole, ANewSizeIsReported) {
-    SKIP_WITHOUT_WINDOWS_BUILD();
+    if (windowsBuild().empty()) GTEST_SKIP() << noWindowsBuild;
     ScratchFolder folder;
     PtySession session(windowsLaunch("console_probe.exe", folder));
     ASSERT_TRUE(probeReady(session));
@@ -188,7 +186,7 @@ TEST(WindowsConsole, ANewSizeIsReported) {
 // and modes. Wine raises no Ctrl-Break event (it refuses one asked for, and no key sends it);
 // Ctrl-C, which wine's terminal turns into the console's Ctrl-C event, goes the same way.
 TEST(WindowsConsole, EveryWayOutGivesTheConsoleBack) {
-    SKIP_WITHOUT_WINDOWS_BUILD();
+    if (windowsBuild().empty()) GTEST_SKIP() << noWindowsBuild;
     const struct {
         const char* what;
         std::string typed;
