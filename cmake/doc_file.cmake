@@ -1,10 +1,11 @@
 # Makes one installed documentation file from its source in the tree, at build time:
-#   cmake -DKIND=manual|changelog|copyright -DSOURCE=... -DOUTPUT=... [-DPACKAGE=...]
+#   cmake -DKIND=manual|text|changelog|copyright -DSOURCE=... -DOUTPUT=... [-DPACKAGE=...]
 #         [-DMAINTAINER=...] -P doc_file.cmake
 # manual: the page compressed as Debian wants it (gzip -9n: no name, no time stamp, so the same
-# page gives the same bytes). changelog: CHANGELOG.md rewritten as a Debian changelog, which is
-# what a native package's changelog.gz must be, then compressed. copyright: LICENSE in Debian's
-# machine-readable copyright format.
+# page gives the same bytes). text: the page as groff shows it on a terminal, in UTF-8 without
+# any overstriking, for a system without man. changelog: CHANGELOG.md rewritten as a Debian
+# changelog, which is what a native package's changelog.gz must be, then compressed. copyright:
+# LICENSE in Debian's machine-readable copyright format.
 cmake_minimum_required(VERSION 3.25)
 
 # RFC 5322's day of the week for a date, by Sakamoto's method; a Debian changelog's dates carry
@@ -108,6 +109,12 @@ get_filename_component(output_folder "${OUTPUT}" DIRECTORY)
 file(MAKE_DIRECTORY "${output_folder}")
 if(KIND STREQUAL "manual")
   compress("${SOURCE}" "${OUTPUT}")
+elseif(KIND STREQUAL "text")
+  execute_process(COMMAND groff -man -Tutf8 -P-cbou "${SOURCE}" OUTPUT_FILE "${OUTPUT}"
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "groff failed on ${SOURCE}: ${status}")
+  endif()
 elseif(KIND STREQUAL "changelog")
   file(READ "${SOURCE}" markdown)
   debian_changelog("${markdown}" changelog)

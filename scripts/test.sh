@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages, when run as root), builds with the sanitizers and
-# warnings as errors, and runs every test, the package check and the short fuzz runs included.
-# The tests that need no terminal run twice more: built with clang, and cross-built for aarch64
-# under qemu-user; the end-to-end tests compare the results files of those two programs with this
-# build's. Tests are chosen by their ctest labels (tests/CMakeLists.txt gives them).
+# warnings as errors, and runs every test, the package checks and the short fuzz runs included.
+# The tests that need no terminal run three times more: built with clang, cross-built for aarch64
+# under qemu-user, and cross-built for Windows under wine; the end-to-end tests compare the
+# results files of those three programs with this build's, and run the Windows one in a terminal.
+# Tests are chosen by their ctest labels (tests/CMakeLists.txt gives them).
 # Usage: scripts/test.sh [--packages]
 #   --packages  lists the Debian packages the command needs, one a line, and does nothing else
 set -euo pipefail
@@ -12,7 +13,8 @@ cd "$(dirname "$0")/.."
 # The one list of the Debian packages the builds and tests need.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           libcli11-dev clang libclang-rt-dev dpkg-dev groff-base man-db chromium chromium-driver
-          python3-selenium g++-aarch64-linux-gnu qemu-user googletest lintian valgrind)
+          python3-selenium g++-aarch64-linux-gnu qemu-user googletest lintian valgrind
+          g++-mingw-w64-x86-64-posix wine wine64)
 if [[ ${1-} == --packages ]]; then
     printf '%s\n' "${packages[@]}"
     exit 0
@@ -55,17 +57,34 @@ cmake -S . -B build/clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Releas
     -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON -DSPURSEARCH_WERROR=ON
 cmake --build build/clang -j "$jobs"
 
-# The end-to-end tests compare the aarch64 program's results files with this build's, and then
-# the clang program's.
+# Windows: the programs, the Windows platform's tests and those that need no terminal, with
+# GoogleTest built from Debian's sources; ctest runs them under wine (the toolchain file names
+# scripts/wine.sh). Wine's prefix, build/windows/wine, is made, and its making finished, before
+# any test starts wine, so that no two programs make it at once.
+cmake -S . -B build/windows --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON \
+      -DSPURSEARCH_GTEST_SOURCES=/usr/src/googletest -DSPURSEARCH_WERROR=ON
+cmake --build build/windows -j "$jobs"
+export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all
+wine wineboot --init
+wineserver --wait
+
+# The end-to-end tests compare the aarch64 program's results files with this build's, then the
+# clang program's and the Windows program's, and run the Windows programs in a terminal.
 SPURSEARCH_SECOND_BUILD="qemu-aarch64 -L /usr/aarch64-linux-gnu $PWD/build/aarch64/spursearch" \
     ctest --test-dir build/test --output-on-failure -j "$jobs"
 SPURSEARCH_SECOND_BUILD=$PWD/build/clang/spursearch \
     ctest --test-dir build/test --output-on-failure -L second_build
+SPURSEARCH_SECOND_BUILD="$PWD/scripts/wine.sh $PWD/build/windows/spursearch.exe" \
+    ctest --test-dir build/test --output-on-failure -L second_build
+SPURSEARCH_WINDOWS_BUILD=$PWD/build/windows \
+    ctest --test-dir build/test --output-on-failure -L windows
 # Memory running out, which the address sanitizer does not let a program meet: on the clang one.
 SPURSEARCH_UNSANITIZED_BUILD=$PWD/build/clang/spursearch \
     ctest --test-dir build/test --output-on-failure -L out_of_memory
 ctest --test-dir build/aarch64 --output-on-failure -j "$jobs"
 ctest --test-dir build/clang --output-on-failure -j "$jobs"
+ctest --test-dir build/windows --output-on-failure -j "$jobs"
 
 # The sweep's tests that run worker threads, again under ThreadSanitizer: those labelled threads,
 # which the target thread_tests builds.
@@ -80,6 +99,8 @@ scripts/check_package.sh build/package build/test/installed_program_test
 # That Release build's program through a whole search under valgrind's memcheck.
 SPURSEARCH_RELEASE_BUILD=$PWD/build/package/spursearch \
     ctest --test-dir build/test --output-on-failure -L valgrind
+# The Windows ZIP, packed from the programs the Windows tests ran (scripts/check_windows_package.sh).
+scripts/check_windows_package.sh build/windows
 
 # The fuzz targets, built with clang, each for a short bounded run.
 scripts/fuzz.sh

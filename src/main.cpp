@@ -12,10 +12,7 @@
 #include "core/request_sites.h"
 #include "core/termination.h"
 #include "dialogue/main_flow.h"
-#include "platform/cpus.h"
-#include "platform/signals.h"
-#include "platform/system_media.h"
-#include "platform/tty.h"
+#include "platform/seam/entry.h"
 #include "results/error_report.h"
 #include "results/results_file.h"
 
@@ -96,13 +93,12 @@ std::string explanationOf(const core::FatalError& failure, const console::Consol
 }  // namespace
 
 int main() {
-    platform::installSignalHandlers();
+    platform::watchTerminations();
     std::string_view noTerminal;
-    const auto tty = platform::Tty::open(&noTerminal);
-    if (tty) tty->restoreOnCrash(console::VtRenderer::finish());
-    console::Console console(tty.get());
-    platform::SystemMedia media;
-    results::ResultsFile results(console, media);
+    const auto terminal = platform::takeTerminal(console::VtRenderer::finish(), &noTerminal);
+    console::Console console(terminal.get());
+    const auto media = platform::systemMedia();
+    results::ResultsFile results(console, *media);
 
     const Ending ending = run(console, results, platform::usableCpuCount());
     if (ending.failure) {

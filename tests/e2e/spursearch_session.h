@@ -137,12 +137,25 @@ inline bool terminalTaken(const PtySession& session) {
            (modes.c_lflag & ICANON) == 0;
 }
 
-// Waits for a prompt on its row, then types the answer and Enter.
+// The terminal takes keys one by one, unechoed, as the program reads them.
+inline testing::AssertionResult keysRaw(PtySession& session) {
+    return session.waitUntil(
+        [&] {
+            termios modes{};
+            return session.terminalModes(modes) && (modes.c_lflag & (ICANON | ECHO)) == 0;
+        },
+        "for the terminal's raw modes");
+}
+
+// Waits for a prompt on its row, then types the answer and Enter. A console under wine sets the
+// terminal's modes a moment after the program has drawn its first screen, so the keys wait for
+// them too.
 inline testing::AssertionResult answer(PtySession& session, int row, std::string_view prompt,
                                        std::string_view typed) {
     std::string shown(prompt);
     shown += "?";
     if (auto waited = session.waitForRow(row, shown); !waited) return waited;
+    if (auto raw = keysRaw(session); !raw) return raw;
     session.type(typed);
     session.type(keys::enter);
     return session.waitUntil([&] { return session.cursor().row != row; }, "the answer taken");

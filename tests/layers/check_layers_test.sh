@@ -42,6 +42,8 @@ cases=(
     'src/console/console.cpp|results/seam/results_media.h|spur_console'
     'src/results/results_file.cpp|dialogue/listing.h|spur_results'
     'src/platform/tty.cpp|console/console.h|spur_platform'
+    'src/windows/console_terminal.cpp|platform/tty.h|spur_windows'
+    'src/platform/entry.cpp|windows/cpus.h|spur_platform'
     'src/chart/families.cpp|platform/files.h|spur_chart'
     'src/spurchart.cpp|console/console.h|spurchart'
     'tests/unit/sweep_test.cpp|platform/signals.h|sweep_test'

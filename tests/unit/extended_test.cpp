@@ -295,7 +295,8 @@ TEST(AgainstHardware, TypedNumbersWithExactPowers) {
                     mantissa = mantissa * 10 + static_cast<std::uint64_t>(digit);
                 }
                 const int fractionDigits = static_cast<int>(random() % (digits + 1));
-                const std::size_t point = digitText.size() - static_cast<std::size_t>(fractionDigits);
+                const std::size_t point =
+                    digitText.size() - static_cast<std::size_t>(fractionDigits);
                 text.append(digitText, 0, point).append(".").append(digitText, point);
                 text.append("E").append(std::to_string(adjusted + fractionDigits));
 

@@ -14,8 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -26,6 +24,7 @@
 #include "core/results_format.h"
 #include "fake_terminal.h"
 #include "platform/system_media.h"
+#include "request_failures.h"
 #include "results/results_lines.h"
 #include "results_files.h"
 #include "screen_text.h"
@@ -34,7 +33,6 @@ namespace results {
 
 using console::Console;
 using core::errorNumberValue;
-using core::FatalError;
 using core::Single;
 using core::Site;
 using core::siteNumber;
@@ -42,32 +40,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
+using testing_support::expectFailure;
+using testing_support::failureOf;
 using testing_support::hitLineOf;
+using testing_support::readFile;
 using testing_support::resultsHead;
 using testing_support::rowText;
-
-// The failure a request ends the run with, if any.
-std::optional<FatalError> failureOf(const std::function<void()>& request) {
-    try {
-        request();
-    } catch (const FatalError& failure) {
-        return failure;
-    }
-    return std::nullopt;
-}
-
-void expectFailure(const std::function<void()>& request, std::uint16_t errorNumber, Site site,
-                   const std::string& what) {
-    const auto failure = failureOf(request);
-    ASSERT_TRUE(failure.has_value()) << what << ": no failure";
-    EXPECT_EQ(errorNumberValue(failure->errorNumber), errorNumber) << what;
-    EXPECT_EQ(siteNumber(failure->site), siteNumber(site)) << what;
-}
 
 // A scratch folder with a console, the device table pointed into the folder, and a results file.
 class ResultsFileTest : public ::testing::Test {

@@ -3,10 +3,10 @@
 #include "chart/same_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace chart {
 namespace {
@@ -16,13 +16,17 @@ namespace fs = std::filesystem;
 class SameFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "spurchart-same-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
+        folder_ = fs::temp_directory_path() /
+                  ("spurchart-same-" + std::to_string(std::random_device{}()));
+        fs::create_directory(folder_);
         std::ofstream(folder_ / "res.txt") << "results";
         std::ofstream(folder_ / "levels.txt") << "levels";
         std::ofstream(folder_ / "old.svg") << "chart";
         fs::create_directory(folder_ / "sub");
-        fs::create_symlink(folder_ / "res.txt", folder_ / "link.txt");
+        // The C++ runtime of a Windows build has no symbolic links to make.
+        std::error_code noLinks;
+        fs::create_symlink(folder_ / "res.txt", folder_ / "link.txt", noLinks);
+        symbolicLinks_ = !noLinks;
         fs::create_hard_link(folder_ / "res.txt", folder_ / "hard.txt");
         fs::create_hard_link(folder_ / "levels.txt", folder_ / "sub" / "hard.txt");
     }
@@ -39,6 +43,7 @@ protected:
     }
 
     fs::path folder_;
+    bool symbolicLinks_ = false;
 };
 
 TEST_F(SameFile, RefusesAnOutputThatIsAnInputThroughAnyPathOrLink) {
@@ -54,6 +59,7 @@ TEST_F(SameFile, RefusesAnOutputThatIsAnInputThroughAnyPathOrLink) {
         {"the levels by a hard link", at("sub/hard.txt"), "--levels"},
     };
     for (const auto& c : cases) {
+        if (c.output == at("link.txt") && !symbolicLinks_) continue;
         const auto refused = problem({at("fine.svg"), c.output});
         ASSERT_TRUE(refused) << c.name;
         EXPECT_EQ(refused->rfind("--html " + c.output + " is the same file as " + c.input, 0), 0u)

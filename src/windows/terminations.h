@@ -1,0 +1,47 @@
+// Terminations asked for from outside, and crashes. A control event or the quit key only
+// records the exit status and wakes the console's waits, for ordinary code to give the console
+// back on the way out; only a crash gives it back from inside its handler.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "windows/console_state.h"
+
+namespace windows {
+
+// The exit statuses are those of the Linux program for the same cause: 128 + the number of the
+// signal it would have met there.
+inline constexpr int hangUpStatus = 128 + 1;     // the window closed, or the user logged off
+inline constexpr int interruptStatus = 128 + 2;  // Ctrl-C as an event (from outside)
+inline constexpr int quitStatus = 128 + 3;       // Ctrl-Break, or the quit key Ctrl-\ .
+inline constexpr int shutDownStatus = 128 + 15;  // the system shutting down
+
+// The exit status a console control event ends the run with; 0 for none.
+int terminationStatusOf(DWORD controlEvent);
+
+// Installs the control handler, the crash filter and the abort handler (once).
+void installTerminationHandlers();
+
+// Records a termination with `exitStatus` (the first one counts) and wakes every wait on
+// terminationEvent(). Safe from any thread.
+void requestTermination(int exitStatus) noexcept;
+
+// Throws core::TerminationRequested with the recorded status once a termination is requested.
+// Cheap: one atomic load.
+void throwIfTerminating();
+
+// Signalled, and left so, once a termination is requested.
+HANDLE terminationEvent();
+
+// On a crash (an exception no code handles, or abort): writes `closingBytes` to `stream` and
+// gives the console of `input` and `output` the state `saved`, then lets the crash take its
+// course. Everything is copied; a later call replaces it.
+void restoreConsoleOnCrash(HANDLE input, HANDLE output, HANDLE stream, const ConsoleState& saved,
+                           std::string_view closingBytes);
+
+// After the console has been given back: a crash leaves it alone.
+void forgetConsoleOnCrash();
+
+}  // namespace windows
