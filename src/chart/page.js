@@ -13,41 +13,41 @@
   // Each chart: its frame and full ranges as written, the range now shown, and its hits at their
   // unzoomed pixels, in buckets.
   const charts = {};
-  for (const [name, spec] of Object.entries(data.charts)) {
-    if (spec) charts[name] = { name, spec, view: fullView(spec), buckets: new Map() };
+  for (const [name, plot] of Object.entries(data.charts)) {
+    if (plot) charts[name] = { name, plot, view: fullView(plot), buckets: new Map() };
   }
   const hidden = new Set();
 
-  function fullView(spec) {
-    return { x0: spec.x[0], x1: spec.x[1], y0: spec.y[0], y1: spec.y[1] };
+  function fullView(plot) {
+    return { x0: plot.x[0], x1: plot.x[1], y0: plot.y[0], y1: plot.y[1] };
   }
 
   // --- Where values land -----------------------------------------------------------------------
   // Pixels as written (unzoomed) and on the screen now are both in the SVG's own units.
-  function basePixel(spec, x, y) {
+  function basePixel(plot, x, y) {
     return [
-      spec.left + ((x - spec.x[0]) / (spec.x[1] - spec.x[0])) * spec.width,
-      spec.top + (1 - (y - spec.y[0]) / (spec.y[1] - spec.y[0])) * spec.height,
+      plot.left + ((x - plot.x[0]) / (plot.x[1] - plot.x[0])) * plot.width,
+      plot.top + (1 - (y - plot.y[0]) / (plot.y[1] - plot.y[0])) * plot.height,
     ];
   }
 
   function valueAt(chart, px, py) {
-    const { spec, view } = chart;
+    const { plot, view } = chart;
     return [
-      view.x0 + ((px - spec.left) / spec.width) * (view.x1 - view.x0),
-      view.y0 + (1 - (py - spec.top) / spec.height) * (view.y1 - view.y0),
+      view.x0 + ((px - plot.left) / plot.width) * (view.x1 - view.x0),
+      view.y0 + (1 - (py - plot.top) / plot.height) * (view.y1 - view.y0),
     ];
   }
 
   // The affine map from unzoomed pixels to the pixels of the current view.
   function zoomMap(chart) {
-    const { spec, view } = chart;
-    const a = (spec.x[1] - spec.x[0]) / (view.x1 - view.x0);
-    const d = (spec.y[1] - spec.y[0]) / (view.y1 - view.y0);
-    const e = spec.left + ((spec.x[0] - view.x0) * spec.width) / (view.x1 - view.x0) - spec.left * a;
+    const { plot, view } = chart;
+    const a = (plot.x[1] - plot.x[0]) / (view.x1 - view.x0);
+    const d = (plot.y[1] - plot.y[0]) / (view.y1 - view.y0);
+    const e = plot.left + ((plot.x[0] - view.x0) * plot.width) / (view.x1 - view.x0) - plot.left * a;
     const f =
-      spec.top + spec.height - ((spec.y[0] - view.y0) * spec.height) / (view.y1 - view.y0) -
-      spec.height * d - spec.top * d;
+      plot.top + plot.height - ((plot.y[0] - view.y0) * plot.height) / (view.y1 - view.y0) -
+      plot.height * d - plot.top * d;
     return { a, d, e, f };
   }
 
@@ -57,9 +57,9 @@
       family.points.forEach((point, pointIndex) => {
         const [lo, intermediate, rf, delta] = point.map(Number);
         const across = data.charts.spur.xName === "LO" ? lo : intermediate;
-        addToBucket(charts.spur, basePixel(charts.spur.spec, across, rf), familyIndex, pointIndex);
+        addToBucket(charts.spur, basePixel(charts.spur.plot, across, rf), familyIndex, pointIndex);
         if (charts.distance && point[3] !== "") {
-          const at = basePixel(charts.distance.spec, rf - delta, delta);
+          const at = basePixel(charts.distance.plot, rf - delta, delta);
           addToBucket(charts.distance, at, familyIndex, pointIndex);
         }
       });
@@ -173,7 +173,7 @@
 
   function chartAt(x, y) {
     for (const chart of Object.values(charts)) {
-      const s = chart.spec;
+      const s = chart.plot;
       if (x >= s.left && x <= s.left + s.width && y >= s.top && y <= s.top + s.height) return chart;
     }
     return null;
@@ -223,23 +223,23 @@
 
   function drawAxes(chart) {
     const axes = svg.querySelector(`.axes[data-chart="${chart.name}"]`);
-    const { spec, view } = chart;
-    const right = spec.left + spec.width;
-    const bottom = spec.top + spec.height;
+    const { plot, view } = chart;
+    const right = plot.left + plot.width;
+    const bottom = plot.top + plot.height;
     axes.replaceChildren();
-    for (const tick of ticksOf(view.x0, view.x1, spec.xTicks)) {
-      const x = spec.left + ((tick.value - view.x0) / (view.x1 - view.x0)) * spec.width;
+    for (const tick of ticksOf(view.x0, view.x1, plot.xTicks)) {
+      const x = plot.left + ((tick.value - view.x0) / (view.x1 - view.x0)) * plot.width;
       axes.append(
-        element("line", { x1: x, y1: spec.top, x2: x, y2: bottom, stroke: "#e6e6e6" }),
+        element("line", { x1: x, y1: plot.top, x2: x, y2: bottom, stroke: "#e6e6e6" }),
         element("line", { x1: x, y1: bottom, x2: x, y2: bottom + 5, stroke: "#000000" }),
         element("text", { x, y: bottom + 18, "text-anchor": "middle" }, tick.text));
     }
-    for (const tick of ticksOf(view.y0, view.y1, spec.yTicks)) {
-      const y = spec.top + (1 - (tick.value - view.y0) / (view.y1 - view.y0)) * spec.height;
+    for (const tick of ticksOf(view.y0, view.y1, plot.yTicks)) {
+      const y = plot.top + (1 - (tick.value - view.y0) / (view.y1 - view.y0)) * plot.height;
       axes.append(
-        element("line", { x1: spec.left, y1: y, x2: right, y2: y, stroke: "#e6e6e6" }),
-        element("line", { x1: spec.left - 5, y1: y, x2: spec.left, y2: y, stroke: "#000000" }),
-        element("text", { x: spec.left - 8, y: y + 4, "text-anchor": "end" }, tick.text));
+        element("line", { x1: plot.left, y1: y, x2: right, y2: y, stroke: "#e6e6e6" }),
+        element("line", { x1: plot.left - 5, y1: y, x2: plot.left, y2: y, stroke: "#000000" }),
+        element("text", { x: plot.left - 8, y: y + 4, "text-anchor": "end" }, tick.text));
     }
   }
 
@@ -251,7 +251,7 @@
 
   function reset() {
     for (const chart of Object.values(charts)) {
-      chart.view = fullView(chart.spec);
+      chart.view = fullView(chart.plot);
       show(chart);
     }
   }
@@ -271,7 +271,7 @@
 
   function moveDrag(event) {
     if (!drag) return;
-    const point = clampTo(drag.chart.spec, svgPoint(event.clientX, event.clientY));
+    const point = clampTo(drag.chart.plot, svgPoint(event.clientX, event.clientY));
     drag.band.setAttribute("x", Math.min(point.x, drag.x));
     drag.band.setAttribute("y", Math.min(point.y, drag.y));
     drag.band.setAttribute("width", Math.abs(point.x - drag.x));
@@ -283,17 +283,17 @@
     const { chart, x, y, band } = drag;
     drag = null;
     band.remove();
-    const point = clampTo(chart.spec, svgPoint(event.clientX, event.clientY));
+    const point = clampTo(chart.plot, svgPoint(event.clientX, event.clientY));
     if (Math.abs(point.x - x) < 4 || Math.abs(point.y - y) < 4) return;
     const [ax, ay] = valueAt(chart, Math.min(x, point.x), Math.max(y, point.y));
     const [bx, by] = valueAt(chart, Math.max(x, point.x), Math.min(y, point.y));
     zoomTo(chart, ax, bx, ay, by);
   }
 
-  function clampTo(spec, point) {
+  function clampTo(plot, point) {
     return {
-      x: Math.min(Math.max(point.x, spec.left), spec.left + spec.width),
-      y: Math.min(Math.max(point.y, spec.top), spec.top + spec.height),
+      x: Math.min(Math.max(point.x, plot.left), plot.left + plot.width),
+      y: Math.min(Math.max(point.y, plot.top), plot.top + plot.height),
     };
   }
 

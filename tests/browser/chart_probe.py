@@ -184,9 +184,9 @@ def chart_data(driver):
 
 def page_point(driver, chart, x, y):
     """Where the value x, y of the chart lies in the page's CSS pixels."""
-    spec = chart_data(driver)["charts"][chart]
-    px = spec["left"] + (x - spec["x"][0]) / (spec["x"][1] - spec["x"][0]) * spec["width"]
-    py = spec["top"] + (1 - (y - spec["y"][0]) / (spec["y"][1] - spec["y"][0])) * spec["height"]
+    plot = chart_data(driver)["charts"][chart]
+    px = plot["left"] + (x - plot["x"][0]) / (plot["x"][1] - plot["x"][0]) * plot["width"]
+    py = plot["top"] + (1 - (y - plot["y"][0]) / (plot["y"][1] - plot["y"][0])) * plot["height"]
     return driver.execute_script("""
         const svg = document.querySelector('#figure svg');
         const p = svg.createSVGPoint(); p.x = arguments[0]; p.y = arguments[1];
@@ -237,8 +237,8 @@ def ticks(driver, stage):
 
 
 def zoom(driver):
-    spec = chart_data(driver)["charts"]["spur"]
-    middle = ((spec["x"][0] + spec["x"][1]) / 2, (spec["y"][0] + spec["y"][1]) / 2)
+    plot = chart_data(driver)["charts"]["spur"]
+    middle = ((plot["x"][0] + plot["x"][1]) / 2, (plot["y"][0] + plot["y"][1]) / 2)
     ticks(driver, "start")
     px, py = page_point(driver, "spur", *middle)
     move_to(driver, px, py)
@@ -253,10 +253,10 @@ def zoom(driver):
     driver.find_element(By.ID, "reset").click()
     ticks(driver, "reset")
     # A drag over the left quarter of the chart's width and its lower half.
-    x0, y0 = page_point(driver, "spur", spec["x"][0] + (spec["x"][1] - spec["x"][0]) * 0.1,
-                        spec["y"][0] + (spec["y"][1] - spec["y"][0]) * 0.1)
-    x1, y1 = page_point(driver, "spur", spec["x"][0] + (spec["x"][1] - spec["x"][0]) * 0.35,
-                        spec["y"][0] + (spec["y"][1] - spec["y"][0]) * 0.5)
+    x0, y0 = page_point(driver, "spur", plot["x"][0] + (plot["x"][1] - plot["x"][0]) * 0.1,
+                        plot["y"][0] + (plot["y"][1] - plot["y"][0]) * 0.1)
+    x1, y1 = page_point(driver, "spur", plot["x"][0] + (plot["x"][1] - plot["x"][0]) * 0.35,
+                        plot["y"][0] + (plot["y"][1] - plot["y"][0]) * 0.5)
     move_to(driver, x0, y0)
     ActionChains(driver).click_and_hold().perform()
     move_to(driver, x1, y1)
