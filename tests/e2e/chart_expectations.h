@@ -111,7 +111,7 @@ inline std::string expectedTable(const std::vector<sweep::SweepState>& hits,
         if (!e.kept(f.n, f.m)) continue;
         table += e.text(f.n) + "\t" + e.text(f.m) + "\t" + std::to_string(f.hits);
         for (const float value : {f.loLow, f.loHigh, f.ifLow, f.ifHigh, f.rfLow, f.rfHigh}) {
-            table += "\t" + e.text(value);
+            table.append("\t").append(e.text(value));
         }
         table += "\t" + e.text(std::abs(f.n) + std::abs(f.m));
         if (f.nearest) {
@@ -134,7 +134,7 @@ inline std::string expectedCsv(const std::vector<sweep::SweepState>& hits,
         csv += e.text(hit.loHarmonic) + "," + e.text(hit.ifHarmonic) + "," +
                e.text(std::abs(hit.loHarmonic) + std::abs(hit.ifHarmonic));
         for (const float value : {hit.loFrequency, hit.ifFrequency, hit.rfFrequency}) {
-            csv += "," + e.text(value);
+            csv.append(",").append(e.text(value));
         }
         csv += ",";
         if (e.levelOf) csv += e.level(hit.loHarmonic, hit.ifHarmonic) + ",";
