@@ -45,9 +45,11 @@ cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/test -j "$jobs"
 
 # aarch64: the program, and the tests that need no terminal with GoogleTest built from Debian's
-# sources; ctest runs them under qemu-user (the toolchain file names it).
+# sources; ctest runs them under qemu-user (the toolchain file names it). Release, so that GCC's
+# full optimisation meets the tests with warnings as errors as the package's build meets the
+# programs.
 cmake -S . -B build/aarch64 --toolchain cmake/toolchains/aarch64-linux-gnu.cmake \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON \
+      -DCMAKE_BUILD_TYPE=Release -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON \
       -DSPURSEARCH_GTEST_SOURCES=/usr/src/googletest -DSPURSEARCH_WERROR=ON
 cmake --build build/aarch64 -j "$jobs"
 
