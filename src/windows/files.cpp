@@ -47,13 +47,17 @@ RequestOutcome opened(HANDLE handle, FileHandle& file) {
 
 }  // namespace
 
-RequestOutcome createFile(const std::string& name, FileHandle& file) {
+RequestOutcome createFile(const std::wstring& name, FileHandle& file) {
     file.closeQuietly();
     // CREATE_ALWAYS empties an existing file; one that is read-only, hidden or system is refused
     // with ERROR_ACCESS_DENIED rather than made ordinary.
-    return opened(::CreateFileW(wideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    return opened(::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
                   file);
+}
+
+RequestOutcome createFile(const std::string& name, FileHandle& file) {
+    return createFile(wideName(name), file);
 }
 
 RequestOutcome openExisting(const std::string& name, DWORD access, FileHandle& file) {

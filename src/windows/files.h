@@ -53,6 +53,8 @@ std::wstring wideName(std::string_view name);
 
 // Creates the file under `name` with ordinary attributes, replacing an existing one by an empty
 // one; others may read it while it is written. On failure the handle is closed.
+RequestOutcome createFile(const std::wstring& name, FileHandle& file);
+// The same under a name in the PC character set (wideName()).
 RequestOutcome createFile(const std::string& name, FileHandle& file);
 
 // Opens what is already there under `name` (a device such as \\.\COM1) for `access`, for this
