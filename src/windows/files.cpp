@@ -1,6 +1,7 @@
 #include "windows/files.h"
 
 #include "windows/system_failures.h"
+#include "windows/terminations.h"
 
 namespace windows {
 
@@ -69,9 +70,14 @@ RequestOutcome openExisting(const std::string& name, DWORD access, FileHandle& f
 
 RequestOutcome writeAll(HANDLE handle, std::string_view bytes) {
     while (!bytes.empty()) {
+        if (!beginCancellableWrite()) throwIfTerminating();
         DWORD taken = 0;
-        if (!::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &taken, nullptr)) {
-            const DWORD error = ::GetLastError();
+        const BOOL written =
+            ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &taken, nullptr);
+        const DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
+        endCancellableWrite();
+        if (!written) {
+            if (error == ERROR_OPERATION_ABORTED) throwIfTerminating();
             if (meansDiskFull(error)) return {RequestOutcome::Status::diskFull, error};
             return RequestOutcome::failedWith(error);
         }

@@ -62,6 +62,8 @@ RequestOutcome createFile(const std::string& name, FileHandle& file);
 RequestOutcome openExisting(const std::string& name, DWORD access, FileHandle& file);
 
 // One write request for all of `bytes`; a device that takes part of them goes on with the rest.
+// In the thread whose writes a termination cancels (terminations.h), a termination requested
+// before a write begins, or one that cancelled it, ends it with core::TerminationRequested.
 RequestOutcome writeAll(HANDLE handle, std::string_view bytes);
 
 }  // namespace windows
