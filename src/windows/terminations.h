@@ -13,10 +13,11 @@ namespace windows {
 
 // The exit statuses are those of the Linux program for the same cause: 128 + the number of the
 // signal it would have met there.
-inline constexpr int hangUpStatus = 128 + 1;     // the window closed, or the user logged off
-inline constexpr int interruptStatus = 128 + 2;  // Ctrl-C as an event (from outside)
-inline constexpr int quitStatus = 128 + 3;       // Ctrl-Break, or the quit key Ctrl-\ .
-inline constexpr int shutDownStatus = 128 + 15;  // the system shutting down
+inline constexpr int hangUpStatus = 128 + 1;       // the window closed, or the user logged off
+inline constexpr int interruptStatus = 128 + 2;    // Ctrl-C as an event (from outside)
+inline constexpr int quitStatus = 128 + 3;         // Ctrl-Break, or the quit key Ctrl-\ .
+inline constexpr int shutDownStatus = 128 + 15;    // the system shutting down
+inline constexpr int readerGoneStatus = 128 + 13;  // standard output a pipe nobody reads
 
 // The exit status a console control event ends the run with; 0 for none.
 int terminationStatusOf(DWORD controlEvent);
