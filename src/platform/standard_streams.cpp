@@ -1,5 +1,6 @@
-#include "platform/standard_streams.h"
-
+// Standard output and standard error of a command-line program on Linux, for the command seam:
+// standard output as the channel its results go to, where a reader that has gone ends the run as
+// its SIGPIPE would, and standard error as the terminal a progress line is drawn on.
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include "core/termination.h"
 #include "platform/files.h"
+#include "platform/seam/command_entry.h"
 #include "platform/system_failures.h"
 
 namespace platform {

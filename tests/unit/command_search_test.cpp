@@ -1,10 +1,9 @@
-// A search run as spursweep runs it, on real files and /dev/full, with a machine that stands in
-// for the signals and the terminal: the whole file, the refusal, an overflow partway, a
+// A search run as spursweep runs it, on real files and a full device, with a machine that stands
+// in for the terminations and the terminal: the whole file, the refusal, an overflow partway, a
 // termination at a row start and a write that fails, each with its status and its message.
 #include "sweep_command/command_search.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,9 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "command_testing.h"
 #include "core/fatal_error.h"
 #include "core/termination.h"
-#include "platform/system_media.h"
+#include "platform/seam/command_entry.h"
 #include "results/results_lines.h"
 #include "results/results_text.h"
 #include "results_files.h"
@@ -60,15 +60,11 @@ std::string referenceFile(const SearchParameters& parameters) {
 
 class CommandSearch : public ::testing::Test {
 protected:
-    CommandSearch() {
-        std::string pattern = (fs::temp_directory_path() / "command_search_test.XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-    }
+    CommandSearch() : folder_(testing_support::newScratchFolder("command_search_test")) {}
     ~CommandSearch() override { fs::remove_all(folder_); }
 
     Ending run(const SearchParameters& parameters, const std::string& path) {
-        platform::SystemMedia media;
-        results::OpenedChannel file = media.createFile(path);
+        results::OpenedChannel file = platform::createOutputFile(path);
         EXPECT_TRUE(file.outcome.ok()) << path;
         return runSearch(parameters, {*file.channel, path, false, 4096}, machine_, 2);
     }
@@ -154,10 +150,12 @@ TEST_F(CommandSearch, ATerminationAtARowStartKeepsTheRowsBeforeItWhole) {
 }
 
 TEST_F(CommandSearch, AWriteThatFailsNamesTheOutputAndItsCause) {
-    const Ending ending = run(everyProduct, "/dev/full");
+    const auto full = testing_support::fullDevice();
+    if (!full) GTEST_SKIP() << "no device that is always full";
+    const Ending ending = run(everyProduct, *full);
     EXPECT_EQ(ending.status, failureStatus);
     ASSERT_EQ(ending.messages.size(), 1u);
-    EXPECT_EQ(ending.messages[0], "/dev/full: Error 61  at pgm-ctr: 250 - disk full");
+    EXPECT_EQ(ending.messages[0], *full + ": Error 61  at pgm-ctr: 250 - disk full");
 }
 
 // What the terminal and the output were given, in order: "write", "draw TEXT" or "clear".
