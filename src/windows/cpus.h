@@ -9,8 +9,9 @@
 
 namespace windows {
 
-// The CPUs a job's rate control allows, rounded up, at least 1: its hard cap is a share of all
-// `processorCount` processors of the machine, in hundredths of a percent. Nothing for no cap.
+// The CPUs a job's rate control allows, rounded up, at least 1: its hard cap, or its maximum
+// rate where it has a minimum and a maximum, is a share of all `processorCount` processors of the
+// machine, in hundredths of a percent. Nothing for no such limit (a weight, or none enabled).
 std::optional<unsigned> jobRateCpus(const JOBOBJECT_CPU_RATE_CONTROL_INFORMATION& control,
                                     unsigned processorCount);
 
