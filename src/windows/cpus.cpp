@@ -15,7 +15,7 @@ unsigned affinityCount() {
     DWORD_PTR process = 0;
     DWORD_PTR system = 0;
     if (!::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system)) return 1;
-    return static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(process)));
+    return affinityCpus(process, ::GetActiveProcessorCount(ALL_PROCESSOR_GROUPS));
 }
 
 std::optional<unsigned> jobCap() {
@@ -58,6 +58,11 @@ std::optional<unsigned> jobRateCpus(const JOBOBJECT_CPU_RATE_CONTROL_INFORMATION
     const std::uint64_t cpus = (*rate * processorCount + fullRate - 1) / fullRate;
     return static_cast<unsigned>(
         std::clamp<std::uint64_t>(cpus, 1, processorCount == 0 ? 1 : processorCount));
+}
+
+unsigned affinityCpus(DWORD_PTR processMask, unsigned activeProcessors) {
+    if (processMask == 0) return activeProcessors;
+    return static_cast<unsigned>(std::popcount(static_cast<std::uint64_t>(processMask)));
 }
 
 unsigned allowedCpus(unsigned affinityCount, std::optional<unsigned> cap) {

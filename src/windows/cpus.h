@@ -15,6 +15,10 @@ namespace windows {
 std::optional<unsigned> jobRateCpus(const JOBOBJECT_CPU_RATE_CONTROL_INFORMATION& control,
                                     unsigned processorCount);
 
+// The CPUs of a process's affinity mask; every active processor of the machine for a mask of 0,
+// which is what Windows reports for a process whose threads run in more than one processor group.
+unsigned affinityCpus(DWORD_PTR processMask, unsigned activeProcessors);
+
 // The CPUs of the affinity mask, no more than the cap; at least 1.
 unsigned allowedCpus(unsigned affinityCount, std::optional<unsigned> cap);
 

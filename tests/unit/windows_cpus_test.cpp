@@ -54,6 +54,13 @@ TEST(WindowsCpus, JobRateCaps) {
     for (const auto& c : cases) EXPECT_EQ(jobRateCpus(c.control, c.processors), c.cpus) << c.what;
 }
 
+// A process whose threads run in several processor groups has no one mask, and Windows reports 0.
+TEST(WindowsCpus, AffinityCpus) {
+    EXPECT_EQ(affinityCpus(0b1011, 16), 3u);
+    EXPECT_EQ(affinityCpus(~DWORD_PTR{0}, 128), 64u);
+    EXPECT_EQ(affinityCpus(0, 128), 128u) << "threads in more than one group";
+}
+
 TEST(WindowsCpus, AllowedCpus) {
     EXPECT_EQ(allowedCpus(8, std::nullopt), 8u);
     EXPECT_EQ(allowedCpus(8, 3u), 3u);
