@@ -46,11 +46,12 @@ jobs=$(nproc)
 kernels=portable
 if [[ $(uname -m) == x86_64 ]]; then
     flags=" $(grep -m1 '^flags' /proc/cpuinfo | cut -d: -f2) "
+    has_flags() {
+        for flag; do [[ $flags == *" $flag "* ]] || return 1; done
+    }
     kernels=sse2
-    [[ $flags == *" avx2 "* ]] && kernels+=" avx2"
-    avx512=yes
-    for flag in avx512f avx512bw avx512dq avx512vl; do [[ $flags == *" $flag "* ]] || avx512=; done
-    [[ -n $avx512 ]] && kernels+=" avx512"
+    if has_flags avx2; then kernels+=" avx2"; fi
+    if has_flags avx512f avx512bw avx512dq avx512vl; then kernels+=" avx512"; fi
 fi
 export SPURSEARCH_KERNELS=$kernels
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
