@@ -36,6 +36,13 @@ fs::path winePrefix() {
     return prefix != nullptr ? fs::path(prefix) : fs::path(windowsBuild()) / "wine";
 }
 
+Launch windowsLaunch(const ScratchFolder& folder) {
+    Launch launch = spursearchLaunch(folder);
+    launch.program = WINE_RUNNER;
+    launch.arguments = {windowsBuild() + "/spursearch.exe"};
+    return launch;
+}
+
 // A pseudo-terminal standing for a serial port. The test keeps the follower open, so that the
 // line keeps its settings between the program's opens and what the port sent stays to be read.
 // Its driver forces 8 data bits without parity; the speed, the stop bits, the kind of parity and
@@ -163,10 +170,7 @@ TEST(WindowsSerialPort, ASearchGoesOutOnTheLineAsItsSettingsAsk) {
     // The second case's line to begin with, so that the first must change every setting.
     port.setMode(withSettings(port.mode(), cases[1].line));
     ScratchFolder folder;
-    Launch launch = spursearchLaunch(folder);
-    launch.program = WINE_RUNNER;
-    launch.arguments = {windowsBuild() + "/spursearch.exe"};
-    PtySession session(launch);
+    PtySession session(windowsLaunch(folder));
     ASSERT_TRUE(session.waitForRow(firstPromptRow, firstPrompt, wineStart));
     // Wine's mount manager makes the prefix's port links afresh when its session starts, before
     // the session's first program runs; the program has started, so the link stays as made.
