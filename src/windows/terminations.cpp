@@ -28,6 +28,7 @@ struct CrashRestore {
     DWORD byteCount = 0;
 };
 CrashRestore crashRestore;
+constexpr ULONG crashStackReserve = 64 * 1024;
 std::atomic<bool> crashRestoreReady{false};
 LPTOP_LEVEL_EXCEPTION_FILTER earlierFilter = nullptr;
 
@@ -91,6 +92,10 @@ void installTerminationHandlers() {
     static const bool installed = [] {
         (void)terminationEvent();
         ::SetConsoleCtrlHandler(onControlEvent, TRUE);
+        // A stack overflow leaves the filter only what this keeps back: enough for it to give
+        // the console back (a margin, not a measure), as the alternate stack does on Linux.
+        ULONG keptForTheFilter = crashStackReserve;
+        (void)::SetThreadStackGuarantee(&keptForTheFilter);
         earlierFilter = ::SetUnhandledExceptionFilter(onUnhandledException);
         std::signal(SIGABRT, onAbort);
         return true;
