@@ -121,6 +121,12 @@ void writeFile(const std::string& path, const std::string& what,
     if (!out) throw Stop{failureStatus, path + ": cannot write the " + what + ": " + systemError()};
 }
 
+// Flushed at once, so that a failure is seen while errno still tells its cause.
+void writeToStandardOutput(const std::string& text, const std::string& what) {
+    std::cout << text << std::flush;
+    if (!std::cout) throw Stop{failureStatus, "cannot write the " + what + ": " + systemError()};
+}
+
 struct Charts {
     chart::ChartOptions options;
     chart::ChartFrame frame;
@@ -197,8 +203,7 @@ int run(const chart::Arguments& a) {
     }
     measure(a, analysis);
 
-    std::cout << chart::familyTable(analysis, a.digits) << std::flush;
-    if (!std::cout) throw Stop{failureStatus, "cannot write the table: " + systemError()};
+    writeToStandardOutput(chart::familyTable(analysis, a.digits), "table");
     if (charts) writeCharts(a, analysis, *charts);
     return 0;
 }
@@ -213,12 +218,15 @@ int main(int argc, char** argv) {
         return badInputStatus;
     }
     const auto& arguments = std::get<chart::Arguments>(parsed);
-    if (arguments.help || arguments.version) {
-        std::cout << (arguments.help ? std::string(chart::usageText)
-                                     : "spurchart " SPURSEARCH_VERSION "\n");
-        return 0;
-    }
     try {
+        if (arguments.help) {
+            writeToStandardOutput(std::string(chart::usageText), "help");
+            return 0;
+        }
+        if (arguments.version) {
+            writeToStandardOutput("spurchart " SPURSEARCH_VERSION "\n", "version");
+            return 0;
+        }
         return run(arguments);
     } catch (const Stop& stop) {
         std::cerr << "spurchart: " << stop.message << '\n';

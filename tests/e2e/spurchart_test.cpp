@@ -224,6 +224,18 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
     }
 }
 
+// spurchart with its standard output opened by a shell, as `spurchart ... > file` does.
+ProgramRun runSpurchartInShell(const std::string& redirection,
+                               const std::vector<std::string>& arguments,
+                               const std::filesystem::path& folder) {
+    Launch launch;
+    launch.program = "/bin/sh";
+    launch.arguments = {"-c", "exec \"$0\" \"$@\" " + redirection, SPURCHART_BINARY};
+    launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
+    launch.workingDirectory = folder.string();
+    return runCollected(launch);
+}
+
 TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
     const SearchRun& run = severalFamilies();
     const std::string results = run.folder->read("several.txt");
@@ -276,17 +288,21 @@ TEST(Spurchart, AnOutputThatCannotBeWrittenEndsWithStatus1AndItsCause) {
         EXPECT_EQ(chart.status, ExitStatus::ofCode(1)) << c.arguments[2];
         EXPECT_NE(chart.errors.find(c.message), std::string::npos) << chart.errors;
     }
-    // The table on standard output, when that is a full disk.
-    Launch launch;
-    launch.program = "/bin/sh";
-    launch.arguments = {"-c", std::string("exec \"$0\" several.txt > /dev/full"), SPURCHART_BINARY};
-    launch.workingDirectory = run.folder->path().string();
-    launch.errors = Stream::pipe;
-    PtySession session(launch);
-    EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), ExitStatus::ofCode(1));
-    EXPECT_NE(session.standardError().find("spurchart: cannot write the table: No space"),
-              std::string::npos)
-        << session.standardError();
+    // Standard output a full disk: the table, the help and the version.
+    const struct {
+        const char* argument;
+        const char* message;
+    } onStandardOutput[] = {
+        {"several.txt", "spurchart: cannot write the table: No space"},
+        {"--help", "spurchart: cannot write the help: No space"},
+        {"--version", "spurchart: cannot write the version: No space"},
+    };
+    for (const auto& c : onStandardOutput) {
+        const ProgramRun chart =
+            runSpurchartInShell("> /dev/full", {c.argument}, run.folder->path());
+        EXPECT_EQ(chart.status, ExitStatus::ofCode(1)) << c.argument;
+        EXPECT_NE(chart.errors.find(c.message), std::string::npos) << chart.errors;
+    }
 }
 
 TEST(Spurchart, HelpAndVersionGoToStandardOutput) {
