@@ -109,6 +109,9 @@ void refuseSharedFiles(const chart::Arguments& a) {
     if (const auto problem = chart::sharedFileProblem(inputs, outputs)) {
         throw Stop{badInputStatus, *problem};
     }
+    if (const auto problem = chart::standardOutputProblem(inputs, outputs)) {
+        throw Stop{badInputStatus, *problem};
+    }
 }
 
 // Writes one output file; `what` names it in the message of a failure.

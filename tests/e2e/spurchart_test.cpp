@@ -224,7 +224,7 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
     }
 }
 
-// spurchart with its standard output opened by a shell, as `spurchart ... > file` does.
+// spurchart with its standard output opened by a shell, as `spurchart ... >> file` does.
 ProgramRun runSpurchartInShell(const std::string& redirection,
                                const std::vector<std::string>& arguments,
                                const std::filesystem::path& folder) {
@@ -236,6 +236,12 @@ ProgramRun runSpurchartInShell(const std::string& redirection,
     return runCollected(launch);
 }
 
+ProgramRun runSpurchartAppendingTo(const std::string& file,
+                                   const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& folder) {
+    return runSpurchartInShell(">> '" + file + "'", arguments, folder);
+}
+
 TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
     const SearchRun& run = severalFamilies();
     const std::string results = run.folder->read("several.txt");
@@ -244,6 +250,7 @@ TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
         const char* name;
         std::vector<std::string> arguments;
         const char* message;  // a part of it
+        const char* appendTo = nullptr;  // the file standard output is appended to, as by >>
     } cases[] = {
         {"the same name", {"res.txt", "--svg", "res.txt"},
          "--svg res.txt is the same file as the results file res.txt"},
@@ -255,6 +262,16 @@ TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
          "--csv sub/../levels.txt is the same file as --levels levels.txt"},
         {"two outputs", {"res.txt", "--svg", "out.svg", "--html", "./out.svg"},
          "--html ./out.svg is the same file as --svg out.svg"},
+        {"standard output appended to the results file", {"res.txt"},
+         "standard output is the same file as the results file res.txt", "res.txt"},
+        {"standard output through a symbolic link", {"res.txt"},
+         "standard output is the same file as the results file res.txt", "link.txt"},
+        {"standard output through a hard link", {"res.txt"},
+         "standard output is the same file as the results file res.txt", "hard.txt"},
+        {"standard output to the spur table", {"res.txt", "--levels", "levels.txt"},
+         "standard output is the same file as --levels levels.txt", "levels.txt"},
+        {"standard output to an output", {"res.txt", "--csv", "out.csv"},
+         "standard output is the same file as --csv out.csv", "out.csv"},
     };
     for (const auto& c : cases) {
         ScratchFolder folder;
@@ -263,7 +280,9 @@ TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
         std::filesystem::create_directory(folder.path() / "sub");
         std::filesystem::create_symlink("res.txt", folder.path() / "link.txt");
         std::filesystem::create_hard_link(folder.path() / "res.txt", folder.path() / "hard.txt");
-        const ProgramRun chart = runSpurchart(c.arguments, folder.path());
+        const ProgramRun chart =
+            c.appendTo ? runSpurchartAppendingTo(c.appendTo, c.arguments, folder.path())
+                       : runSpurchart(c.arguments, folder.path());
         EXPECT_EQ(chart.status, ExitStatus::ofCode(2)) << c.name;
         EXPECT_NE(chart.errors.find(c.message), std::string::npos) << c.name << ": " << chart.errors;
         EXPECT_EQ(chart.output, "") << c.name << ": nothing written, the table neither";
