@@ -242,38 +242,43 @@ ProgramRun runSpurchartAppendingTo(const std::string& file,
     return runSpurchartInShell(">> '" + file + "'", arguments, folder);
 }
 
+// Each run in a folder of its own: res.txt, levels.txt, the folder sub, link.txt a symbolic
+// link to res.txt and hard.txt a hard link of it.
+struct SameFileCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;  // a part of it
+    const char* appendTo = nullptr;  // the file standard output is appended to, as by >>
+};
+
+const SameFileCase sameFileCases[] = {
+    {"the same name", {"res.txt", "--svg", "res.txt"},
+     "--svg res.txt is the same file as the results file res.txt"},
+    {"through a symbolic link", {"res.txt", "--html", "link.txt"},
+     "--html link.txt is the same file as the results file res.txt"},
+    {"through a hard link", {"res.txt", "--csv", "hard.txt"},
+     "--csv hard.txt is the same file as the results file res.txt"},
+    {"the spur table", {"res.txt", "--levels", "levels.txt", "--csv", "sub/../levels.txt"},
+     "--csv sub/../levels.txt is the same file as --levels levels.txt"},
+    {"two outputs", {"res.txt", "--svg", "out.svg", "--html", "./out.svg"},
+     "--html ./out.svg is the same file as --svg out.svg"},
+    {"standard output appended to the results file", {"res.txt"},
+     "standard output is the same file as the results file res.txt", "res.txt"},
+    {"standard output through a symbolic link", {"res.txt"},
+     "standard output is the same file as the results file res.txt", "link.txt"},
+    {"standard output through a hard link", {"res.txt"},
+     "standard output is the same file as the results file res.txt", "hard.txt"},
+    {"standard output to the spur table", {"res.txt", "--levels", "levels.txt"},
+     "standard output is the same file as --levels levels.txt", "levels.txt"},
+    {"standard output to an output", {"res.txt", "--csv", "out.csv"},
+     "standard output is the same file as --csv out.csv", "out.csv"},
+};
+
 TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
     const SearchRun& run = severalFamilies();
     const std::string results = run.folder->read("several.txt");
     const std::string levels = "M\\N 0 1\n0 - -30\n1 -40 0\n";
-    const struct {
-        const char* name;
-        std::vector<std::string> arguments;
-        const char* message;  // a part of it
-        const char* appendTo = nullptr;  // the file standard output is appended to, as by >>
-    } cases[] = {
-        {"the same name", {"res.txt", "--svg", "res.txt"},
-         "--svg res.txt is the same file as the results file res.txt"},
-        {"through a symbolic link", {"res.txt", "--html", "link.txt"},
-         "--html link.txt is the same file as the results file res.txt"},
-        {"through a hard link", {"res.txt", "--csv", "hard.txt"},
-         "--csv hard.txt is the same file as the results file res.txt"},
-        {"the spur table", {"res.txt", "--levels", "levels.txt", "--csv", "sub/../levels.txt"},
-         "--csv sub/../levels.txt is the same file as --levels levels.txt"},
-        {"two outputs", {"res.txt", "--svg", "out.svg", "--html", "./out.svg"},
-         "--html ./out.svg is the same file as --svg out.svg"},
-        {"standard output appended to the results file", {"res.txt"},
-         "standard output is the same file as the results file res.txt", "res.txt"},
-        {"standard output through a symbolic link", {"res.txt"},
-         "standard output is the same file as the results file res.txt", "link.txt"},
-        {"standard output through a hard link", {"res.txt"},
-         "standard output is the same file as the results file res.txt", "hard.txt"},
-        {"standard output to the spur table", {"res.txt", "--levels", "levels.txt"},
-         "standard output is the same file as --levels levels.txt", "levels.txt"},
-        {"standard output to an output", {"res.txt", "--csv", "out.csv"},
-         "standard output is the same file as --csv out.csv", "out.csv"},
-    };
-    for (const auto& c : cases) {
+    for (const SameFileCase& c : sameFileCases) {
         ScratchFolder folder;
         std::ofstream(folder.path() / "res.txt", std::ios::binary) << results;
         std::ofstream(folder.path() / "levels.txt", std::ios::binary) << levels;
@@ -289,6 +294,7 @@ TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
         EXPECT_EQ(folder.read("res.txt"), results) << c.name;
         EXPECT_EQ(folder.read("levels.txt"), levels) << c.name;
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.svg")) << c.name;
+        EXPECT_EQ(folder.read("out.csv"), "") << c.name;
     }
 }
 
