@@ -109,6 +109,9 @@ void refuseSharedFiles(const chart::Arguments& a) {
     if (const auto problem = chart::sharedFileProblem(inputs, outputs)) {
         throw Stop{badInputStatus, *problem};
     }
+    if (const auto problem = chart::standardOutputProblem(inputs, outputs)) {
+        throw Stop{badInputStatus, *problem};
+    }
 }
 
 // Writes one output file; `what` names it in the message of a failure.
@@ -119,6 +122,12 @@ void writeFile(const std::string& path, const std::string& what,
     write(out);
     out.close();
     if (!out) throw Stop{failureStatus, path + ": cannot write the " + what + ": " + systemError()};
+}
+
+// Flushed at once, so that a failure is seen while errno still tells its cause.
+void writeToStandardOutput(const std::string& text, const std::string& what) {
+    std::cout << text << std::flush;
+    if (!std::cout) throw Stop{failureStatus, "cannot write the " + what + ": " + systemError()};
 }
 
 struct Charts {
@@ -197,8 +206,7 @@ int run(const chart::Arguments& a) {
     }
     measure(a, analysis);
 
-    std::cout << chart::familyTable(analysis, a.digits) << std::flush;
-    if (!std::cout) throw Stop{failureStatus, "cannot write the table: " + systemError()};
+    writeToStandardOutput(chart::familyTable(analysis, a.digits), "table");
     if (charts) writeCharts(a, analysis, *charts);
     return 0;
 }
@@ -213,12 +221,15 @@ int main(int argc, char** argv) {
         return badInputStatus;
     }
     const auto& arguments = std::get<chart::Arguments>(parsed);
-    if (arguments.help || arguments.version) {
-        std::cout << (arguments.help ? std::string(chart::usageText)
-                                     : "spurchart " SPURSEARCH_VERSION "\n");
-        return 0;
-    }
     try {
+        if (arguments.help) {
+            writeToStandardOutput(std::string(chart::usageText), "help");
+            return 0;
+        }
+        if (arguments.version) {
+            writeToStandardOutput("spurchart " SPURSEARCH_VERSION "\n", "version");
+            return 0;
+        }
         return run(arguments);
     } catch (const Stop& stop) {
         std::cerr << "spurchart: " << stop.message << '\n';

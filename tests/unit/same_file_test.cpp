@@ -1,12 +1,20 @@
 // No output over an input: on real files, the same file reached by its name, another path, a
-// symbolic link or a hard link is refused naming both; files of their own pass.
+// symbolic link or a hard link is refused naming both, and so is standard output open on it;
+// files of their own pass.
 #include "chart/same_file.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace chart {
 namespace {
@@ -46,6 +54,38 @@ protected:
     bool symbolicLinks_ = false;
 };
 
+#ifdef _WIN32
+int duplicate(int descriptor) { return ::_dup(descriptor); }
+void duplicateOnto(int descriptor, int onto) { ::_dup2(descriptor, onto); }
+void closeDescriptor(int descriptor) { ::_close(descriptor); }
+#else
+int duplicate(int descriptor) { return ::dup(descriptor); }
+void duplicateOnto(int descriptor, int onto) { ::dup2(descriptor, onto); }
+void closeDescriptor(int descriptor) { ::close(descriptor); }
+#endif
+
+// Standard output appended to `file` while the object lives, as a shell's >> gives it.
+class StandardOutputTo {
+public:
+    explicit StandardOutputTo(const fs::path& file) : saved_(duplicate(::fileno(stdout))) {
+        std::fflush(stdout);
+        std::FILE* opened = std::fopen(file.string().c_str(), "ab");
+        if (opened == nullptr) return;
+        duplicateOnto(::fileno(opened), ::fileno(stdout));
+        std::fclose(opened);
+    }
+    ~StandardOutputTo() {
+        std::fflush(stdout);
+        duplicateOnto(saved_, ::fileno(stdout));
+        closeDescriptor(saved_);
+    }
+    StandardOutputTo(const StandardOutputTo&) = delete;
+    StandardOutputTo& operator=(const StandardOutputTo&) = delete;
+
+private:
+    int saved_;
+};
+
 TEST_F(SameFile, RefusesAnOutputThatIsAnInputThroughAnyPathOrLink) {
     const struct {
         const char* name;
@@ -74,6 +114,41 @@ TEST_F(SameFile, RefusesTwoOutputsThatAreOneFileAndPassFilesOfTheirOwn) {
     EXPECT_FALSE(problem({at("old.svg"), at("new.html"), at("sub/new.csv")}));
     EXPECT_FALSE(problem({at("missing/new.svg")})) << "a folder that does not exist";
     EXPECT_FALSE(problem({}));
+}
+
+// Standard output is compared by the file it has open, whatever name the shell opened it by.
+TEST_F(SameFile, RefusesStandardOutputWhenItIsAnInputOrAnOutput) {
+    const std::vector<NamedFile> inputs = {{"the results file", at("res.txt")},
+                                           {"--levels", at("levels.txt")}};
+    const std::vector<NamedFile> outputs = {{"--svg", at("old.svg")}};
+    const struct {
+        const char* name;
+        std::string file;  // standard output's
+        std::string start;  // of the sentence; empty where standard output is a file of its own
+    } cases[] = {
+        {"the results file", at("res.txt"),
+         "standard output is the same file as the results file " + at("res.txt") + ";"},
+        {"the results file by a hard link", at("hard.txt"),
+         "standard output is the same file as the results file " + at("res.txt") + ";"},
+        {"the levels by a hard link", at("sub/hard.txt"),
+         "standard output is the same file as --levels " + at("levels.txt") + ";"},
+        {"an output", at("old.svg"), "standard output is the same file as --svg " + at("old.svg")},
+        {"a file of its own", at("table.txt"), ""},
+    };
+    for (const auto& c : cases) {
+        std::optional<std::string> refused;
+        {
+            const StandardOutputTo redirected(c.file);
+            refused = standardOutputProblem(inputs, outputs);
+        }
+        if (c.start.empty()) {
+            EXPECT_FALSE(refused) << c.name << ": " << *refused;
+            continue;
+        }
+        ASSERT_TRUE(refused) << c.name;
+        EXPECT_EQ(refused->rfind(c.start, 0), 0u) << c.name << ": " << *refused;
+        EXPECT_NE(refused->find("nothing is written"), std::string::npos) << *refused;
+    }
 }
 
 }  // namespace
