@@ -162,10 +162,11 @@ void placeAllLabels(Drawing& drawing, const ChartRegions& regions, bool distance
     }
 }
 
-void placeLegend(Drawing& drawing, const FamilyAnalysis& analysis,
-                 const ChartOptions& options, bool hasWanted) {
+// The legend's entries in reading order: the wanted (or its absence), the spurs strongest
+// first, then the band and the guard; their places are left to `arrangeLegend`.
+std::vector<LegendEntry> legendEntries(const Drawing& drawing, const FamilyAnalysis& analysis,
+                                       const ChartOptions& options, bool hasWanted) {
     using Kind = LegendEntry::Kind;
-    const PictureGeometry& g = drawing.geometry;
     std::vector<LegendEntry> entries;
     const int familyCount = static_cast<int>(drawing.families.size());
     if (hasWanted) {
@@ -190,6 +191,13 @@ void placeLegend(Drawing& drawing, const FamilyAnalysis& analysis,
         entries.push_back(
             {Kind::guard, -1, "guard \u00b1" + shortestDoubleText(*options.guard) + " MHz", {}});
     }
+    return entries;
+}
+
+// Fills the legend's columns top to bottom beside the charts, each as wide as the widest
+// entry, and makes the picture wide enough for them.
+void arrangeLegend(Drawing& drawing, std::vector<LegendEntry> entries) {
+    const PictureGeometry& g = drawing.geometry;
     double widest = 0;
     for (const LegendEntry& entry : entries) {
         widest = std::max(widest, textWidth(entry.text, legendFontSize));
@@ -264,7 +272,7 @@ Drawing drawingOf(const FamilyAnalysis& analysis, const ChartOptions& options,
         }
     }
     placeAllLabels(drawing, regions, frame.hasWanted);
-    placeLegend(drawing, analysis, options, frame.hasWanted);
+    arrangeLegend(drawing, legendEntries(drawing, analysis, options, frame.hasWanted));
     return drawing;
 }
 
