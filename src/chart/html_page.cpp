@@ -9,8 +9,7 @@ namespace chart {
 
 namespace {
 
-constexpr int spurTicks = 8;
-constexpr int distanceTicks = 5;
+using G = PictureGeometry;
 
 // A JSON string of a text that holds no control character.
 std::string jsonText(std::string_view text) {
@@ -55,8 +54,10 @@ void writeData(std::ostream& out, const Drawing& drawing, const FamilyAnalysis& 
                const HoverPoints& points, Digits digits) {
     const bool distance = drawing.distance.y.high > drawing.distance.y.low;
     out << "{\"charts\":{\"spur\":"
-        << chartData(drawing.spur, drawing.acrossName, spurTicks, spurTicks) << ",\"distance\":"
-        << (distance ? chartData(drawing.distance, "RF", spurTicks, distanceTicks) : "null")
+        << chartData(drawing.spur, drawing.acrossName, G::ticksPerAxis, G::ticksPerAxis)
+        << ",\"distance\":"
+        << (distance ? chartData(drawing.distance, "RF", G::ticksPerAxis, G::distanceTicks)
+                     : "null")
         << "},\"hasLevels\":" << (analysis.options().levels ? "true" : "false")
         << ",\"families\":[";
     for (std::size_t i = 0; i < drawing.families.size(); ++i) {
