@@ -9,6 +9,12 @@
   const svgNs = "http://www.w3.org/2000/svg";
   const hoverRadius = 6; // pixels on the screen
   const bucketSize = 8; // pixels of the unzoomed chart
+  // The axes as the SVG writer draws them, in pixels from the frame: the ticks' length, the
+  // baseline of the x axis's tick labels, and the y axis's labels' gap and drop below their tick.
+  const tickLength = 5;
+  const xTickRow = 18;
+  const yTickGap = 8;
+  const yTickDrop = 4;
 
   // Each chart: its frame and full ranges as written, the range now shown, and its hits at their
   // unzoomed pixels, in buckets.
@@ -231,15 +237,18 @@
       const x = plot.left + ((tick.value - view.x0) / (view.x1 - view.x0)) * plot.width;
       axes.append(
         element("line", { x1: x, y1: plot.top, x2: x, y2: bottom, stroke: "#e6e6e6" }),
-        element("line", { x1: x, y1: bottom, x2: x, y2: bottom + 5, stroke: "#000000" }),
-        element("text", { x, y: bottom + 18, "text-anchor": "middle" }, tick.text));
+        element("line", { x1: x, y1: bottom, x2: x, y2: bottom + tickLength, stroke: "#000000" }),
+        element("text", { x, y: bottom + xTickRow, "text-anchor": "middle" }, tick.text));
     }
     for (const tick of ticksOf(view.y0, view.y1, plot.yTicks)) {
       const y = plot.top + (1 - (tick.value - view.y0) / (view.y1 - view.y0)) * plot.height;
       axes.append(
         element("line", { x1: plot.left, y1: y, x2: right, y2: y, stroke: "#e6e6e6" }),
-        element("line", { x1: plot.left - 5, y1: y, x2: plot.left, y2: y, stroke: "#000000" }),
-        element("text", { x: plot.left - 8, y: y + 4, "text-anchor": "end" }, tick.text));
+        element("line", {
+          x1: plot.left - tickLength, y1: y, x2: plot.left, y2: y, stroke: "#000000",
+        }),
+        element("text", { x: plot.left - yTickGap, y: y + yTickDrop, "text-anchor": "end" },
+          tick.text));
     }
   }
 
