@@ -46,8 +46,9 @@ std::string familyData(const FamilyDrawing& drawing, const FamilyAnalysis& analy
            ",\"m\":" + jsonText(shownText(family.m, family.mText, digits)) +
            ",\"order\":" + jsonText(derivedText(facts.order, digits)) + ",\"level\":" +
            (facts.level ? jsonText(shortestDoubleText(*facts.level)) : "null") +
-           ",\"wanted\":" + (drawing.wanted ? "true" : "false") + ",\"points\":[" +
-           points.pointsOf(drawing.family) + "]}";
+           ",\"wanted\":" + (drawing.wanted ? "true" : "false") + ",\"points\":{\"spur\":[" +
+           points.spurPointsOf(drawing.family) + "],\"distance\":[" +
+           points.distancePointsOf(drawing.family) + "]}}";
 }
 
 void writeData(std::ostream& out, const Drawing& drawing, const FamilyAnalysis& analysis,

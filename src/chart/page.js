@@ -58,18 +58,26 @@
   }
 
   // --- The hits --------------------------------------------------------------------------------
+  // Each family's points come chart by chart, the first of its hits in each small cell there.
   function indexHits() {
     data.families.forEach((family, familyIndex) => {
-      family.points.forEach((point, pointIndex) => {
-        const [lo, intermediate, rf, delta] = point.map(Number);
-        const across = data.charts.spur.xName === "LO" ? lo : intermediate;
-        addToBucket(charts.spur, basePixel(charts.spur.plot, across, rf), familyIndex, pointIndex);
-        if (charts.distance && point[3] !== "") {
-          const at = basePixel(charts.distance.plot, rf - delta, delta);
-          addToBucket(charts.distance, at, familyIndex, pointIndex);
+      for (const chart of Object.values(charts)) {
+        for (const point of family.points[chart.name]) {
+          addToBucket(chart, placeOf(chart, point), familyIndex, point);
         }
-      });
+      }
     });
+  }
+
+  // Where a point lies on its chart, unzoomed: on the spur chart at its LO or IF and its RF; on
+  // the distance chart at the wanted's RF and the distance, 0 for the wanted's own hits.
+  function placeOf(chart, point) {
+    const [lo, intermediate, rf] = point.map(Number);
+    if (chart.name === "spur") {
+      return basePixel(chart.plot, chart.plot.xName === "LO" ? lo : intermediate, rf);
+    }
+    const delta = point[3] === "" ? 0 : Number(point[3]);
+    return basePixel(chart.plot, rf - delta, delta);
   }
 
   function addToBucket(chart, [x, y], family, point) {
@@ -130,7 +138,7 @@
 
   function describe(hit) {
     const family = data.families[hit.family];
-    const [lo, intermediate, rf, delta] = family.points[hit.point];
+    const [lo, intermediate, rf, delta] = hit.point;
     let first = family.label + (family.wanted ? ", the wanted" : "") + ": N " + family.n +
       ", M " + family.m + ", order " + family.order;
     if (data.hasLevels) first += ", level " + (family.level === null ? "unknown" : family.level + " dBc");
