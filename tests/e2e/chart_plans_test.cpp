@@ -1,6 +1,7 @@
 // spurchart's charts of whole plans, on results files in spursearch's bytes: the picture in doc/
-// is what the README's command makes of its plan; and the order and level filters leave only
-// their families in the charts, and say so.
+// is what the README's command makes of its plan; a plan with a fixed LO gets IF, the variable
+// it sweeps, across and a title of what the file holds; and the order and level filters leave
+// only their families in the charts, and say so.
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -71,6 +72,43 @@ TEST(ChartOfAPlan, TheReadmesPictureIsWhatItsCommandMakesOfItsPlan) {
     EXPECT_TRUE(folder.read("chart.svg") == picture)
         << README_PICTURE << " is not what `" << command
         << "` makes of the README's low-IF plan; make it again with that command";
+}
+
+// A Ku-band up-converter, its LO fixed at 13050 MHz and IF swept in 51 steps.
+TEST(ChartOfAPlan, AFixedLoPlanHasIfAcrossAndItsRangesInTheTitle) {
+    ScratchFolder folder;
+    const auto hits = writePlan(folder, "ku.txt", fixtures::fixedLoPlan);
+    const ProgramRun run = runSpurchart({"ku.txt", "--svg", "ku.svg"}, folder.path());
+    ASSERT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
+    EXPECT_EQ(run.output, expectedTable(hits));
+    const std::string svg = folder.read("ku.svg");
+
+    const auto [ifLow, ifHigh] = std::minmax_element(
+        hits.begin(), hits.end(), [](auto& a, auto& b) { return a.ifFrequency < b.ifFrequency; });
+    const auto [rfLow, rfHigh] = std::minmax_element(
+        hits.begin(), hits.end(), [](auto& a, auto& b) { return a.rfFrequency < b.rfFrequency; });
+    std::set<std::string> families;
+    for (const auto& hit : hits) families.insert(familyKey(hit));
+    ASSERT_EQ(families.size(), 7u);
+    const std::string holds = std::to_string(hits.size()) + " hits in 7 families; RF " +
+                              shortestText(rfLow->rfFrequency) + " to " +
+                              shortestText(rfHigh->rfFrequency) + " MHz, LO 13050 MHz, IF " +
+                              shortestText(ifLow->ifFrequency) + " to " +
+                              shortestText(ifHigh->ifFrequency) + " MHz";
+    EXPECT_NE(svg.find(">Spur chart: ku.txt</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">" + holds + "</text>"), std::string::npos) << holds;
+
+    EXPECT_NE(svg.find(">IF (MHz)</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">LO (MHz)</text>"), std::string::npos);
+    const auto ticks =
+        textsIn(svg, "<g class=\"axes\" data-chart=\"spur\">", "text-anchor=\"middle\">");
+    // Its ticks span the hits' IF and little more.
+    ASSERT_GE(ticks.size(), 4u);
+    const double first = std::stod(ticks.front()), last = std::stod(ticks.back());
+    EXPECT_LE(first, ifLow->ifFrequency);
+    EXPECT_GE(last, ifHigh->ifFrequency);
+    EXPECT_LT(last - first, 2 * (ifHigh->ifFrequency - ifLow->ifFrequency));
+    EXPECT_EQ(spurFamilies(svg), families);
 }
 
 // The wideband plan's 24 families under both filters: at -40 dBc or more by the spur table

@@ -1,9 +1,10 @@
 // The charts as a real browser draws them: headless Chromium driven through chromedriver by
-// tests/browser/chart_probe.py. On a real search by spursearch and on the wideband and
-// 65-family plans, in the SVG file and in the HTML page, hiding any family's group changes the
-// picture (every family is visible), the wanted included, and each family's label stands in the
-// frame by its own region, clear of the others; on the page, the tooltip names a known hit, a
-// legend entry hides and shows its family, and the wheel, a drag and the reset zoom.
+// tests/browser/chart_probe.py. On a real search by spursearch and on the wideband, 65-family
+// and fixed-LO plans, in the SVG file and in the HTML page, hiding any family's group changes
+// the picture (every family is visible), the wanted included, and each family's label stands in
+// the frame by its own region, clear of the others; on the page, pointing at a family's first
+// hit on either chart names it with its level, a legend entry hides and shows its family, and
+// the wheel, a drag and the reset zoom.
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,6 +142,12 @@ TEST(ChartInABrowser, EveryFamilyOfTheWidebandPlanIsVisibleAndLabelled) {
 TEST(ChartInABrowser, EveryFamilyOfTheSixtyFiveFamilyPlanIsVisibleAndLabelled) {
     if (!browserInstalled()) GTEST_SKIP() << "needs Debian's chromium and chromium-driver";
     expectVisibleEverywhere(fixtures::sixtyFiveFamiliesPlan, 65);
+}
+
+// IF across, the variable the plan sweeps at its one LO.
+TEST(ChartInABrowser, EveryFamilyOfTheFixedLoPlanIsVisibleAndLabelled) {
+    if (!browserInstalled()) GTEST_SKIP() << "needs Debian's chromium and chromium-driver";
+    expectVisibleEverywhere(fixtures::fixedLoPlan, 7);
 }
 
 // The low-IF 433 MHz plan run by spursearch itself: 3,865 hits in 8 families, two of them of 100
