@@ -9,10 +9,10 @@ namespace chart {
 namespace {
 
 constexpr int cellSize = 3;
-// So that a cell is at most `cellSize` pixels high on the distance chart's final axis, which
-// spans at least the distances met: the step of a power of two is under twice the span over
-// this many rows.
-constexpr int distanceRowsPerCell = 2;
+// The distance chart's rows: twice as many as cells of `cellSize` pixels fit its height, since a
+// step of a power of two may be up to twice the span over the rows. A row is then under
+// `cellSize` pixels high on the chart's final axis, which spans at least the distances met.
+constexpr int distanceRowsPerCellHeight = 2;
 // The exponent of the least positive double, at which every distance met so far is 0.
 constexpr int finestExponent =
     std::numeric_limits<double>::min_exponent - std::numeric_limits<double>::digits;
@@ -34,7 +34,7 @@ HoverPoints::HoverPoints(const FamilyAnalysis& analysis, const ChartFrame& frame
       spurPoints_(analysis.summary().families().size()),
       distanceCells_(analysis.summary().families().size()),
       distancePoints_(analysis.summary().families().size()),
-      distanceRows_(distanceRowsPerCell * frame.distance.frame.height / cellSize),
+      distanceRows_(distanceRowsPerCellHeight * frame.distance.frame.height / cellSize),
       rowExponent_(finestExponent) {}
 
 void HoverPoints::take(const AnalysedHit& analysed) {
@@ -64,8 +64,8 @@ void HoverPoints::take(const AnalysedHit& analysed) {
 bool HoverPoints::takeSpur(const AnalysedHit& analysed) {
     const Hit& hit = analysed.hit;
     const Plot& plot = frame_.spur;
-    const double row = std::clamp(plot.yOf(hit.rfFrequency.value) - plot.frame.top, 0.0,
-                                  plot.frame.height - 1.0);
+    const double row =
+        std::clamp(plot.yOf(hit.rfFrequency.value) - plot.frame.top, 0.0, plot.frame.height - 1.0);
     const std::uint32_t cell =
         static_cast<std::uint32_t>(plot.columnOf(frame_.acrossOf(hit)) / cellSize) << 16 |
         static_cast<std::uint32_t>(row / cellSize);
@@ -74,7 +74,8 @@ bool HoverPoints::takeSpur(const AnalysedHit& analysed) {
 
 // The hit's point on the distance chart, without its text, when the chart shows the hit and it
 // is the first of its family in its cell.
-std::optional<HoverPoints::DistancePoint> HoverPoints::distancePointOf(const AnalysedHit& analysed) {
+std::optional<HoverPoints::DistancePoint> HoverPoints::distancePointOf(
+    const AnalysedHit& analysed) {
     const bool wanted = analysed.family == wantedFamily_;
     if (!frame_.hasWanted || (!wanted && !analysed.delta)) return std::nullopt;
     const double delta = wanted ? 0 : *analysed.delta;
