@@ -49,8 +49,13 @@ struct Expectations {
         char text[32];
         return std::string(text, std::to_chars(text, text + sizeof text, *level).ptr);
     }
+    // With levelOf: keep the families at or above this level, and those of no level.
+    std::optional<double> below;
     bool kept(float n, float m) const {
-        return (n == wantedN && m == wantedM) || !maxOrder || std::abs(n) + std::abs(m) <= *maxOrder;
+        if (n == wantedN && m == wantedM) return true;
+        if (maxOrder && std::abs(n) + std::abs(m) > *maxOrder) return false;
+        const std::optional<double> level = levelOf && below ? levelOf(n, m) : std::nullopt;
+        return !level || *level >= *below;
     }
 };
 

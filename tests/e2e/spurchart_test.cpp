@@ -84,6 +84,17 @@ TEST(SpurchartOnSearchResults, NearestOrderLevelAndTheCsvAgreeWithTheHitsOfTheFi
              e.maxOrder = 4;
              e.levelOf = levelOf;
          })},
+        {"wideband, -40 dBc or more", &wide.path(), "wide.txt", &wideHits,
+         {"--levels", "levels.txt", "--below", "-40"}, expecting([&](auto& e) {
+             e.levelOf = levelOf;
+             e.below = -40;
+         })},
+        {"several, both filters", &run.folder->path(), "several.txt", &run.hits,
+         {"--levels", "levels.txt", "--below", "-25", "--max-order", "1"}, expecting([&](auto& e) {
+             e.levelOf = levelOf;
+             e.below = -25;
+             e.maxOrder = 1;
+         })},
     };
     for (const auto& c : cases) {
         std::ofstream(*c.folder / "levels.txt") << levels;
