@@ -22,4 +22,6 @@ results::OpenedChannel createOutputFile(const std::string& name) {
     return SystemMedia().createFile(name);
 }
 
+std::filesystem::path pathNamed(const std::string& name) { return name; }
+
 }  // namespace platform

@@ -72,4 +72,13 @@ void showOnStandardError(std::string_view bytes) noexcept {
     } catch (const core::TerminationRequested&) {}
 }
 
+// Only a regular file can be written over: a terminal or a device that is also read is no loss.
+bool standardOutputIsTheFile(const std::filesystem::path& file) {
+    struct stat output {};
+    struct stat named {};
+    return ::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode) &&
+           ::stat(file.c_str(), &named) == 0 && named.st_dev == output.st_dev &&
+           named.st_ino == output.st_ino;
+}
+
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The command seam on Windows: the control handler and the crash filter, with a write that waits
 // cut short by a termination; the command line as Windows keeps it; output files by their wide
-// names. Standard output and standard error are standard_streams.cpp's.
+// names, and their paths. Standard output and standard error are standard_streams.cpp's.
 #include "platform/seam/command_entry.h"
 
 #include <windows.h>
@@ -44,5 +44,7 @@ std::vector<std::string> commandWords(int, char**) {
 results::OpenedChannel createOutputFile(const std::string& name) {
     return windows::createDiskFile(windows::wideOf(name));
 }
+
+std::filesystem::path pathNamed(const std::string& name) { return windows::wideOf(name); }
 
 }  // namespace platform

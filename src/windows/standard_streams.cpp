@@ -6,6 +6,10 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <optional>
+#include <string>
+#include <tuple>
+
 #include "core/termination.h"
 #include "platform/seam/command_entry.h"
 #include "windows/files.h"
@@ -51,6 +55,19 @@ public:
         return windows::mediaOutcomeOf(output.close());
     }
 };
+
+// A file on disk by its volume and its identifier there, which a handle gives whatever access it
+// was opened for (a shell's >> opens it to append alone); nothing for a console, pipe or device.
+std::optional<std::tuple<ULONGLONG, std::string>> identityOf(HANDLE handle) {
+    FILE_ID_INFO file;
+    if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandleEx(handle, FileIdInfo, &file, sizeof file)) {
+        return std::nullopt;
+    }
+    const auto* identifier = reinterpret_cast<const char*>(file.FileId.Identifier);
+    return std::tuple{file.VolumeSerialNumber,
+                      std::string(identifier, sizeof file.FileId.Identifier)};
+}
 
 // FILE_PIPE_CLOSING_STATE (ntifs.h): the pipe's other end has been closed.
 constexpr ULONG pipeClosingState = 4;
@@ -104,6 +121,15 @@ void showOnStandardError(std::string_view bytes) noexcept {
     } catch (...) {
         // A termination during the write, or no room for the wide text: the rest is given up.
     }
+}
+
+bool standardOutputIsTheFile(const std::filesystem::path& file) {
+    const auto output = identityOf(standardOutput());
+    if (!output) return false;
+    const windows::FileHandle named(
+        ::CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return identityOf(named.handle()) == output;
 }
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 // What a command-line program's entry point takes from the system under it: terminations
 // watched, the words of its command, standard output as the channel its results go to, standard
-// error for its messages and its progress line, an output file by its name, and the CPUs. Linux
+// error for its messages and its progress line, files by their names, and the CPUs. Linux
 // (src/platform/) and Windows (src/windows/) each implement it; a program links one of them.
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,5 +55,13 @@ void showOnStandardError(std::string_view bytes) noexcept;
 // Creates the disk file named `name` (UTF-8, as the command's words give it) for the results,
 // replacing one of that name; a name the system reserves for a device is that device.
 results::OpenedChannel createOutputFile(const std::string& name);
+
+// The file system's path for a name the command's words give (UTF-8): on Linux its bytes as they
+// are, on Windows the wide name they stand for, as createOutputFile() reads a name.
+std::filesystem::path pathNamed(const std::string& name);
+
+// True when standard output is a file on disk and `file` is that file, by any path or link;
+// false for a terminal, a pipe or a device, which nothing can be written over.
+bool standardOutputIsTheFile(const std::filesystem::path& file);
 
 }  // namespace platform
