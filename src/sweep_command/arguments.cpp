@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 
 namespace sweep_command {
 
@@ -69,6 +70,19 @@ void addOutput(CLI::App& app, SweepArguments& arguments) {
             ""));
 }
 
+// The words no answer or option took, in their order. CLI11 keeps the first "--" among them,
+// which ends the options and is no word left over.
+std::optional<CLI::ExtrasError> leftOver(std::vector<std::string> words) {
+    const auto mark = std::find(words.begin(), words.end(), "--");
+    if (mark != words.end()) words.erase(mark);
+    if (words.empty()) return std::nullopt;
+    std::string named;
+    for (const std::string& word : words) named += (named.empty() ? "" : " ") + word;
+    return CLI::ExtrasError(words.size() > 1 ? "The following arguments were not expected: " + named
+                                             : "The following argument was not expected: " + named,
+                            CLI::ExitCodes::ExtrasError);
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& words) {
@@ -85,10 +99,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& words) {
     SweepArguments arguments;
     addAnswers(app, arguments);
     addOutput(app, arguments);
+    // CLI11 takes the words last first; it would also name the words left over last first, so
+    // they are named here in the order given.
+    app.allow_extras();
     std::vector<std::string> reversed = answersKeptFromOptions(words);
     std::reverse(reversed.begin(), reversed.end());
     try {
         app.parse(reversed);
+        if (const auto extras = leftOver(app.remaining())) throw *extras;
     } catch (const CLI::CallForHelp&) {
         return Reply{app.help()};
     } catch (const CLI::CallForVersion& version) {
