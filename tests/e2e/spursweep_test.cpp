@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,10 +18,7 @@
 
 #include "e2e/spurchart_session.h"
 #include "e2e/spursearch_session.h"
-#include "results/results_lines.h"
-#include "results/results_text.h"
-#include "sweep/sweep.h"
-#include "sweep/sweep_plan.h"
+#include "fixtures/results_fixture.h"
 #include "unit/results_files.h"
 
 namespace e2e {
@@ -45,6 +43,17 @@ ProgramRun runSpursweep(const Words& arguments, const ScratchFolder& folder) {
 Words plus(Words words, const Words& more) {
     words.insert(words.end(), more.begin(), more.end());
     return words;
+}
+
+// A plan's nine answers as the command line gives them: each Single in its shortest digits.
+Words answersOf(const fixtures::Plan& plan) {
+    Words answers;
+    for (const float value : {plan.rfLower, plan.rfUpper, plan.loLower, plan.loUpper, plan.ifLower,
+                              plan.ifUpper, plan.loHarmonics, plan.ifHarmonics, plan.step}) {
+        char text[32];
+        answers.emplace_back(text, std::to_chars(text, text + sizeof text, value).ptr);
+    }
+    return answers;
 }
 
 std::size_t lineCount(const std::string& text) {
@@ -164,7 +173,7 @@ TEST(SpursweepResults, GoToTheFileNamedWhateverItsName) {
 // ---- outputs that fail or go away ------------------------------------------------------------
 
 // The wideband plan: 143,222 hits, a results file of 4.2 MB.
-const Words widebandPlan = {"1000", "1100", "500", "900", "100", "300", "6", "6", "1"};
+const Words widebandPlan = answersOf(fixtures::widebandPlan);
 // 10^14 products without a hit: far longer than any test waits.
 const Words endlessInPractice = {"90000", "90001", "1000", "2000", "100",
                                  "200",   "16",    "16",   ".001"};
@@ -222,35 +231,10 @@ TEST(SpursweepOutput, AFullDeviceEndsItWithItsCause) {
               "spursweep: standard output: Error 61  at pgm-ctr: 250 - disk full\n1\n");
 }
 
-// The results file of a search as spursweep writes it, computed here with the sweep and the
-// line writer: its first `bytes` bytes at least.
-std::string expectedFile(const Words& answers, std::size_t bytes) {
-    struct Lines : sweep::HitRecorder {
-        struct Enough {};
-        results::ResultsText text;
-        std::size_t bytes;
-        void recordHit(const sweep::SweepState& hit) override {
-            results::writeHitLine(text, hit);
-            if (text.bytes().size() >= bytes) throw Enough{};
-        }
-    } lines;
-    lines.bytes = bytes;
-    results::writeHeadLines(lines.text);
-    sweep::SearchParameters parameters;
-    parameters.rfLower = std::stof(answers[0]);
-    parameters.rfUpper = std::stof(answers[1]);
-    parameters.loLower = std::stof(answers[2]);
-    parameters.loUpper = std::stof(answers[3]);
-    parameters.ifLower = std::stof(answers[4]);
-    parameters.ifUpper = std::stof(answers[5]);
-    parameters.maxLoHarmonics = std::stof(answers[6]);
-    parameters.maxIfHarmonics = std::stof(answers[7]);
-    parameters.frequencyStep = std::stof(answers[8]);
-    sweep::SweepState state;
-    try {
-        sweep::runSweep(sweep::SweepPlan(parameters), state, lines);
-    } catch (const Lines::Enough&) {}
-    return lines.text.bytes();
+// The results file of a search as spursweep writes it, made here by the sweep and the line
+// writer: its first `bytes` bytes at least.
+std::string expectedFile(const fixtures::Plan& plan, std::size_t bytes) {
+    return fixtures::resultsFile(fixtures::parametersOf(plan), {.atLeastBytes = bytes});
 }
 
 // The limit falls inside a line: the disk takes what it can, and the file is that much of it.
@@ -262,7 +246,7 @@ TEST(SpursweepOutput, AFileSizeLimitKeepsEveryByteBeforeIt) {
     const ProgramRun run = runCollected(launch);
     EXPECT_EQ(run.status, ExitStatus::ofCode(1));
     EXPECT_EQ(run.errors, "spursweep: cut.txt: Error 61  at pgm-ctr: 250 - disk full\n");
-    EXPECT_EQ(folder.read("cut.txt"), expectedFile(widebandPlan, limit).substr(0, limit));
+    EXPECT_EQ(folder.read("cut.txt"), expectedFile(fixtures::widebandPlan, limit).substr(0, limit));
 }
 
 TEST(SpursweepOutput, AFifoWhoseReaderLeavesIsAFailedWrite) {
@@ -283,13 +267,14 @@ TEST(SpursweepOutput, AFifoWhoseReaderLeavesIsAFailedWrite) {
 // ---- signals ---------------------------------------------------------------------------------
 
 // Every product a hit, 2.56 * 10^9 of them: far more lines than a test waits for.
-const Words everyProduct = {"-1E30", "1E30", "1", "100000", "1", "100", "8", "8", "1"};
+constexpr fixtures::Plan everyProductPlan{-1e30f, 1e30f, 1, 100000, 1, 100, 8, 8, 1};
+const Words everyProduct = answersOf(everyProductPlan);
 
 // What a signal leaves: whole lines, each as the search writes it.
 testing::AssertionResult exactPrefixOfWholeLines(const std::string& text) {
     if (text.size() < 26) return testing::AssertionFailure() << "not even the head lines";
     if (text.substr(text.size() - 2) != "\r\n") return testing::AssertionFailure() << "a part line";
-    const std::string expected = expectedFile(everyProduct, text.size());
+    const std::string expected = expectedFile(everyProductPlan, text.size());
     if (expected.compare(0, text.size(), text) != 0) {
         return testing::AssertionFailure()
                << firstDifference(expected.substr(0, text.size()), text);

@@ -13,13 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "core/fatal_error.h"
 #include "core/termination.h"
+#include "fixtures/results_fixture.h"
 #include "platform/system_media.h"
-#include "results/results_lines.h"
-#include "results/results_text.h"
 #include "results_files.h"
-#include "sweep/reference_sweep.h"
 
 namespace sweep_command {
 namespace {
@@ -46,16 +43,7 @@ struct StandInMachine : SearchMachine {
 
 // The results file of the reference sweep, up to its end or its overflow.
 std::string referenceFile(const SearchParameters& parameters) {
-    struct Lines : sweep::HitRecorder {
-        results::ResultsText text;
-        void recordHit(const sweep::SweepState& hit) override { results::writeHitLine(text, hit); }
-    } lines;
-    results::writeHeadLines(lines.text);
-    sweep::SweepState state;
-    try {
-        sweep::runReferenceSweep(parameters, state, lines);
-    } catch (const core::FatalError&) {}
-    return lines.text.bytes();
+    return fixtures::resultsFile(parameters, {.sweep = fixtures::MadeBy::referenceSweep});
 }
 
 class CommandSearch : public ::testing::Test {
