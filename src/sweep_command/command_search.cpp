@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "core/error_numbers.h"
-#include "core/termination.h"
 #include "results/error_report.h"
 #include "results/results_lines.h"
 #include "sweep/hit_recorder.h"
@@ -126,16 +126,35 @@ std::string messageOf(const core::FatalError& failure, const SearchOutput& outpu
 }
 
 // After a run that did not end well, the lines gathered so far still go out (the hits before
-// an overflow, the rows before a termination), unless the output itself failed.
+// an overflow), unless the output itself failed.
 void keepWhatWasFound(WholeLineOutput& lines, const SearchOutput& output, Ending& ending) {
     try {
         lines.handOver();
     } catch (const core::FatalError& failure) {
         ending.messages.push_back(messageOf(failure, output));
-    } catch (const core::TerminationRequested&) {
-        // Asked to end again while the lines went out: the run ends as it was going to.
     }
     lines.closeQuietly();
+}
+
+// Runs `run`, which closes `lines` when it ends; a failure on the way is the ending with its
+// message, after the whole lines gathered before it have gone out. A termination asked for
+// passes on to the entry point: `lines` hands over what it holds as it is destroyed.
+Ending endingOf(WholeLineOutput& lines, const SearchOutput& output,
+                const std::function<Ending()>& run) {
+    Ending ending;
+    try {
+        return run();
+    } catch (const core::FatalError& failure) {
+        ending = {failureStatus, {messageOf(failure, output)}};
+    } catch (const std::bad_alloc&) {
+        ending = {failureStatus,
+                  {failureMessage({core::ErrorNumber::outOfMemory, Site::entryPoint})}};
+    } catch (const std::exception&) {
+        ending = {failureStatus,
+                  {failureMessage({core::ErrorNumber::unexpectedSystemError, Site::entryPoint})}};
+    }
+    keepWhatWasFound(lines, output, ending);
+    return ending;
 }
 
 }  // namespace
@@ -148,25 +167,9 @@ Ending runSearch(const sweep::SearchParameters& parameters, const SearchOutput& 
     std::function<void()> stepAside;
     if (output.onTerminal) stepAside = [&progress] { progress.clear(); };
     WholeLineOutput lines(output.channel, output.mostBytesAtOnce, std::move(stepAside));
-    Ending ending;
-    try {
-        ending = searched(parameters, lines, machine, progress, usableCpus);
-    } catch (const core::FatalError& failure) {
-        ending = {failureStatus, {messageOf(failure, output)}};
-        keepWhatWasFound(lines, output, ending);
-    } catch (const core::TerminationRequested& termination) {
-        ending = {termination.exitStatus, {}};
-        keepWhatWasFound(lines, output, ending);
-    } catch (const std::bad_alloc&) {
-        ending = {failureStatus,
-                  {failureMessage({core::ErrorNumber::outOfMemory, Site::entryPoint})}};
-        keepWhatWasFound(lines, output, ending);
-    } catch (...) {
-        ending = {failureStatus,
-                  {failureMessage({core::ErrorNumber::unexpectedSystemError, Site::entryPoint})}};
-        keepWhatWasFound(lines, output, ending);
-    }
-    return ending;  // the progress line cleared as it goes, before the caller's messages
+    // The progress line is cleared as `progress` goes, before the caller's messages.
+    return endingOf(lines, output,
+                    [&] { return searched(parameters, lines, machine, progress, usableCpus); });
 }
 
 std::string failureMessage(const core::FatalError& failure, std::string_view subject) {

@@ -52,6 +52,8 @@ struct Ending {
 
 // Writes the results file of the search `parameters` describe to the output, exactly as
 // spursearch writes it for the same answers; the channel is closed at the end, whatever the end.
+// A termination asked for (core::TerminationRequested) passes on to the caller once the whole
+// lines gathered before it have gone out.
 Ending runSearch(const sweep::SearchParameters& parameters, const SearchOutput& output,
                  SearchMachine& machine, unsigned usableCpus);
 

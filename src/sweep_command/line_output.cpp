@@ -25,6 +25,17 @@ WholeLineOutput::WholeLineOutput(results::MediaChannel& channel, std::size_t mos
     gathered_.reserve(mostBytes);
 }
 
+// What this last hand-over meets (a second termination, a reader that has gone, a write that
+// fails) cannot leave a destructor, which runs while the first termination unwinds the stack:
+// the run ends as it was ending.
+WholeLineOutput::~WholeLineOutput() {
+    if (closed_) return;
+    try {
+        handOver();
+    } catch (...) {}
+    closeQuietly();
+}
+
 void WholeLineOutput::endLine(core::Site) {
     line_ += core::lineEnd;
     if (!gathered_.empty() && gathered_.size() + line_.size() > mostBytes_) handOver();

@@ -19,6 +19,11 @@ public:
     // where a line is longer. `beforeHandOver`, when set, runs before each.
     WholeLineOutput(results::MediaChannel& channel, std::size_t mostBytes,
                     std::function<void()> beforeHandOver = {});
+    // Left unclosed, as a termination on its way to the entry point leaves it: the whole lines
+    // gathered go out, then the channel is closed, without a word.
+    ~WholeLineOutput();
+    WholeLineOutput(const WholeLineOutput&) = delete;
+    WholeLineOutput& operator=(const WholeLineOutput&) = delete;
 
     // The pieces of a line; the line joins those to hand over when it ends, and the lines
     // gathered before it are handed over first when it would make them more than mostBytes.

@@ -122,16 +122,19 @@ TEST_F(CommandSearch, AnOverflowKeepsEveryHitBeforeIt) {
 }
 
 // Rows of more hits than a block holds, so that the sweep also checks within rows: 16 rows of
-// 5000 hits each.
+// 5000 hits each. The termination passes on to the entry point, after the lines gathered.
 TEST_F(CommandSearch, ATerminationAtARowStartKeepsTheRowsBeforeItWhole) {
     SearchParameters longRows = everyProduct;
     longRows.loUpper = longRows.loLower;
     longRows.ifLower = 1;
     longRows.ifUpper = 5000;
     machine_.rowStartsBeforeTermination = 3;
-    const Ending ending = run(longRows, path());
-    EXPECT_EQ(ending.status, 143);
-    EXPECT_TRUE(ending.messages.empty());
+    try {
+        run(longRows, path());
+        ADD_FAILURE() << "no termination";
+    } catch (const core::TerminationRequested& termination) {
+        EXPECT_EQ(termination.exitStatus, 143);
+    }
     const std::string file = fileText();
     const std::string whole = referenceFile(longRows);
     EXPECT_EQ(whole.substr(0, file.size()), file) << "a prefix of the file";
