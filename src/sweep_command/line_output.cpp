@@ -1,5 +1,6 @@
 #include "sweep_command/line_output.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/fatal_error.h"
@@ -38,9 +39,21 @@ WholeLineOutput::~WholeLineOutput() {
 
 void WholeLineOutput::endLine(core::Site) {
     line_ += core::lineEnd;
-    if (!gathered_.empty() && gathered_.size() + line_.size() > mostBytes_) handOver();
-    gathered_ += line_;
+    gather(line_);
     line_.clear();
+}
+
+void WholeLineOutput::writeLines(std::string_view lines) {
+    while (!lines.empty()) {
+        const std::size_t end = std::min(lines.find('\n'), lines.size() - 1) + 1;
+        gather(lines.substr(0, end));
+        lines.remove_prefix(end);
+    }
+}
+
+void WholeLineOutput::gather(std::string_view line) {
+    if (!gathered_.empty() && gathered_.size() + line.size() > mostBytes_) handOver();
+    gathered_ += line;
 }
 
 void WholeLineOutput::handOver() {

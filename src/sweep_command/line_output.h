@@ -29,6 +29,9 @@ public:
     // gathered before it are handed over first when it would make them more than mostBytes.
     void writeText(std::string_view text, core::Site) { line_ += text; }
     void endLine(core::Site);
+    // Lines already whole, each ended by its own LF (a reply, a table), taken one by one as an
+    // ended line is.
+    void writeLines(std::string_view lines);
 
     // Hands over every whole line gathered. One that fails is ErrorNumber of its outcome at
     // Site::wholeLinesWrite; after a failure, or a hand-over that a termination cut short,
@@ -43,6 +46,8 @@ public:
     void closeQuietly() noexcept;
 
 private:
+    void gather(std::string_view line);
+
     results::MediaChannel& channel_;
     std::size_t mostBytes_;
     std::function<void()> beforeHandOver_;
