@@ -62,6 +62,15 @@ std::variant<std::unique_ptr<results::MediaChannel>, std::string> openedOutput(
     return std::move(opened.channel);
 }
 
+// What --help or --version asks for, on standard output.
+int replied(const std::string& text) {
+    const auto output = platform::standardOutputChannel();
+    const sweep_command::Ending ending = sweep_command::runReply(
+        text, {*output, standardOutputTitle, false, platform::wholePipeWrite()});
+    for (const std::string& message : ending.messages) tellStandardError(message);
+    return ending.status;
+}
+
 int search(const sweep_command::SweepArguments& arguments) {
     sweep::SearchParameters parameters;
     try {
@@ -95,16 +104,15 @@ int main(int argc, char** argv) {
     platform::leaveJobControlToTheShell();
     const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     const sweep_command::CommandLine commandLine = sweep_command::parseCommandLine(words);
-    if (const auto* reply = std::get_if<sweep_command::Reply>(&commandLine)) {
-        std::fputs(reply->text.c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : failureStatus;
-    }
     if (const auto* usage = std::get_if<sweep_command::UsageError>(&commandLine)) {
         tellStandardError(usage->message);
         std::fputs(usage->usage.c_str(), stderr);
         return usageStatus;
     }
     try {
+        if (const auto* reply = std::get_if<sweep_command::Reply>(&commandLine)) {
+            return replied(reply->text);
+        }
         return search(std::get<sweep_command::SweepArguments>(commandLine));
     } catch (const core::TerminationRequested& termination) {
         return termination.exitStatus;

@@ -172,6 +172,15 @@ Ending runSearch(const sweep::SearchParameters& parameters, const SearchOutput& 
                     [&] { return searched(parameters, lines, machine, progress, usableCpus); });
 }
 
+Ending runReply(std::string_view text, const SearchOutput& output) {
+    WholeLineOutput lines(output.channel, output.mostBytesAtOnce);
+    return endingOf(lines, output, [&] {
+        lines.writeLines(text);
+        lines.close(Site::resultsClose);
+        return Ending{};
+    });
+}
+
 std::string failureMessage(const core::FatalError& failure, std::string_view subject) {
     std::string message(subject);
     if (!message.empty()) message += ": ";

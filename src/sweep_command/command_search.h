@@ -57,6 +57,10 @@ struct Ending {
 Ending runSearch(const sweep::SearchParameters& parameters, const SearchOutput& output,
                  SearchMachine& machine, unsigned usableCpus);
 
+// Writes the text --help or --version asks for to the output, and closes it; a write that fails
+// is the ending with its cause.
+Ending runReply(std::string_view text, const SearchOutput& output);
+
 // The report of a failure with its explanation, after what it concerns where there is one:
 // "out.txt: Error 61  at pgm-ctr: 250 - disk full".
 std::string failureMessage(const core::FatalError& failure, std::string_view subject = {});

@@ -229,6 +229,9 @@ TEST(SpursweepOutput, AFullDeviceEndsItWithItsCause) {
         shellRun("SPURSWEEP" + quoted(widebandPlan) + " > /dev/full", folder);
     EXPECT_EQ(redirected.errors,
               "spursweep: standard output: Error 61  at pgm-ctr: 250 - disk full\n1\n");
+    const ProgramRun help = shellRun("SPURSWEEP --help > /dev/full", folder);
+    EXPECT_EQ(help.errors,
+              "spursweep: standard output: Error 61  at pgm-ctr: 250 - disk full\n1\n");
 }
 
 // The results file of a search as spursweep writes it, made here by the sweep and the line
