@@ -14,9 +14,8 @@
 #include "platform/standard_streams.h"
 #include "platform/system_media.h"
 #include "results/system_error_numbers.h"
-#include "sweep_command/answers.h"
 #include "sweep_command/arguments.h"
-#include "sweep_command/command_search.h"
+#include "sweep_command/command.h"
 
 namespace {
 
@@ -72,13 +71,10 @@ int replied(const std::string& text) {
 }
 
 int search(const sweep_command::SweepArguments& arguments) {
-    sweep::SearchParameters parameters;
-    try {
-        parameters = sweep_command::readAnswers(arguments.answers);
-    } catch (const core::FatalError& failure) {
-        tellStandardError(
-            sweep_command::failureMessage(failure, sweep_command::answerNameAt(failure.site)));
-        return failureStatus;
+    const auto command = sweep_command::commandOf(arguments);
+    if (const auto* refusal = std::get_if<sweep_command::Refusal>(&command)) {
+        tellStandardError(refusal->message);
+        return refusal->status;
     }
     auto output = openedOutput(arguments.output);
     if (const auto* refusal = std::get_if<std::string>(&output)) {
@@ -92,7 +88,8 @@ int search(const sweep_command::SweepArguments& arguments) {
         toStandardOutput ? standardOutputTitle : std::string_view(arguments.output),
         toStandardOutput && platform::standardOutputIsTerminal(), platform::wholePipeWrite()};
     const sweep_command::Ending ending =
-        sweep_command::runSearch(parameters, searchOutput, machine, platform::usableCpuCount());
+        sweep_command::runCommand(std::get<sweep_command::Command>(command), searchOutput, machine,
+                                  platform::usableCpuCount());
     for (const std::string& message : ending.messages) tellStandardError(message);
     return ending.status;
 }

@@ -170,6 +170,58 @@ TEST(SpursweepResults, GoToTheFileNamedWhateverItsName) {
     }
 }
 
+// ---- the family table ------------------------------------------------------------------------
+
+// The file spursweep writes for the answers, and spurchart's table of it beside spursweep's.
+TEST(SpursweepTable, IsWhatSpurchartPrintsForTheFileSpursweepWrites) {
+    const struct {
+        const char* name;
+        Words answers;
+        Words options;  // of both programs
+        int status;
+    } cases[] = {
+        {"the 2.4 GHz plan",
+         {"2400", "2483.5", "2000", "2450", "50", "400", "3", "3", "10"},
+         {},
+         0},
+        {"wideband, 2·LO − 1·IF wanted, orders up to 4",
+         answersOf(fixtures::widebandPlan),
+         {"--wanted", "2,-1", "--max-order", "4"},
+         0},
+        {"low IF, 1·LO − 1·IF wanted", answersOf(fixtures::lowIfPlan), {"--wanted", "1,-1"}, 0},
+        {"65 families, orders up to 9.5",
+         answersOf(fixtures::sixtyFiveFamiliesPlan),
+         {"--max-order", "9.5"},
+         0},
+        {"1,297,872 hits, more than are kept: swept again",
+         {"2400", "2483.5", "2000", "2450", "125", "475", "3", "3", "0.2"},
+         {},
+         0},
+        {"no hits", plans[0].answers, {}, 0},
+        {"an overflow after one hit", plans[8].answers, {}, 1},
+        {"an endless search", plans[10].answers, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder folder;
+        const ProgramRun file = runSpursweep(plus(c.answers, {"-o", "r.txt"}), folder);
+        ASSERT_EQ(file.status, ExitStatus::ofCode(c.status)) << file.errors;
+        const ProgramRun chart = runSpurchart(plus({"r.txt"}, c.options), folder.path());
+        ASSERT_EQ(chart.status, ExitStatus::ofCode(0)) << chart.errors;
+        const ProgramRun table =
+            runSpursweep(plus(plus(c.answers, {"--table"}), c.options), folder);
+        EXPECT_EQ(table.status, file.status);
+        EXPECT_EQ(table.errors, file.errors);
+        EXPECT_EQ(table.output, chart.output);
+    }
+    const ScratchFolder folder;
+    const ProgramRun toFile =
+        runSpursweep(plus(plans[5].answers, {"--table", "-o", "t.txt"}), folder);
+    EXPECT_EQ(toFile.status, ExitStatus::ofCode(0)) << toFile.errors;
+    EXPECT_EQ(toFile.output, "");
+    EXPECT_EQ(lineCount(folder.read("t.txt")), 6u) << "five families under the header";
+}
+
 // ---- outputs that fail or go away ------------------------------------------------------------
 
 // The wideband plan: 143,222 hits, a results file of 4.2 MB.

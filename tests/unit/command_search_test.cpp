@@ -1,6 +1,7 @@
 // A search run as spursweep runs it, on real files and /dev/full, with a machine that stands in
 // for the signals and the terminal: the whole file, the refusal, an overflow partway, a
-// termination at a row start and a write that fails, each with its status and its message.
+// termination at a row start and a write that fails, each with its status and its message; the
+// two readings of a search's hits into its families, and its family table.
 #include "sweep_command/command_search.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,14 @@
 #include <optional>
 #include <string>
 
+#include "chart/table.h"
 #include "core/termination.h"
 #include "fixtures/results_fixture.h"
 #include "platform/system_media.h"
 #include "results_files.h"
+#include "sweep_command/command_table.h"
+#include "sweep_command/search_families.h"
+#include "unit/chart_testing.h"
 
 namespace sweep_command {
 namespace {
@@ -149,6 +154,105 @@ TEST_F(CommandSearch, AWriteThatFailsNamesTheOutputAndItsCause) {
     EXPECT_EQ(ending.status, failureStatus);
     ASSERT_EQ(ending.messages.size(), 1u);
     EXPECT_EQ(ending.messages[0], "/dev/full: Error 61  at pgm-ctr: 250 - disk full");
+}
+
+// ---- the families of a search ----------------------------------------------------------------
+
+// The family table of a results file, as spurchart reads it.
+std::string tableOf(const std::string& file, chart::Product wanted,
+                    std::optional<double> maxOrder = std::nullopt) {
+    chart::AnalysisOptions options;
+    options.maxOrder = maxOrder;
+    const chart::testing::Analysed analysed(file, wanted, options);
+    return chart::familyTable(*analysed.analysis, chart::Digits::shortest);
+}
+
+// Takes every write and keeps nothing.
+struct NullChannel final : results::MediaChannel {
+    results::MediaOutcome write(std::string_view) override { return results::MediaOutcome::done(); }
+    results::MediaOutcome close() noexcept override { return results::MediaOutcome::done(); }
+};
+
+const SearchParameters overflowing{.rfLower = -3.4e38f,
+                                   .rfUpper = 3.4e38f,
+                                   .loLower = 1,
+                                   .loUpper = 3,
+                                   .ifLower = 1e38f,
+                                   .ifUpper = 3e38f,
+                                   .maxLoHarmonics = 1,
+                                   .maxIfHarmonics = 2,
+                                   .frequencyStep = 1e38f};
+
+// The hits of the first reading kept for the second, or swept again when there are more than
+// are kept: the families either way those of the file, an overflow's of the hits before it.
+TEST(HitReadings, FindTheFamiliesOfTheFileWhetherKeptOrSweptAgain) {
+    const struct {
+        const char* name;
+        SearchParameters parameters;
+        chart::Product wanted;
+        std::optional<double> maxOrder;
+        std::size_t hits;
+    } plans[] = {
+        {"wideband, 2·LO − 1·IF wanted",
+         fixtures::parametersOf(fixtures::widebandPlan),
+         {2, -1},
+         4,
+         143222},
+        {"low IF", fixtures::parametersOf(fixtures::lowIfPlan), {1, 1}, std::nullopt, 3865},
+        {"an overflow after one hit", overflowing, {1, 1}, std::nullopt, 1},
+    };
+    for (const auto& plan : plans) {
+        for (const std::size_t kept : {HitReadings::hitsKeptUnlessTold, plan.hits - 1}) {
+            SCOPED_TRACE(std::string(plan.name) + ", " + std::to_string(kept) + " kept");
+            NullChannel channel;
+            StandInMachine machine;
+            RunOutput output(machine, {channel, "standard output", false, 4096});
+            HitReadings readings(output, machine, 2, kept);
+            chart::AnalysisOptions options;
+            options.maxOrder = plan.maxOrder;
+            SearchFamilies families(plan.wanted, options);
+            const auto failure = readings.read(sweep::SweepPlan(plan.parameters), families);
+            EXPECT_EQ(readings.sweptTwice(), kept < plan.hits);
+            EXPECT_EQ(families.analysis().summary().hitCount(), plan.hits);
+            EXPECT_TRUE(families.analysis().matchesSurvey());
+            EXPECT_EQ(chart::familyTable(families.analysis(), chart::Digits::shortest),
+                      tableOf(fixtures::resultsFile(plan.parameters), plan.wanted, plan.maxOrder));
+            EXPECT_EQ(failure.has_value(), plan.parameters.rfLower == overflowing.rfLower);
+        }
+    }
+}
+
+TEST_F(CommandSearch, ATableIsTheFilesAndEndsAsTheSearchWould) {
+    const struct {
+        const char* name;
+        SearchParameters parameters;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"every product a hit", everyProduct, 0, ""},
+        {"an overflow after one hit", overflowing, failureStatus,
+         "Error 6  at pgm-ctr: 300 - overflow: value too large"},
+        {"a search that could never end",
+         [] {
+             SearchParameters endless = everyProduct;
+             endless.frequencyStep = 0;
+             return endless;
+         }(),
+         refusalStatus, "Frequency step value (MHz) must carry IF above its upper limit to end"},
+    };
+    for (const auto& c : cases) {
+        platform::SystemMedia media;
+        results::OpenedChannel output = media.createFile(path());
+        const Ending ending = runTable({c.parameters, {1, 1}, std::nullopt},
+                                       {*output.channel, path(), false, 4096}, machine_, 2);
+        EXPECT_EQ(ending.status, c.status) << c.name;
+        EXPECT_EQ(ending.messages,
+                  (*c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}))
+            << c.name;
+        const std::string file = c.status == refusalStatus ? testing_support::resultsHead()
+                                                           : fixtures::resultsFile(c.parameters);
+        EXPECT_EQ(fileText(), tableOf(file, {1, 1})) << c.name;
+    }
 }
 
 // What the terminal and the output were given, in order: "write", "draw TEXT" or "clear".
