@@ -19,6 +19,7 @@
 #include "e2e/spurchart_session.h"
 #include "e2e/spursearch_session.h"
 #include "fixtures/results_fixture.h"
+#include "number_text/number_syntax.h"
 #include "unit/results_files.h"
 
 namespace e2e {
@@ -222,6 +223,209 @@ TEST(SpursweepTable, IsWhatSpurchartPrintsForTheFileSpursweepWrites) {
     EXPECT_EQ(lineCount(folder.read("t.txt")), 6u) << "five families under the header";
 }
 
+// ---- the scan --------------------------------------------------------------------------------
+
+using Cells = std::vector<std::string>;
+
+// The TAB-separated cells of each line ended by LF.
+std::vector<Cells> linesOf(const std::string& text) {
+    std::vector<Cells> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        Cells cells(1);
+        for (const char c : line) {
+            if (c == '\t')
+                cells.emplace_back();
+            else
+                cells.back() += c;
+        }
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+// The scan's line of one search from its family table with every family, as spurchart prints
+// it: the counts summed over its rows, the nearest the first smallest among the spurs of order
+// up to K.
+Cells scanLineFromTable(const std::string& value, const std::string& table, int orders) {
+    const std::vector<Cells> rows = linesOf(table);
+    std::vector<long> spurHits(orders + 1);
+    long hits = 0;
+    const Cells* nearest = nullptr;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const Cells& row = rows[r];  // N M hits ... order nearest at LO at IF
+        hits += std::stol(row[2]);
+        const double order = std::stod(row[9]);
+        if (row[0] == "1" && row[1] == "1") continue;
+        if (order <= orders && order == std::floor(order))
+            spurHits[int(order)] += std::stol(row[2]);
+        if (order <= orders && !row[10].empty() &&
+            (!nearest || std::stod(row[10]) < std::stod((*nearest)[10]))) {
+            nearest = &row;
+        }
+    }
+    Cells line = {value, std::to_string(hits), std::to_string(rows.size() - 1)};
+    for (int order = 1; order <= orders; ++order) line.push_back(std::to_string(spurHits[order]));
+    if (nearest) {
+        const Cells& row = *nearest;
+        line.insert(line.end(), {row[10], row[0] + "," + row[1], row[11], row[12]});
+    } else {
+        line.insert(line.end(), 4, "");
+    }
+    line.push_back("");
+    return line;
+}
+
+// An IF range of the odd width 105 whose centre moves from 400 to 600: each line is that of the
+// search of its edges typed, centre − 52.5 and centre + 52.5.
+TEST(SpursweepScan, GivesTheLinesOfTheSeparateSearches) {
+    const ScratchFolder folder;
+    const Words plan = {"100", "3000", "1000.1", "2000", "395", "500", "2", "2", "100"};
+    const ProgramRun scan =
+        runSpursweep(plus(plan, {"--vary", "if", "400", "600", "50", "--max-order", "3"}), folder);
+    ASSERT_EQ(scan.status, ExitStatus::ofCode(0)) << scan.errors;
+    EXPECT_EQ(scan.errors, "");
+    const std::vector<Cells> lines = linesOf(scan.output);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], (Cells{"if", "hits", "families", "order 1", "order 2", "order 3", "nearest",
+                               "spur", "at LO", "at IF", "note"}));
+    int nearestLines = 0;
+    for (int k = 0; k < 5; ++k) {
+        const int centre = 400 + 50 * k;
+        Words answers = plan;
+        answers[4] = std::to_string(centre - 53) + ".5";
+        answers[5] = std::to_string(centre + 52) + ".5";
+        const ProgramRun table = runSpursweep(plus(answers, {"--table"}), folder);
+        ASSERT_EQ(table.status, ExitStatus::ofCode(0)) << table.errors;
+        EXPECT_EQ(lines[k + 1], scanLineFromTable(std::to_string(centre), table.output, 3))
+            << answers[4] << " to " << answers[5];
+        nearestLines += !lines[k + 1][6].empty();
+    }
+    EXPECT_GT(nearestLines, 0) << "a spur comes near the wanted somewhere";
+    const ProgramRun toFile = runSpursweep(
+        plus(plan, {"--vary", "if", "400", "600", "50", "--max-order", "3", "-o", "scan.txt"}),
+        folder);
+    EXPECT_EQ(toFile.output, "");
+    EXPECT_EQ(folder.read("scan.txt"), scan.output);
+}
+
+// The shortest digits of the Single a typed decimal gives.
+std::string typedSingleText(const std::string& decimal) {
+    const float single = number_text::roundEnteredNumber(number_text::takeNumberItem(decimal),
+                                                         core::Site::rfUpperStore);
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, single).ptr);
+}
+
+// Each value computed from FROM and k·STEP, not summed: 0.7 and 1 exactly, and a step of 0.3
+// that lands on its decimal a thousand values on.
+TEST(SpursweepScan, ValuesAreTheTypedDecimalsWithoutDrift) {
+    const ScratchFolder folder;
+    const Words tiny = {"1", "2", "3", "4", "5", "6", "1", "1", "1"};
+    const ProgramRun tenths =
+        runSpursweep(plus(tiny, {"--vary", "rf-high", "0", "1", ".1"}), folder);
+    Cells values;
+    for (const Cells& line : linesOf(tenths.output)) values.push_back(line[0]);
+    EXPECT_EQ(values, (Cells{"rf-high", "0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8",
+                             "0.9", "1"}));
+    const ProgramRun thirds =
+        runSpursweep(plus(tiny, {"--vary", "rf-high", "1000", "1300", "0.3"}), folder);
+    const std::vector<Cells> lines = linesOf(thirds.output);
+    ASSERT_EQ(lines.size(), 1002u);
+    for (int k = 0; k <= 1000; ++k) {
+        const std::string decimal = std::to_string(10000 + 3 * k) + "E-1";
+        EXPECT_EQ(lines[k + 1][0], typedSingleText(decimal)) << decimal;
+    }
+}
+
+// Values whose search cannot run: a step that could never end, an overflow of the search, and
+// an edge beyond a Single; the scan goes on and ends with status 0.
+TEST(SpursweepScan, GivesAValueThatCannotRunItsLineWithTheReason) {
+    const ScratchFolder folder;
+    const ProgramRun steps =
+        runSpursweep({"100", "3000", "1000.1", "2000", "400", "500", "2", "2", "100", "--vary",
+                      "step", "-100", "100", "100", "--max-order", "1"},
+                     folder);
+    EXPECT_EQ(steps.status, ExitStatus::ofCode(0));
+    EXPECT_EQ(steps.errors, "");
+    const std::string endless =
+        "\t\t\t\t\t\t\t\tFrequency step value (MHz) must carry IF above its upper limit to end\n";
+    EXPECT_EQ(steps.output,
+              "step\thits\tfamilies\torder 1\tnearest\tspur\tat LO\tat IF\tnote\n"
+              "-100" +
+                  endless + "0" + endless + "100\t99\t5\t40\t400\t1,0\t1000.1\t400\t\n");
+    const ProgramRun overflows =
+        runSpursweep({"-3.4E38", "3.4E38", "1", "3", "1E38", "3E38", "1", "2", "1E38", "--vary",
+                      "if-high", "3E38", "4E38", "1E38", "--max-order", "1"},
+                     folder);
+    EXPECT_EQ(overflows.status, ExitStatus::ofCode(0));
+    EXPECT_EQ(overflows.output,
+              "if-high\thits\tfamilies\torder 1\tnearest\tspur\tat LO\tat IF\tnote\n"
+              "3e+38\t\t\t\t\t\t\t\tError 6  at pgm-ctr: 300 - overflow: value too large\n"
+              "4e+38\t\t\t\t\t\t\t\tIF_HIGH: Error 6  at pgm-ctr: 115 - overflow: value too "
+              "large\n");
+}
+
+// Refused before anything is written: the output file is not made.
+TEST(SpursweepScan, RefusesAScanThatCannotBeRun) {
+    const Words nine = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    const struct {
+        Words options;
+        const char* firstLine;
+        bool usage;
+    } cases[] = {
+        {{"--vary", "step", "1", "2", "0"}, "spursweep: --vary: STEP must be above 0", false},
+        {{"--vary", "step", "2", "1", "1"}, "spursweep: --vary: TO is below FROM", false},
+        {{"--vary", "if", "0", "1", "1E-18"},
+         "spursweep: --vary: a value or an edge needs more than the 18 digits of a typed number",
+         false},
+        {{"--vary", "band", "1", "2", "1"},
+         "spursweep: --vary: NAME is rf-low, rf-high, lo-low, lo-high, if-low, if-high, "
+         "lo-harmonics, if-harmonics, step, if or lo; not band",
+         true},
+        {{"--vary", "lo", "1", "2", "1", "--table"},
+         "spursweep: --table and --vary print different things: give one",
+         true},
+        {{"--vary", "lo", "1", "2", "1", "--max-order", "101"},
+         "spursweep: --max-order: K must be a whole number from 1 to 100 with --vary",
+         true},
+    };
+    for (const auto& c : cases) {
+        const ScratchFolder folder;
+        const ProgramRun run = runSpursweep(plus(plus(nine, c.options), {"-o", "out.txt"}), folder);
+        EXPECT_EQ(run.status, ExitStatus::ofCode(2)) << c.firstLine;
+        EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')), c.firstLine);
+        EXPECT_EQ(run.errors.find("\nUsage: spursweep") != std::string::npos, c.usage)
+            << c.firstLine;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.txt")) << c.firstLine;
+    }
+}
+
+// The 2.4 GHz plan at a step of 0.25 MHz, its IF range's centre moved by 5 MHz a hundred times:
+// a search of 9 · 10^7 products and about a million hits a line.
+const Words ifScanOfThe24GHzPlan = {"2400", "2483.5", "2000",   "2450", "50", "400", "3",
+                                    "3",    "0.25",   "--vary", "if",   "50", "545", "5"};
+
+// Ctrl-C or SIGTERM between the lines, or during a search: the lines so far, each whole.
+TEST(SpursweepScan, ASignalEndsItWithTheLinesSoFarWhole) {
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        const ScratchFolder folder;
+        PtySession session(spursweepLaunch(ifScanOfThe24GHzPlan, folder));
+        ASSERT_TRUE(session.waitUntil([&] { return lineCount(session.standardOutput()) >= 3; },
+                                      "two lines of the scan"));
+        session.sendSignal(signalNumber);
+        EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + signalNumber));
+        EXPECT_EQ(session.standardError(), "");
+        const std::string output = session.standardOutput();
+        EXPECT_EQ(output.back(), '\n');
+        const std::vector<Cells> lines = linesOf(output);
+        EXPECT_LT(lines.size(), 101u);
+        for (const Cells& line : lines) EXPECT_EQ(line.size(), 13u) << line[0];
+        EXPECT_EQ(lines[1][0], "50");
+    }
+}
+
 // ---- outputs that fail or go away ------------------------------------------------------------
 
 // The wideband plan: 143,222 hits, a results file of 4.2 MB.
@@ -260,6 +464,7 @@ TEST(SpursweepOutput, APipeWhoseReaderLeavesEndsItQuietly) {
     } cases[] = {
         {"hits keep coming", widebandPlan, 3},
         {"no hits come", endlessInPractice, 2},
+        {"a scan", ifScanOfThe24GHzPlan, 3},
     };
     for (const auto& c : cases) {
         const ProgramRun run = shellRun(
@@ -268,7 +473,9 @@ TEST(SpursweepOutput, APipeWhoseReaderLeavesEndsItQuietly) {
         EXPECT_TRUE(run.errors == "141 0\n" || run.errors == "0 0\n")
             << c.name << ": " << run.errors;
         EXPECT_EQ(lineCount(run.output), std::size_t(c.lines)) << c.name;
-        EXPECT_EQ(run.output.substr(0, 26), testing_support::resultsHead()) << c.name;
+        if (c.plan.size() == 9) {
+            EXPECT_EQ(run.output.substr(0, 26), testing_support::resultsHead()) << c.name;
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include "fixtures/results_fixture.h"
 #include "platform/system_media.h"
 #include "results_files.h"
+#include "sweep_command/command.h"
 #include "sweep_command/command_table.h"
 #include "sweep_command/search_families.h"
 #include "unit/chart_testing.h"
@@ -324,6 +325,40 @@ TEST(CommandSearchProgress, IsDrawnAtTicksAndStepsAsideForLinesOnItsTerminal) {
                                                    [](auto& e) { return e.rfind("draw", 0) == 0; });
         EXPECT_NE(lastDraw.find(" of 32016 products ("), std::string::npos) << lastDraw;
     }
+}
+
+}  // namespace
+}  // namespace sweep_command
+
+namespace sweep_command {
+namespace {
+
+// Its clock never moves, so no tick ever hands lines over; every row start is logged.
+struct RowLoggingMachine final : StandInMachine {
+    Events& events;
+    explicit RowLoggingMachine(Events& log) : events(log) {}
+    Clock::time_point now() override { return {}; }
+    void checkTermination() override { events.emplace_back("row"); }
+};
+
+// The header first, then each value's line, each written before the next search sweeps a row.
+TEST(CommandScan, WritesEachLineBeforeTheNextSearchStarts) {
+    const CommandLine line = parseCommandLine({"100", "3000", "1000.1", "2000", "400", "500", "2",
+                                               "2", "100", "--vary", "if-low", "300", "400", "25"});
+    const auto command = commandOf(std::get<SweepArguments>(line));
+    const auto& scan = std::get<ScanRequest>(std::get<Command>(command));
+    Events events;
+    LoggingChannel channel(events);
+    RowLoggingMachine machine(events);
+    const Ending ending = runScan(scan, {channel, "standard output", false, 4096}, machine, 2);
+    EXPECT_EQ(ending.status, 0);
+    ASSERT_EQ(std::count(events.begin(), events.end(), "write"), 1 + 5);
+    EXPECT_EQ(events.front(), "write") << "the header before any search";
+    EXPECT_EQ(events.back(), "write");
+    for (std::size_t i = 1; i < events.size(); ++i) {
+        EXPECT_FALSE(events[i] == "write" && events[i - 1] == "write") << "a search between";
+    }
+    EXPECT_EQ(std::count(channel.bytes.begin(), channel.bytes.end(), '\n'), 1 + 5);
 }
 
 }  // namespace
