@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/results_fixture.h"
 #include "platform/cpus.h"
 #include "sweep/fast_sweep.h"
 #include "sweep/reference_sweep.h"
@@ -69,26 +70,9 @@ void measure(benchmark::State& state, const std::string& name, const SearchParam
     state.counters["hits/search"] = static_cast<double>(recorder.hits) / iterations;
 }
 
-// The entered values of a search, in the order they are asked for.
-SearchParameters entered(Single rfLower, Single rfUpper, Single loLower, Single loUpper,
-                         Single ifLower, Single ifUpper, Single loHarmonics, Single ifHarmonics,
-                         Single step) {
-    SearchParameters p;
-    p.rfLower = rfLower;
-    p.rfUpper = rfUpper;
-    p.loLower = loLower;
-    p.loUpper = loUpper;
-    p.ifLower = ifLower;
-    p.ifUpper = ifUpper;
-    p.maxLoHarmonics = loHarmonics;
-    p.maxIfHarmonics = ifHarmonics;
-    p.frequencyStep = step;
-    return p;
-}
-
 // 8 x 8 harmonics, 640 LO and 2000 IF values in steps of 0.25 MHz: 8.2 x 10^7 products.
 SearchParameters wideSearch(Single rfLower, Single rfUpper) {
-    return entered(rfLower, rfUpper, 1000, 1159.75f, 100, 599.75f, 4, 4, 0.25f);
+    return fixtures::parametersOf({rfLower, rfUpper, 1000, 1159.75f, 100, 599.75f, 4, 4, 0.25f});
 }
 
 const SearchParameters hitFree = wideSearch(1e9f, 1e9f + 1);
@@ -97,7 +81,7 @@ const SearchParameters allHits = wideSearch(-1e9f, 1e9f);
 // RF 90000 to 90001, LO 1000 to 2000, IF 100 to 200, step 0.1, 16 and 16 harmonics:
 // 32 x 32 x 10001 x 1001 = 1.03 x 10^10 products, none in the band.
 SearchParameters largeHitFree() {
-    return entered(90000, 90001, 1000, 2000, 100, 200, 16, 16, 0.1f);
+    return fixtures::parametersOf({90000, 90001, 1000, 2000, 100, 200, 16, 16, 0.1f});
 }
 
 // The two limits: every product of a row formed and tested against the band, the lane results
@@ -245,7 +229,7 @@ void printTables() {
 // A whole search as a user might enter it: the 2400 to 2483.5 MHz band, LO and IF over 1000 MHz
 // each in 1 MHz steps, 5 harmonics of each: 10 x 10 x 1000 x 1000 = 10^8 products.
 void programLevelSearch(benchmark::State& state) {
-    const SearchParameters p = entered(2400, 2483.5f, 1000, 1999, 0, 999, 5, 5, 1);
+    const SearchParameters p = fixtures::parametersOf({2400, 2483.5f, 1000, 1999, 0, 999, 5, 5, 1});
     measure(state, "program level", p, asTheProgramRunsIt);
 }
 BENCHMARK(programLevelSearch)->Unit(benchmark::kMillisecond);

@@ -26,6 +26,4 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_STRIP_FILES ON)
-# The package check reads the programs it must find in the package from CPackConfig.cmake.
-set(CPACK_SPUR_PROGRAMS ${spur_programs})
 include(CPack)

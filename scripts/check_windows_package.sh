@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Packs the Windows ZIP from a Windows build folder, from the very programs its tests ran, and
-# checks it as a user gets it: one folder holding exactly the programs the build's
-# CPackConfig.cmake names with their manual pages as text, the README, the changelog and the
-# licence; the programs pass the Windows programs' check; and the packed spurchart.exe, alone in
-# its folder with nothing of the build beside it, runs under wine on a results file.
+# checks it as a user gets it: one folder holding exactly the three programs with their manual
+# pages as text, the README, the changelog and the licence; the programs pass the Windows
+# programs' check; and the packed spursweep.exe and spurchart.exe, alone in their folder with
+# nothing of the build beside them, run under wine: one writes a results file, the other reads it.
 # Usage: scripts/check_windows_package.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,8 +12,9 @@ build=$(cd "$1" && pwd)
 
 cpack_value() { sed -n "s/^set($1 \"\(.*\)\")$/\1/p" "$build/CPackConfig.cmake"; }
 name=$(cpack_value CPACK_PACKAGE_FILE_NAME)
-IFS=';' read -r -a programs <<<"$(cpack_value CPACK_SPUR_PROGRAMS)"
-((${#programs[@]})) || { echo "package check: no programs in CPackConfig.cmake" >&2; exit 1; }
+# The programs a user must find, named here rather than read from the build, so that a program
+# the build left out is missed.
+programs=(spursearch spurchart spursweep)
 rm -f "$build/$name.zip"
 (cd "$build" && cpack -G ZIP >/dev/null)
 package=$build/$name.zip
@@ -38,12 +39,19 @@ executables=()
 for program in "${programs[@]}"; do executables+=("$unpacked/$program.exe"); done
 objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
 tests/package/check_windows_programs.sh "$objdump" "${executables[@]}" || fail "its programs"
-grep -q '^NAME$' "$unpacked/spursearch.txt" || fail "spursearch.txt is no manual page"
+for program in "${programs[@]}"; do
+    grep -q '^NAME$' "$unpacked/$program.txt" 2>/dev/null || fail "$program.txt is no manual page"
+done
 
-# The build's wine prefix, so that no new one is made beside the unpacked programs.
-printf '\tM(IF)\tN(LO)\tIF\tLO\tRF\r\n\t\r\n' >"$scratch/empty.txt"
-heading=$(cd "$scratch" && WINEPREFIX="$build/wine" "$root/scripts/wine.sh" \
-    "$unpacked/spurchart.exe" empty.txt </dev/null | tr -d '\r') ||
-    fail "the packed spurchart.exe does not run"
+# The build's wine prefix, so that no new one is made beside the unpacked programs. One hit.
+packed() {
+    (cd "$scratch" && WINEPREFIX="$build/wine" "$root/scripts/wine.sh" "$unpacked/$1.exe" \
+        "${@:2}" </dev/null)
+}
+packed spursweep 899 901 900 900 100 100 2 1 1 -o swept.txt ||
+    fail "the packed spursweep.exe does not run"
+[[ $(wc -l <"$scratch/swept.txt" 2>/dev/null) == 3 ]] ||
+    fail "the packed spursweep.exe wrote no results file of one hit"
+heading=$(packed spurchart swept.txt | tr -d '\r') || fail "the packed spurchart.exe does not run"
 [[ $heading == N$'\t'M$'\t'hits* ]] || fail "the packed spurchart.exe printed: $heading"
 exit "$status"

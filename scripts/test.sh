@@ -40,14 +40,30 @@ if ((${#missing[@]})); then
 fi
 
 jobs=$(nproc)
+# The sweep's kernel variants this processor has, by the flags the kernel gives it: the fast
+# sweep's tests of this machine's builds fail if one of them does not run (the aarch64 build,
+# under qemu-user, has its portable variant only).
+kernels=portable
+if [[ $(uname -m) == x86_64 ]]; then
+    flags=" $(grep -m1 '^flags' /proc/cpuinfo | cut -d: -f2) "
+    has_flags() {
+        for flag; do [[ $flags == *" $flag "* ]] || return 1; done
+    }
+    kernels=sse2
+    if has_flags avx2; then kernels+=" avx2"; fi
+    if has_flags avx512f avx512bw avx512dq avx512vl; then kernels+=" avx512"; fi
+fi
+export SPURSEARCH_KERNELS=$kernels
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DSPURSEARCH_TESTS=ON -DSPURSEARCH_SANITIZE=ON -DSPURSEARCH_WERROR=ON
 cmake --build build/test -j "$jobs"
 
 # aarch64: the program, and the tests that need no terminal with GoogleTest built from Debian's
-# sources; ctest runs them under qemu-user (the toolchain file names it).
+# sources; ctest runs them under qemu-user (the toolchain file names it). Release, so that GCC's
+# full optimisation meets the tests with warnings as errors as the package's build meets the
+# programs.
 cmake -S . -B build/aarch64 --toolchain cmake/toolchains/aarch64-linux-gnu.cmake \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON \
+      -DCMAKE_BUILD_TYPE=Release -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON \
       -DSPURSEARCH_GTEST_SOURCES=/usr/src/googletest -DSPURSEARCH_WERROR=ON
 cmake --build build/aarch64 -j "$jobs"
 
@@ -82,7 +98,7 @@ SPURSEARCH_WINDOWS_BUILD=$PWD/build/windows \
 # Memory running out, which the address sanitizer does not let a program meet: on the clang one.
 SPURSEARCH_UNSANITIZED_BUILD=$PWD/build/clang/spursearch \
     ctest --test-dir build/test --output-on-failure -L out_of_memory
-ctest --test-dir build/aarch64 --output-on-failure -j "$jobs"
+SPURSEARCH_KERNELS=portable ctest --test-dir build/aarch64 --output-on-failure -j "$jobs"
 ctest --test-dir build/clang --output-on-failure -j "$jobs"
 ctest --test-dir build/windows --output-on-failure -j "$jobs"
 

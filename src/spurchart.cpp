@@ -3,7 +3,6 @@
 // file as a stream, twice (once to survey the families and the wanted product, once to measure
 // every hit against the wanted), so memory follows the families and the charts, not the file.
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +27,7 @@
 #include "chart/survey.h"
 #include "chart/svg_writer.h"
 #include "chart/table.h"
+#include "platform/seam/command_entry.h"
 
 namespace {
 
@@ -42,32 +42,28 @@ struct Stop {
 
 std::string systemError() { return std::strerror(errno); }
 
+// A message in UTF-8, as the names in it came; on a Windows console too.
+void tell(const std::string& message) { platform::showOnStandardError("spurchart: " + message); }
+
+std::filesystem::path pathOf(const std::string& name) { return platform::pathNamed(name); }
+
 // Streams the whole file through a reader to `sink`; returns the reader's warning, if any.
-std::optional<std::string> readResults(const std::string& path, chart::HitSink& sink) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw Stop{badInputStatus, path + ": cannot read it: " + systemError()};
+std::optional<std::string> readResults(const std::string& name, chart::HitSink& sink) {
+    std::ifstream in(pathOf(name), std::ios::binary);
+    if (!in) throw Stop{badInputStatus, name + ": cannot read it: " + systemError()};
     chart::ResultsReader reader(sink);
     std::vector<char> buffer(1 << 16);
     try {
-        while (const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file)) {
-            reader.feed(std::string_view(buffer.data(), count));
+        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
+               in.gcount() > 0) {
+            reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
         }
-        const bool failed = std::ferror(file);
-        const int readError = errno;
-        std::fclose(file);
-        file = nullptr;
-        if (failed) {
-            throw Stop{badInputStatus, path + ": cannot read it: " + std::strerror(readError)};
-        }
+        if (in.bad()) throw Stop{badInputStatus, name + ": cannot read it: " + systemError()};
         return reader.finish();
     } catch (const chart::NotResults& problem) {
-        if (file) std::fclose(file);
-        throw Stop{badInputStatus, path + ": not a results file: line " +
+        throw Stop{badInputStatus, name + ": not a results file: line " +
                                        std::to_string(problem.lineNumber()) + ": " +
                                        problem.what()};
-    } catch (...) {
-        if (file) std::fclose(file);
-        throw;
     }
 }
 
@@ -75,17 +71,18 @@ std::optional<std::string> readResults(const std::string& path, chart::HitSink& 
 void checkResultsFile(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(pathOf(path), error);
     if (error) throw Stop{badInputStatus, path + ": cannot read it: " + error.message()};
     if (fs::is_directory(status)) throw Stop{badInputStatus, path + ": is a folder"};
     if (!fs::is_regular_file(status)) {
-        throw Stop{badInputStatus, path + ": spurchart reads the file twice; give a regular "
-                                          "file, not a pipe or device"};
+        throw Stop{badInputStatus, path +
+                                       ": spurchart reads the file twice; give a regular "
+                                       "file, not a pipe or device"};
     }
 }
 
 chart::LevelTable readLevels(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(pathOf(path), std::ios::binary);
     if (!in) throw Stop{badInputStatus, path + ": cannot read it: " + systemError()};
     std::ostringstream text;
     text << in.rdbuf();
@@ -99,14 +96,22 @@ chart::LevelTable readLevels(const std::string& path) {
     return std::get<chart::LevelTable>(std::move(parsed));
 }
 
+chart::NamedFile named(std::string role, const std::string& name) {
+    return {std::move(role), name, pathOf(name)};
+}
+
 void refuseSharedFiles(const chart::Arguments& a) {
-    std::vector<chart::NamedFile> inputs = {{"the results file", a.resultsFile}};
-    if (a.levelsFile) inputs.push_back({"--levels", *a.levelsFile});
+    std::vector<chart::NamedFile> inputs = {named("the results file", a.resultsFile)};
+    if (a.levelsFile) inputs.push_back(named("--levels", *a.levelsFile));
     std::vector<chart::NamedFile> outputs;
-    if (a.svgFile) outputs.push_back({"--svg", *a.svgFile});
-    if (a.htmlFile) outputs.push_back({"--html", *a.htmlFile});
-    if (a.csvFile) outputs.push_back({"--csv", *a.csvFile});
+    if (a.svgFile) outputs.push_back(named("--svg", *a.svgFile));
+    if (a.htmlFile) outputs.push_back(named("--html", *a.htmlFile));
+    if (a.csvFile) outputs.push_back(named("--csv", *a.csvFile));
     if (const auto problem = chart::sharedFileProblem(inputs, outputs)) {
+        throw Stop{badInputStatus, *problem};
+    }
+    if (const auto problem =
+            chart::standardOutputProblem(inputs, outputs, platform::standardOutputIsTheFile)) {
         throw Stop{badInputStatus, *problem};
     }
 }
@@ -114,11 +119,17 @@ void refuseSharedFiles(const chart::Arguments& a) {
 // Writes one output file; `what` names it in the message of a failure.
 void writeFile(const std::string& path, const std::string& what,
                const std::function<void(std::ostream&)>& write) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(pathOf(path), std::ios::binary | std::ios::trunc);
     if (!out) throw Stop{failureStatus, path + ": cannot write the " + what + ": " + systemError()};
     write(out);
     out.close();
     if (!out) throw Stop{failureStatus, path + ": cannot write the " + what + ": " + systemError()};
+}
+
+// Flushed at once, so that a failure is seen while errno still tells its cause.
+void writeToStandardOutput(const std::string& text, const std::string& what) {
+    std::cout << text << std::flush;
+    if (!std::cout) throw Stop{failureStatus, "cannot write the " + what + ": " + systemError()};
 }
 
 struct Charts {
@@ -182,7 +193,7 @@ int run(const chart::Arguments& a) {
 
     chart::Survey survey(a.wanted);
     if (const auto warning = readResults(a.resultsFile, survey)) {
-        std::cerr << "spurchart: warning: " << a.resultsFile << ": " << *warning << '\n';
+        tell("warning: " + a.resultsFile + ": " + *warning + "\n");
     }
     chart::AnalysisOptions options;
     options.maxOrder = a.maxOrder;
@@ -197,8 +208,7 @@ int run(const chart::Arguments& a) {
     }
     measure(a, analysis);
 
-    std::cout << chart::familyTable(analysis, a.digits) << std::flush;
-    if (!std::cout) throw Stop{failureStatus, "cannot write the table: " + systemError()};
+    writeToStandardOutput(chart::familyTable(analysis, a.digits), "table");
     if (charts) writeCharts(a, analysis, *charts);
     return 0;
 }
@@ -206,22 +216,25 @@ int run(const chart::Arguments& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const auto parsed = chart::parseArguments(words);
+    const std::vector<std::string> words = platform::commandWords(argc, argv);
+    const auto parsed = chart::parseArguments({words.begin(), words.end()});
     if (const auto* usage = std::get_if<chart::UsageError>(&parsed)) {
-        std::cerr << "spurchart: " << usage->message << '\n' << chart::usageText;
+        tell(usage->message + "\n" + std::string(chart::usageText));
         return badInputStatus;
     }
     const auto& arguments = std::get<chart::Arguments>(parsed);
-    if (arguments.help || arguments.version) {
-        std::cout << (arguments.help ? std::string(chart::usageText)
-                                     : "spurchart " SPURSEARCH_VERSION "\n");
-        return 0;
-    }
     try {
+        if (arguments.help) {
+            writeToStandardOutput(std::string(chart::usageText), "help");
+            return 0;
+        }
+        if (arguments.version) {
+            writeToStandardOutput("spurchart " SPURSEARCH_VERSION "\n", "version");
+            return 0;
+        }
         return run(arguments);
     } catch (const Stop& stop) {
-        std::cerr << "spurchart: " << stop.message << '\n';
+        tell(stop.message + "\n");
         return stop.status;
     }
 }

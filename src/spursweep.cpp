@@ -1,18 +1,13 @@
 // spursweep: the search of spursearch from the command line, its results file on standard output
-// or in a file. Puts the platform under the command-line search: the output, the signals, the
-// CPUs and standard error's terminal; and is the one place a run ends.
-#include <cstdio>
+// or in a file. Puts the platform under the command-line search: the output, the terminations,
+// the CPUs and standard error's terminal; and is the one place a run ends.
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "core/termination.h"
-#include "platform/cpus.h"
-#include "platform/shell_job_control.h"
-#include "platform/signals.h"
-#include "platform/standard_streams.h"
-#include "platform/system_media.h"
+#include "platform/seam/command_entry.h"
 #include "results/system_error_numbers.h"
 #include "sweep_command/arguments.h"
 #include "sweep_command/command.h"
@@ -25,7 +20,7 @@ constexpr int usageStatus = 2;
 constexpr std::string_view standardOutputTitle = "standard output";
 
 void tellStandardError(const std::string& message) {
-    std::fputs(("spursweep: " + message + "\n").c_str(), stderr);
+    platform::showOnStandardError("spursweep: " + message + "\n");
 }
 
 class PlatformMachine final : public sweep_command::SearchMachine {
@@ -49,8 +44,7 @@ private:
 std::variant<std::unique_ptr<results::MediaChannel>, std::string> openedOutput(
     const std::string& name) {
     if (name == sweep_command::standardOutputName) return platform::standardOutputChannel();
-    platform::SystemMedia media;
-    results::OpenedChannel opened = media.createFile(name);
+    results::OpenedChannel opened = platform::createOutputFile(name);
     if (!opened.outcome.ok()) {
         return sweep_command::failureMessage(
             {results::errorNumberOf(opened.outcome)
@@ -61,7 +55,8 @@ std::variant<std::unique_ptr<results::MediaChannel>, std::string> openedOutput(
     return std::move(opened.channel);
 }
 
-// What --help or --version asks for, on standard output.
+// What --help or --version asks for, on standard output; a reader that has gone ends it as it
+// ends a search.
 int replied(const std::string& text) {
     const auto output = platform::standardOutputChannel();
     const sweep_command::Ending ending = sweep_command::runReply(
@@ -97,13 +92,11 @@ int search(const sweep_command::SweepArguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::installSignalHandlers();
-    platform::leaveJobControlToTheShell();
-    const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const sweep_command::CommandLine commandLine = sweep_command::parseCommandLine(words);
+    platform::watchCommandTerminations();
+    const sweep_command::CommandLine commandLine =
+        sweep_command::parseCommandLine(platform::commandWords(argc, argv));
     if (const auto* usage = std::get_if<sweep_command::UsageError>(&commandLine)) {
-        tellStandardError(usage->message);
-        std::fputs(usage->usage.c_str(), stderr);
+        platform::showOnStandardError("spursweep: " + usage->message + "\n" + usage->usage);
         return usageStatus;
     }
     try {

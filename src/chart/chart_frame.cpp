@@ -6,8 +6,6 @@ namespace chart {
 
 namespace {
 
-constexpr int ticksPerAxis = 8;
-
 Across resolved(Across across, const Survey& survey) {
     if (across != Across::automatic) return across;
     return survey.distinctLoCount() >= survey.distinctIfCount() ? Across::lo
@@ -27,11 +25,13 @@ struct Range {
 }  // namespace
 
 PictureGeometry geometryFor(std::size_t familyCount) {
-    const int extra = static_cast<int>(std::clamp<std::size_t>(familyCount, 24, 64) - 24);
+    using G = PictureGeometry;
+    const int extra = static_cast<int>(
+        std::clamp<std::size_t>(familyCount, G::growthFrom, G::growthTo) - G::growthFrom);
     PictureGeometry geometry;
-    geometry.plotWidth += 4 * extra;
-    geometry.spurHeight += 3 * extra;
-    geometry.distanceHeight += 2 * extra;
+    geometry.plotWidth += G::widthPerFamily * extra;
+    geometry.spurHeight += G::spurHeightPerFamily * extra;
+    geometry.distanceHeight += G::distanceHeightPerFamily * extra;
     return geometry;
 }
 
@@ -53,8 +53,8 @@ ChartFrame chartFrame(const FamilyAnalysis& analysis, const ChartOptions& option
     frame.hasHits = across.any;
     if (!frame.hasHits) return frame;
     if (options.band) rf.take(options.band->low, options.band->high);
-    frame.spur.x = roundAxis(across.low, across.high, ticksPerAxis);
-    frame.spur.y = roundAxis(rf.low, rf.high, ticksPerAxis);
+    frame.spur.x = roundAxis(across.low, across.high, g.ticksPerAxis);
+    frame.spur.y = roundAxis(rf.low, rf.high, g.ticksPerAxis);
 
     frame.hasWanted = analysis.wantedFamily() >= 0;
     if (frame.hasWanted) {
@@ -62,7 +62,7 @@ ChartFrame chartFrame(const FamilyAnalysis& analysis, const ChartOptions& option
         Range x;
         x.take(wantedRf.lowValue, wantedRf.highValue);
         if (options.band) x.take(options.band->low, options.band->high);
-        frame.distance.x = roundAxis(x.low, x.high, ticksPerAxis);
+        frame.distance.x = roundAxis(x.low, x.high, g.ticksPerAxis);
     }
     return frame;
 }

@@ -32,23 +32,62 @@ struct ChartOptions {
 };
 
 // The measures of the picture, in pixels (one SVG unit each). The charts grow with the number of
-// families drawn, up to 64, so that many still have room for their labels.
+// families drawn, up to `growthTo`, so that many still have room for their labels.
 struct PictureGeometry {
     static constexpr int plotLeft = 80;
     static constexpr int spurTop = 84;
-    static constexpr int legendTop = 92;
-    static constexpr int legendSpacing = 18;
+    // Under the spur chart, room for its tick labels and axis title down to the baseline of the
+    // distance chart's heading; under the heading, the distance chart's frame; under that frame,
+    // room for its tick labels, its axis title and a margin.
+    static constexpr int underSpurChart = 78;
+    static constexpr int underDistanceHeading = 16;
+    static constexpr int underDistanceChart = 62;
     static constexpr int emptyWidth = 760;
     static constexpr int emptyHeight = 200;
+    static constexpr int emptyNoteRow = 130;  // the baseline of the note that stands for the charts
+
+    // From `growthFrom` families up to `growthTo`, each family more widens the charts and makes
+    // them taller by these many pixels.
+    static constexpr int growthFrom = 24;
+    static constexpr int growthTo = 64;
+    static constexpr int widthPerFamily = 4;
+    static constexpr int spurHeightPerFamily = 3;
+    static constexpr int distanceHeightPerFamily = 2;
+
+    // The legend stands `legendGap` right of the charts, in columns of rows `legendSpacing`
+    // apart. An entry is a swatch, then its text from `legendTextIndent` right of the swatch's
+    // left edge on the baseline `legendBaseline` under its top; a column is as wide as that and
+    // its widest text, and `legendColumnGap` more. `legendMargin` is kept free under the last
+    // row and right of the last column.
+    static constexpr int legendGap = 40;
+    static constexpr int legendTop = 92;
+    static constexpr int legendSpacing = 18;
+    static constexpr int swatchWidth = 16;
+    static constexpr int swatchHeight = 10;
+    static constexpr int legendTextIndent = 22;
+    static constexpr double legendBaseline = 9.5;
+    static constexpr int legendColumnGap = 16;
+    static constexpr int legendMargin = 10;
+
+    // The picture's text, the legend's among it; larger: the title's first line and the note that
+    // stands for the charts, and a little larger: the charts' headings and axis titles.
+    static constexpr int fontSize = 12;
+    static constexpr int largeFontSize = 16;
+    static constexpr int headingFontSize = 13;
+
+    // About how many steps an axis is cut into (roundAxis), fewer up the distance chart, which is
+    // lower; the page asks the same of its axes when it zooms.
+    static constexpr int ticksPerAxis = 8;
+    static constexpr int distanceTicks = ticksPerAxis / 2 + 1;
 
     int plotWidth = 640;
     int spurHeight = 400;
     int distanceHeight = 240;
 
-    int distanceHeadingRow() const { return spurTop + spurHeight + 78; }
-    int distanceTop() const { return distanceHeadingRow() + 16; }
-    int height() const { return distanceTop() + distanceHeight + 62; }
-    int legendLeft() const { return plotLeft + plotWidth + 40; }
+    int distanceHeadingRow() const { return spurTop + spurHeight + underSpurChart; }
+    int distanceTop() const { return distanceHeadingRow() + underDistanceHeading; }
+    int height() const { return distanceTop() + distanceHeight + underDistanceChart; }
+    int legendLeft() const { return plotLeft + plotWidth + legendGap; }
 };
 
 PictureGeometry geometryFor(std::size_t familyCount);

@@ -8,10 +8,6 @@ namespace chart {
 
 namespace {
 
-constexpr int ticksPerAxis = 8;
-constexpr double legendFontSize = 12;
-constexpr int swatchWidth = 22;  // the swatch and the room after it
-
 std::string hitsText(std::uint64_t hits) {
     return std::to_string(hits) + (hits == 1 ? " hit" : " hits");
 }
@@ -118,9 +114,14 @@ std::vector<Obstacle> obstaclesOf(const std::vector<FamilyDrawing>& drawings,
     for (std::size_t i = 0; i < drawings.size(); ++i) {
         const Shape& shape = spur ? drawings[i].spurShape : drawings[i].distanceShape;
         const std::size_t owner = owners[i];
-        for (const Point& dot : shape.dots) obstacles.push_back({{dot.x - 3, dot.y - 3, 6, 6}, owner});
+        for (const Point& dot : shape.dots) {
+            obstacles.push_back({{dot.x - dotDiameter / 2, dot.y - dotDiameter / 2, dotDiameter,
+                                  dotDiameter},
+                                 owner});
+        }
         for (const Shape::Bar& bar : shape.bars) {
-            obstacles.push_back({{bar.x - 3, bar.top, 6, bar.bottom - bar.top}, owner});
+            obstacles.push_back(
+                {{bar.x - capWidth / 2, bar.top, capWidth, bar.bottom - bar.top}, owner});
         }
         for (const auto& outline : shape.outlines) {
             Box box{outline[0].x, outline[0].y, 0, 0};
@@ -162,10 +163,11 @@ void placeAllLabels(Drawing& drawing, const ChartRegions& regions, bool distance
     }
 }
 
-void placeLegend(Drawing& drawing, const FamilyAnalysis& analysis,
-                 const ChartOptions& options, bool hasWanted) {
+// The legend's entries in reading order: the wanted (or its absence), the spurs strongest
+// first, then the band and the guard; their places are left to `arrangeLegend`.
+std::vector<LegendEntry> legendEntries(const Drawing& drawing, const FamilyAnalysis& analysis,
+                                       const ChartOptions& options, bool hasWanted) {
     using Kind = LegendEntry::Kind;
-    const PictureGeometry& g = drawing.geometry;
     std::vector<LegendEntry> entries;
     const int familyCount = static_cast<int>(drawing.families.size());
     if (hasWanted) {
@@ -190,12 +192,19 @@ void placeLegend(Drawing& drawing, const FamilyAnalysis& analysis,
         entries.push_back(
             {Kind::guard, -1, "guard \u00b1" + shortestDoubleText(*options.guard) + " MHz", {}});
     }
+    return entries;
+}
+
+// Fills the legend's columns top to bottom beside the charts, each as wide as the widest
+// entry, and makes the picture wide enough for them.
+void arrangeLegend(Drawing& drawing, std::vector<LegendEntry> entries) {
+    const PictureGeometry& g = drawing.geometry;
     double widest = 0;
     for (const LegendEntry& entry : entries) {
-        widest = std::max(widest, textWidth(entry.text, legendFontSize));
+        widest = std::max(widest, textWidth(entry.text, g.fontSize));
     }
-    const int columnWidth = swatchWidth + static_cast<int>(widest) + 16;
-    const int perColumn = (g.height() - g.legendTop - 10) / g.legendSpacing;
+    const int columnWidth = g.legendTextIndent + static_cast<int>(widest) + g.legendColumnGap;
+    const int perColumn = (g.height() - g.legendTop - g.legendMargin) / g.legendSpacing;
     for (std::size_t r = 0; r < entries.size(); ++r) {
         const int column = static_cast<int>(r) / perColumn, row = static_cast<int>(r) % perColumn;
         entries[r].marker = {static_cast<double>(g.legendLeft() + column * columnWidth),
@@ -203,7 +212,7 @@ void placeLegend(Drawing& drawing, const FamilyAnalysis& analysis,
     }
     const int columns = (static_cast<int>(entries.size()) + perColumn - 1) / perColumn;
     drawing.legend = std::move(entries);
-    drawing.width = g.legendLeft() + columns * columnWidth + 10;
+    drawing.width = g.legendLeft() + columns * columnWidth + g.legendMargin;
     drawing.height = g.height();
 }
 
@@ -223,7 +232,7 @@ void setDistanceAxis(Drawing& drawing, const FamilyAnalysis& analysis, const Cha
     } else {
         drawing.distanceNote = "No spur shares an LO and IF with the wanted " + wanted;
     }
-    drawing.distance.y = roundAxis(low, high, ticksPerAxis / 2 + 1);
+    drawing.distance.y = roundAxis(low, high, PictureGeometry::distanceTicks);
 }
 
 }  // namespace
@@ -264,7 +273,7 @@ Drawing drawingOf(const FamilyAnalysis& analysis, const ChartOptions& options,
         }
     }
     placeAllLabels(drawing, regions, frame.hasWanted);
-    placeLegend(drawing, analysis, options, frame.hasWanted);
+    arrangeLegend(drawing, legendEntries(drawing, analysis, options, frame.hasWanted));
     return drawing;
 }
 

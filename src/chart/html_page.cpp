@@ -9,8 +9,7 @@ namespace chart {
 
 namespace {
 
-constexpr int spurTicks = 8;
-constexpr int distanceTicks = 5;
+using G = PictureGeometry;
 
 // A JSON string of a text that holds no control character.
 std::string jsonText(std::string_view text) {
@@ -47,16 +46,19 @@ std::string familyData(const FamilyDrawing& drawing, const FamilyAnalysis& analy
            ",\"m\":" + jsonText(shownText(family.m, family.mText, digits)) +
            ",\"order\":" + jsonText(derivedText(facts.order, digits)) + ",\"level\":" +
            (facts.level ? jsonText(shortestDoubleText(*facts.level)) : "null") +
-           ",\"wanted\":" + (drawing.wanted ? "true" : "false") + ",\"points\":[" +
-           points.pointsOf(drawing.family) + "]}";
+           ",\"wanted\":" + (drawing.wanted ? "true" : "false") + ",\"points\":{\"spur\":[" +
+           points.spurPointsOf(drawing.family) + "],\"distance\":[" +
+           points.distancePointsOf(drawing.family) + "]}}";
 }
 
 void writeData(std::ostream& out, const Drawing& drawing, const FamilyAnalysis& analysis,
                const HoverPoints& points, Digits digits) {
     const bool distance = drawing.distance.y.high > drawing.distance.y.low;
     out << "{\"charts\":{\"spur\":"
-        << chartData(drawing.spur, drawing.acrossName, spurTicks, spurTicks) << ",\"distance\":"
-        << (distance ? chartData(drawing.distance, "RF", spurTicks, distanceTicks) : "null")
+        << chartData(drawing.spur, drawing.acrossName, G::ticksPerAxis, G::ticksPerAxis)
+        << ",\"distance\":"
+        << (distance ? chartData(drawing.distance, "RF", G::ticksPerAxis, G::distanceTicks)
+                     : "null")
         << "},\"hasLevels\":" << (analysis.options().levels ? "true" : "false")
         << ",\"families\":[";
     for (std::size_t i = 0; i < drawing.families.size(); ++i) {

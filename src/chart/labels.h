@@ -46,6 +46,7 @@ struct LabelRequest {
 
 inline constexpr double labelFontSize = 11;
 inline constexpr double labelHeight = 13;
+inline constexpr double labelBaseline = 10;  // under the top of the label's box
 
 // Places the labels in the order given, the most important first: each where it overlaps the
 // fewest other labels and covers the fewest `obstacles` (the small families, which a label could

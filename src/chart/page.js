@@ -9,6 +9,12 @@
   const svgNs = "http://www.w3.org/2000/svg";
   const hoverRadius = 6; // pixels on the screen
   const bucketSize = 8; // pixels of the unzoomed chart
+  // The axes as the SVG writer draws them, in pixels from the frame: the ticks' length, the
+  // baseline of the x axis's tick labels, and the y axis's labels' gap and drop below their tick.
+  const tickLength = 5;
+  const xTickRow = 18;
+  const yTickGap = 8;
+  const yTickDrop = 4;
 
   // Each chart: its frame and full ranges as written, the range now shown, and its hits at their
   // unzoomed pixels, in buckets.
@@ -52,18 +58,26 @@
   }
 
   // --- The hits --------------------------------------------------------------------------------
+  // Each family's points come chart by chart, the first of its hits in each small cell there.
   function indexHits() {
     data.families.forEach((family, familyIndex) => {
-      family.points.forEach((point, pointIndex) => {
-        const [lo, intermediate, rf, delta] = point.map(Number);
-        const across = data.charts.spur.xName === "LO" ? lo : intermediate;
-        addToBucket(charts.spur, basePixel(charts.spur.plot, across, rf), familyIndex, pointIndex);
-        if (charts.distance && point[3] !== "") {
-          const at = basePixel(charts.distance.plot, rf - delta, delta);
-          addToBucket(charts.distance, at, familyIndex, pointIndex);
+      for (const chart of Object.values(charts)) {
+        for (const point of family.points[chart.name]) {
+          addToBucket(chart, placeOf(chart, point), familyIndex, point);
         }
-      });
+      }
     });
+  }
+
+  // Where a point lies on its chart, unzoomed: on the spur chart at its LO or IF and its RF; on
+  // the distance chart at the wanted's RF and the distance, 0 for the wanted's own hits.
+  function placeOf(chart, point) {
+    const [lo, intermediate, rf] = point.map(Number);
+    if (chart.name === "spur") {
+      return basePixel(chart.plot, chart.plot.xName === "LO" ? lo : intermediate, rf);
+    }
+    const delta = point[3] === "" ? 0 : Number(point[3]);
+    return basePixel(chart.plot, rf - delta, delta);
   }
 
   function addToBucket(chart, [x, y], family, point) {
@@ -124,7 +138,7 @@
 
   function describe(hit) {
     const family = data.families[hit.family];
-    const [lo, intermediate, rf, delta] = family.points[hit.point];
+    const [lo, intermediate, rf, delta] = hit.point;
     let first = family.label + (family.wanted ? ", the wanted" : "") + ": N " + family.n +
       ", M " + family.m + ", order " + family.order;
     if (data.hasLevels) first += ", level " + (family.level === null ? "unknown" : family.level + " dBc");
@@ -231,15 +245,18 @@
       const x = plot.left + ((tick.value - view.x0) / (view.x1 - view.x0)) * plot.width;
       axes.append(
         element("line", { x1: x, y1: plot.top, x2: x, y2: bottom, stroke: "#e6e6e6" }),
-        element("line", { x1: x, y1: bottom, x2: x, y2: bottom + 5, stroke: "#000000" }),
-        element("text", { x, y: bottom + 18, "text-anchor": "middle" }, tick.text));
+        element("line", { x1: x, y1: bottom, x2: x, y2: bottom + tickLength, stroke: "#000000" }),
+        element("text", { x, y: bottom + xTickRow, "text-anchor": "middle" }, tick.text));
     }
     for (const tick of ticksOf(view.y0, view.y1, plot.yTicks)) {
       const y = plot.top + (1 - (tick.value - view.y0) / (view.y1 - view.y0)) * plot.height;
       axes.append(
         element("line", { x1: plot.left, y1: y, x2: right, y2: y, stroke: "#e6e6e6" }),
-        element("line", { x1: plot.left - 5, y1: y, x2: plot.left, y2: y, stroke: "#000000" }),
-        element("text", { x: plot.left - 8, y: y + 4, "text-anchor": "end" }, tick.text));
+        element("line", {
+          x1: plot.left - tickLength, y1: y, x2: plot.left, y2: y, stroke: "#000000",
+        }),
+        element("text", { x: plot.left - yTickGap, y: y + yTickDrop, "text-anchor": "end" },
+          tick.text));
     }
   }
 

@@ -46,6 +46,10 @@ struct Shape {
     bool empty() const { return outlines.empty() && bars.empty() && dots.empty(); }
 };
 
+// How the picture draws a bar's caps and a dot, which other drawings should leave uncovered.
+inline constexpr double capWidth = 6;
+inline constexpr double dotDiameter = 6;
+
 // `gridColumns`: the columns at which the file has any hit on this chart. Edges are simplified
 // to within `tolerance` pixels.
 Shape shapeOf(const ColumnSpans& spans, const std::vector<bool>& gridColumns, const Plot& plot,

@@ -1,6 +1,8 @@
 #include "chart/same_file.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace chart {
 
@@ -8,7 +10,7 @@ namespace {
 
 // An output that does not exist yet is no input; two of them are one file when their paths
 // lead to the same place.
-bool sameFile(const std::string& a, const std::string& b) {
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     namespace fs = std::filesystem;
     std::error_code error;
     if (fs::equivalent(a, b, error)) return true;
@@ -19,7 +21,7 @@ bool sameFile(const std::string& a, const std::string& b) {
     return !error && placeA == placeB;
 }
 
-std::string named(const NamedFile& file) { return file.role + " " + file.path; }
+std::string named(const NamedFile& file) { return file.role + " " + file.name; }
 
 }  // namespace
 
@@ -38,6 +40,24 @@ std::optional<std::string> sharedFileProblem(const std::vector<NamedFile>& input
                 return named(output) + " is the same file as " + named(outputs[j]) +
                        "; one would replace the other, so nothing is written";
             }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> standardOutputProblem(const std::vector<NamedFile>& inputs,
+                                                 const std::vector<NamedFile>& outputs,
+                                                 const StandardOutputTest& isStandardOutput) {
+    for (const NamedFile& input : inputs) {
+        if (isStandardOutput(input.path)) {
+            return "standard output is the same file as " + named(input) +
+                   "; it would be written over its own input, so nothing is written";
+        }
+    }
+    for (const NamedFile& output : outputs) {
+        if (isStandardOutput(output.path)) {
+            return "standard output is the same file as " + named(output) +
+                   "; one would replace the other, so nothing is written";
         }
     }
     return std::nullopt;

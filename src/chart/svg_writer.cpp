@@ -16,6 +16,28 @@ constexpr const char* gridColour = "#e6e6e6";
 // it when the page zooms in.
 constexpr double farLeft = -100000, farRight = 100000;
 
+using G = PictureGeometry;
+
+// The title over the charts: the baseline of its first line, and the spacing after that
+// (larger) line and after each of the others.
+constexpr int titleRow = 26;
+constexpr int titleFirstSpacing = 20;
+constexpr int titleSpacing = 17;
+
+// Around a chart's frame, in pixels from it: ticks `tickLength` long outside it; the x axis's
+// tick labels on the baseline `xTickRow` under it and its title on `xTitleRow`; the y axis's
+// tick labels ending `yTickGap` left of it, their baseline `yTickDrop` under their tick (which
+// meets the middle of the digits), and its title turned upright about the picture's column
+// `yTitleColumn`.
+constexpr int tickLength = 5;
+constexpr int xTickRow = 18;
+constexpr int xTitleRow = 38;
+constexpr int yTickGap = 8;
+constexpr int yTickDrop = 4;
+constexpr int yTitleColumn = 18;
+// The baseline of the note on a distance chart that is drawn, under the frame's top.
+constexpr int noteRow = 18;
+
 std::string escaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
@@ -73,8 +95,9 @@ std::string barsOf(const std::vector<Shape::Bar>& bars) {
         d += 'V';
         d += px(bar.bottom);
         for (const double y : {bar.top, bar.bottom}) {
-            addStep(d, 'M', bar.x - 3, y);
-            d += "h6";
+            addStep(d, 'M', bar.x - capWidth / 2, y);
+            d += 'h';
+            d += px(capWidth);
         }
     }
     return d;
@@ -97,14 +120,15 @@ public:
     void write() {
         out_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << d_.width << "\" height=\""
              << d_.height << "\" viewBox=\"0 0 " << d_.width << ' ' << d_.height
-             << "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" "
-                "font-size=\"12\">\n";
+             << "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" font-size=\""
+             << G::fontSize << "\">\n";
         definitions();
         out_ << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
         title();
         if (!d_.hasHits) {
-            out_ << "<text x=\"" << d_.width / 2 << "\" y=\"130\" text-anchor=\"middle\" "
-                 << "font-size=\"16\">" << escaped(d_.emptyNote) << ".</text>\n";
+            out_ << "<text x=\"" << d_.width / 2 << "\" y=\"" << G::emptyNoteRow
+                 << "\" text-anchor=\"middle\" font-size=\"" << G::largeFontSize << "\">"
+                 << escaped(d_.emptyNote) << ".</text>\n";
         } else {
             spurChart();
             distanceChart();
@@ -133,12 +157,12 @@ private:
     }
 
     void title() {
-        int row = 26;
+        int row = titleRow;
         for (std::size_t i = 0; i < d_.title.size(); ++i) {
-            out_ << "<text x=\"" << PictureGeometry::plotLeft << "\" y=\"" << row << "\""
-                 << (i == 0 ? " font-size=\"16\" font-weight=\"bold\"" : "") << ">"
-                 << escaped(d_.title[i]) << "</text>\n";
-            row += i == 0 ? 20 : 17;
+            out_ << "<text x=\"" << G::plotLeft << "\" y=\"" << row << "\"";
+            if (i == 0) out_ << " font-size=\"" << G::largeFontSize << "\" font-weight=\"bold\"";
+            out_ << ">" << escaped(d_.title[i]) << "</text>\n";
+            row += i == 0 ? titleFirstSpacing : titleSpacing;
         }
     }
 
@@ -152,18 +176,20 @@ private:
             out_ << "<line x1=\"" << x << "\" y1=\"" << f.top << "\" x2=\"" << x << "\" y2=\""
                  << bottom << "\" stroke=\"" << gridColour << "\"/>"
                  << "<line x1=\"" << x << "\" y1=\"" << bottom << "\" x2=\"" << x << "\" y2=\""
-                 << bottom + 5 << "\" stroke=\"#000000\"/>"
-                 << "<text x=\"" << x << "\" y=\"" << bottom + 18 << "\" text-anchor=\"middle\">"
+                 << bottom + tickLength << "\" stroke=\"#000000\"/>"
+                 << "<text x=\"" << x << "\" y=\"" << bottom + xTickRow
+                 << "\" text-anchor=\"middle\">"
                  << tickText(value, plot.x.decimals) << "</text>\n";
         }
         for (const double value : plot.y.ticks) {
             const std::string y = px(plot.yOf(value));
             out_ << "<line x1=\"" << f.left << "\" y1=\"" << y << "\" x2=\"" << right
                  << "\" y2=\"" << y << "\" stroke=\"" << gridColour << "\"/>"
-                 << "<line x1=\"" << f.left - 5 << "\" y1=\"" << y << "\" x2=\"" << f.left
-                 << "\" y2=\"" << y << "\" stroke=\"#000000\"/>"
-                 << "<text x=\"" << f.left - 8 << "\" y=\"" << px(plot.yOf(value) + 4)
-                 << "\" text-anchor=\"end\">" << tickText(value, plot.y.decimals) << "</text>\n";
+                 << "<line x1=\"" << f.left - tickLength << "\" y1=\"" << y << "\" x2=\""
+                 << f.left << "\" y2=\"" << y << "\" stroke=\"#000000\"/>"
+                 << "<text x=\"" << f.left - yTickGap << "\" y=\""
+                 << px(plot.yOf(value) + yTickDrop) << "\" text-anchor=\"end\">"
+                 << tickText(value, plot.y.decimals) << "</text>\n";
         }
         out_ << "</g>\n";
     }
@@ -173,11 +199,13 @@ private:
         const int middleY = f.top + f.height / 2;
         out_ << "<rect x=\"" << f.left << "\" y=\"" << f.top << "\" width=\"" << f.width
              << "\" height=\"" << f.height << "\" fill=\"none\" stroke=\"#000000\"/>\n"
-             << "<text x=\"" << f.left + f.width / 2 << "\" y=\"" << f.top + f.height + 38
-             << "\" text-anchor=\"middle\" font-size=\"13\">" << escaped(xTitle) << "</text>\n"
-             << "<text x=\"18\" y=\"" << middleY << "\" text-anchor=\"middle\" font-size=\"13\" "
-             << "transform=\"rotate(-90 18 " << middleY << ")\">" << escaped(yTitle)
-             << "</text>\n";
+             << "<text x=\"" << f.left + f.width / 2 << "\" y=\"" << f.top + f.height + xTitleRow
+             << "\" text-anchor=\"middle\" font-size=\"" << G::headingFontSize << "\">"
+             << escaped(xTitle) << "</text>\n"
+             << "<text x=\"" << yTitleColumn << "\" y=\"" << middleY
+             << "\" text-anchor=\"middle\" font-size=\"" << G::headingFontSize
+             << "\" transform=\"rotate(-90 " << yTitleColumn << ' ' << middleY << ")\">"
+             << escaped(yTitle) << "</text>\n";
     }
 
     // A group the page zooms, inside the chart's frame; close with two </g>.
@@ -211,8 +239,8 @@ private:
         const Rectangle& f = d_.distance.frame;
         out_ << "<g class=\"chart\" data-chart=\"distance\">\n"
              << "<text x=\"" << f.left << "\" y=\"" << d_.geometry.distanceHeadingRow()
-             << "\" font-size=\"13\" font-weight=\"bold\">" << escaped(d_.distanceHeading)
-             << "</text>\n";
+             << "\" font-size=\"" << G::headingFontSize << "\" font-weight=\"bold\">"
+             << escaped(d_.distanceHeading) << "</text>\n";
         const bool drawn = d_.distance.y.high > d_.distance.y.low;
         if (drawn) {
             openZoom("distance");
@@ -235,7 +263,7 @@ private:
         }
         if (!d_.distanceNote.empty()) {
             out_ << "<text x=\"" << f.left + f.width / 2 << "\" y=\""
-                 << (drawn ? f.top + 18 : f.top + f.height / 2) << "\" text-anchor=\"middle\" "
+                 << (drawn ? f.top + noteRow : f.top + f.height / 2) << "\" text-anchor=\"middle\" "
                  << "font-style=\"italic\">" << escaped(d_.distanceNote) << "</text>\n";
         }
         frameAndTitles(d_.distance, "RF of the wanted (MHz)", "RF \u2212 wanted (MHz)");
@@ -292,8 +320,8 @@ private:
                  << "\"/>\n";
         }
         if (!shape.dots.empty()) {
-            out_ << "<path stroke-width=\"6\" stroke-linecap=\"round\" stroke-dasharray=\"none\" "
-                    "d=\""
+            out_ << "<path stroke-width=\"" << px(dotDiameter)
+                 << "\" stroke-linecap=\"round\" stroke-dasharray=\"none\" d=\""
                  << dotsOf(shape.dots) << "\"/>\n";
         }
         out_ << "</g>\n";
@@ -311,7 +339,7 @@ private:
             if (label->anchor == TextAnchor::start) x = box.left;
             if (label->anchor == TextAnchor::end) x = box.right();
             out_ << "<text data-label=\"" << f.key << "\" x=\"" << px(x) << "\" y=\""
-                 << px(box.top + 10) << "\"";
+                 << px(box.top + labelBaseline) << "\"";
             if (label->anchor != TextAnchor::middle) {
                 out_ << " text-anchor=\"" << (label->anchor == TextAnchor::start ? "start" : "end")
                      << "\"";
@@ -328,8 +356,7 @@ private:
             if (entry.kind == LegendEntry::Kind::family) {
                 const FamilyDrawing& f = d_.families[entry.drawing];
                 out_ << "<g class=\"legend-entry\" data-legend=\"" << f.key << "\">"
-                     << "<rect x=\"" << px(x) << "\" y=\"" << px(y) << "\" width=\"16\" "
-                     << "height=\"10\" stroke=\"" << f.style.colour << "\" ";
+                     << "<rect" << swatchPlace(x, y) << " stroke=\"" << f.style.colour << "\" ";
                 if (f.wanted) {
                     out_ << "fill=\"url(#wanted-hatch)\" stroke-width=\"2\"";
                 } else {
@@ -342,8 +369,8 @@ private:
                 out_ << "<g>";
                 legendSwatch(entry.kind, x, y);
             }
-            out_ << "<text x=\"" << px(x + 22) << "\" y=\"" << px(y + 9.5) << "\">"
-                 << escaped(entry.text) << "</text></g>\n";
+            out_ << "<text x=\"" << px(x + G::legendTextIndent) << "\" y=\""
+                 << px(y + G::legendBaseline) << "\">" << escaped(entry.text) << "</text></g>\n";
         }
         out_ << "</g>\n";
     }
@@ -351,17 +378,26 @@ private:
     void legendSwatch(LegendEntry::Kind kind, double x, double y) {
         using Kind = LegendEntry::Kind;
         if (kind == Kind::absentWanted) {
-            out_ << "<rect x=\"" << px(x) << "\" y=\"" << px(y) << "\" width=\"16\" height=\"10\" "
-                 << "fill=\"none\" stroke=\"#000000\" stroke-dasharray=\"2 2\"/>";
+            out_ << "<rect" << swatchPlace(x, y)
+                 << " fill=\"none\" stroke=\"#000000\" stroke-dasharray=\"2 2\"/>";
             return;
         }
         const bool band = kind == Kind::band;
-        out_ << "<rect x=\"" << px(x) << "\" y=\"" << px(y) << "\" width=\"16\" height=\"10\" "
-             << "fill=\"" << (band ? bandFillColour : guardFillColour) << "\"/>"
-             << "<line x1=\"" << px(x) << "\" y1=\"" << px(y + 5) << "\" x2=\"" << px(x + 16)
-             << "\" y2=\"" << px(y + 5) << "\" stroke=\"" << (band ? bandEdgeColour : guardColour)
+        const double middle = y + G::swatchHeight / 2.0;
+        out_ << "<rect" << swatchPlace(x, y) << " fill=\""
+             << (band ? bandFillColour : guardFillColour) << "\"/>"
+             << "<line x1=\"" << px(x) << "\" y1=\"" << px(middle) << "\" x2=\""
+             << px(x + G::swatchWidth) << "\" y2=\"" << px(middle) << "\" stroke=\""
+             << (band ? bandEdgeColour : guardColour)
              << "\" stroke-width=\"1.5\" stroke-dasharray=\"" << (band ? "4 2" : "3 2")
              << "\"/>";
+    }
+
+    // The attributes that place a legend swatch with its top left at x, y.
+    static std::string swatchPlace(double x, double y) {
+        return " x=\"" + px(x) + "\" y=\"" + px(y) + "\" width=\"" +
+               std::to_string(G::swatchWidth) + "\" height=\"" + std::to_string(G::swatchHeight) +
+               "\"";
     }
 
     std::ostream& out_;

@@ -13,12 +13,12 @@ ScreenModel::ScreenModel() { selectMode(); }
 void ScreenModel::selectMode() {
     palette_ = standardPalette;
     borderColour_ = 0;
-    textColour_ = 15;
+    textColour_ = highestPaletteIndex;
     clearScreen();
 }
 
 void ScreenModel::setBackground(int colourValue) {
-    const auto value = static_cast<ColourValue>(colourValue & 63);
+    const auto value = static_cast<ColourValue>(colourValue & colourValueMask);
     palette_[0] = value;
     borderColour_ = value;
 }
@@ -64,8 +64,8 @@ void ScreenModel::newLine() { newLineStep(); }
 
 void ScreenModel::invertCursorCell() {
     Cell& cell = cells_[cursorRow_ - 1][cursorColumn_ - 1];
-    cell.foreground = static_cast<std::uint8_t>(15 - cell.foreground);
-    cell.background = static_cast<std::uint8_t>(15 - cell.background);
+    cell.foreground = static_cast<std::uint8_t>(highestPaletteIndex - cell.foreground);
+    cell.background = static_cast<std::uint8_t>(highestPaletteIndex - cell.background);
 }
 
 int ScreenModel::takeScrolls() { return std::exchange(scrolls_, 0); }
@@ -93,7 +93,7 @@ void ScreenModel::newLineStep() {
 // Blanks up to the next tab stop (columns 9, 17, ..., 73); from column 73 on they fill the row
 // and the ordinary wrap ends it.
 void ScreenModel::tab() {
-    const int blanks = 8 - (cursorColumn_ - 1) % 8;
+    const int blanks = tabStopSpacing - (cursorColumn_ - 1) % tabStopSpacing;
     for (int i = 0; i < blanks; ++i) drawAtCursor(' ');
 }
 

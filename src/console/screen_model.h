@@ -27,27 +27,35 @@ inline constexpr char cursorUp = 0x1E;
 inline constexpr char cursorDown = 0x1F;
 }  // namespace controlCodes
 
+// The palette's 16 entries; text is drawn in the last of them unless the program asks otherwise.
+inline constexpr int paletteSize = 16;
+inline constexpr std::uint8_t highestPaletteIndex = paletteSize - 1;
+
+// The columns between tab stops: the stops are at columns 9, 17, ..., 73.
+inline constexpr int tabStopSpacing = 8;
+
 // A blank cell is the background colour; its foreground shows only when the cell is inverted.
 struct Cell {
     std::uint8_t code = ' ';
-    std::uint8_t foreground = 15;  // palette index of the glyph strokes
-    std::uint8_t background = 0;   // palette index of the rest of the cell
+    std::uint8_t foreground = highestPaletteIndex;  // palette index of the glyph strokes
+    std::uint8_t background = 0;                    // palette index of the rest of the cell
 
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 // A 6-bit colour value: bits 2, 1, 0 are strong red, green, blue; bits 5, 4, 3 the weak ones.
 using ColourValue = std::uint8_t;
+inline constexpr int colourValueMask = 0x3F;
 
-inline constexpr std::array<ColourValue, 16> standardPalette = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                                56, 57, 58, 59, 60, 61, 62, 63};
+inline constexpr std::array<ColourValue, paletteSize> standardPalette = {
+    0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 class ScreenModel {
 public:
     ScreenModel();
 
     // The state right after the display mode is selected: all cells background, standard
-    // palette, cursor at row 1, column 1, text colour 15.
+    // palette, cursor at row 1, column 1, text colour 15 (the highest palette index).
     void selectMode();
 
     void setBackground(int colourValue);
@@ -63,8 +71,8 @@ public:
     int cursorRow() const { return cursorRow_; }
     int cursorColumn() const { return cursorColumn_; }
     std::uint8_t textColour() const { return textColour_; }
-    void setTextColour(std::uint8_t index) { textColour_ = index & 15; }
-    const std::array<ColourValue, 16>& palette() const { return palette_; }
+    void setTextColour(std::uint8_t index) { textColour_ = index & highestPaletteIndex; }
+    const std::array<ColourValue, paletteSize>& palette() const { return palette_; }
     ColourValue borderColour() const { return borderColour_; }
 
     // Rows scrolled off the top since the last call; the renderer replays them on the terminal
@@ -83,8 +91,8 @@ private:
     std::array<std::array<Cell, screenColumns>, screenRows> cells_{};
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
-    std::uint8_t textColour_ = 15;
-    std::array<ColourValue, 16> palette_ = standardPalette;
+    std::uint8_t textColour_ = highestPaletteIndex;
+    std::array<ColourValue, paletteSize> palette_ = standardPalette;
     ColourValue borderColour_ = 0;
     int scrolls_ = 0;
     int bells_ = 0;

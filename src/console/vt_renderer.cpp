@@ -1,5 +1,6 @@
 #include "console/vt_renderer.h"
 
+#include <array>
 #include <cstdlib>
 #include <limits>
 
@@ -41,13 +42,14 @@ Rgb rgbOf(ColourValue value) {
 
 // The colour value of each of the 16 colours a terminal without 24-bit colour offers, in SGR
 // order (black, red, green, yellow, blue, magenta, cyan, white, then the bright ones).
-constexpr ColourValue sgrColours[16] = {0, 4, 2, 20, 1, 5, 3, 7, 56, 60, 58, 62, 57, 61, 59, 63};
+constexpr std::array<ColourValue, 16> sgrColours = {0,  4,  2,  20, 1,  5,  3,  7,
+                                                    56, 60, 58, 62, 57, 61, 59, 63};
 
 int nearestSgrColour(ColourValue value) {
     const Rgb wanted = rgbOf(value);
     int best = 0;
     int bestDistance = std::numeric_limits<int>::max();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < static_cast<int>(sgrColours.size()); ++i) {
         const Rgb offered = rgbOf(sgrColours[i]);
         const int dr = offered.red - wanted.red;
         const int dg = offered.green - wanted.green;
@@ -166,8 +168,8 @@ void VtRenderer::placeCursor(std::string& out, const ScreenModel& model) {
 void VtRenderer::paintCell(std::string& out, const ScreenModel& model, int row, int column) {
     const Cell& cell = model.cell(row, column);
     if (penRow_ != row || penColumn_ != column) appendCursorPosition(out, row, column);
-    selectColours(out, model.palette()[cell.foreground & 15],
-                  model.palette()[cell.background & 15]);
+    selectColours(out, model.palette()[cell.foreground & highestPaletteIndex],
+                  model.palette()[cell.background & highestPaletteIndex]);
     out += cp437Glyph(cell.code);
     shown_[row - 1][column - 1] = cell;
     // With autowrap off the terminal's cursor stays on the last column after drawing there.

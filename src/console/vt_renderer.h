@@ -38,7 +38,7 @@ private:
 
     bool trueColour_;
     std::array<std::array<Cell, screenColumns>, screenRows> shown_{};
-    std::array<ColourValue, 16> shownPalette_{};
+    std::array<ColourValue, paletteSize> shownPalette_{};
     ColourValue shownBorder_ = 0;
     // Where the terminal's (hidden) cursor and its colours stand; 0 and -1 when not known.
     int penRow_ = 0;

@@ -155,6 +155,11 @@ sigset_t stopSignalSet() {
     return set;
 }
 
+bool stopSignalPending() {
+    sigset_t pending;
+    return ::sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
+}
+
 // A stop that the program asks the kernel for itself, by raising a stop signal, would leave a
 // window: the kernel discards every pending SIGCONT when a stop signal is generated, so a
 // continue sent just before would be lost, and the stop would wait for it. Instead the sender's
@@ -164,15 +169,25 @@ sigset_t stopSignalSet() {
 // blocks every signal, learns of each SIGTSTP that comes from a signalfd (edge-triggered: once
 // a signal) and wakes the main thread: the self-pipe for its key wait, SIGURG for a blocked
 // request.
+//
+// One SIGURG is not enough: it may land just before the main thread enters a request that then
+// blocks (an open or a write on a FIFO without a reader), and further SIGTSTPs merge into the
+// pending one without a new event. So while a stop waits untaken, SIGURG comes again every
+// 10 ms: short beside the time a person takes to see that nothing stopped, long beside the few
+// microseconds a wake-up costs. Nothing is sent once the stop is taken or a SIGCONT cancelled it.
 void watchStopSignals(int events) {
+    constexpr int repeatMs = 10;
+    bool stopUntaken = false;
     for (;;) {
         epoll_event event{};
-        const int ready = ::epoll_wait(events, &event, 1, -1);
+        const int ready = ::epoll_wait(events, &event, 1, stopUntaken ? repeatMs : -1);
         if ((ready < 0 && errno != EINTR) || !stopsWatched.load()) return;
-        if (ready != 1) continue;
-        jobSignal.store(JobSignal::stop);
-        wake();
-        ::pthread_kill(mainThread, SIGURG);
+        if (ready == 1) {
+            jobSignal.store(JobSignal::stop);
+            wake();
+        }
+        stopUntaken = jobSignal.load() == JobSignal::stop && stopSignalPending();
+        if (stopUntaken) ::pthread_kill(mainThread, SIGURG);
     }
 }
 
@@ -214,11 +229,6 @@ void watchForStops() {
     installHandler(SIGTSTP, SIG_DFL, 0);
     stopsWatched.store(true);
     if (!startStopWatcher()) leaveStopsToTheKernel();
-}
-
-bool stopSignalPending() {
-    sigset_t pending;
-    return ::sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
 }
 
 void createWakePipe() {

@@ -29,7 +29,8 @@ bool takeResizeSignal();
 // says the process runs again, whoever stopped it. The later of the two counts: a SIGCONT after
 // a SIGTSTP not yet acted on cancels the stop. Either cuts a blocked system call short (in the
 // thread that installed the handlers), so that a request waiting for a FIFO or a device can give
-// way to it.
+// way to it; a stop does so again every few milliseconds until it is taken, so that a call that
+// began just after it is cut short as well.
 enum class JobSignal : int { none, stop, resume };
 
 // The job-control signal waiting, once. A stop is taken only while its SIGTSTP is still pending,

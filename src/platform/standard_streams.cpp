@@ -1,5 +1,6 @@
-#include "platform/standard_streams.h"
-
+// Standard output and standard error of a command-line program on Linux, for the command seam:
+// standard output as the channel its results go to, where a reader that has gone ends the run as
+// its SIGPIPE would, and standard error as the terminal a progress line is drawn on.
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include "core/termination.h"
 #include "platform/files.h"
+#include "platform/seam/command_entry.h"
 #include "platform/system_failures.h"
 
 namespace platform {
@@ -68,6 +70,15 @@ void showOnStandardError(std::string_view bytes) noexcept {
     try {
         (void)writeAll(STDERR_FILENO, bytes);
     } catch (const core::TerminationRequested&) {}
+}
+
+// Only a regular file can be written over: a terminal or a device that is also read is no loss.
+bool standardOutputIsTheFile(const std::filesystem::path& file) {
+    struct stat output {};
+    struct stat named {};
+    return ::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode) &&
+           ::stat(file.c_str(), &named) == 0 && named.st_dev == output.st_dev &&
+           named.st_ino == output.st_ino;
 }
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include "platform/seam/entry.h"
 
 #include "windows/console_terminal.h"
-#include "windows/cpus.h"
 #include "windows/system_media.h"
 #include "windows/terminations.h"
 
@@ -21,7 +20,5 @@ std::unique_ptr<console::TerminalIo> takeTerminal(std::string_view closingOnCras
 std::unique_ptr<results::ResultsMedia> systemMedia() {
     return std::make_unique<windows::SystemMedia>();
 }
-
-unsigned usableCpuCount() { return windows::usableCpuCount(); }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "windows/files.h"
 
 #include "windows/system_failures.h"
+#include "windows/terminations.h"
 
 namespace windows {
 
@@ -47,13 +48,17 @@ RequestOutcome opened(HANDLE handle, FileHandle& file) {
 
 }  // namespace
 
-RequestOutcome createFile(const std::string& name, FileHandle& file) {
+RequestOutcome createFile(const std::wstring& name, FileHandle& file) {
     file.closeQuietly();
     // CREATE_ALWAYS empties an existing file; one that is read-only, hidden or system is refused
     // with ERROR_ACCESS_DENIED rather than made ordinary.
-    return opened(::CreateFileW(wideName(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    return opened(::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
                   file);
+}
+
+RequestOutcome createFile(const std::string& name, FileHandle& file) {
+    return createFile(wideName(name), file);
 }
 
 RequestOutcome openExisting(const std::string& name, DWORD access, FileHandle& file) {
@@ -65,9 +70,14 @@ RequestOutcome openExisting(const std::string& name, DWORD access, FileHandle& f
 
 RequestOutcome writeAll(HANDLE handle, std::string_view bytes) {
     while (!bytes.empty()) {
+        if (!beginCancellableWrite()) throwIfTerminating();
         DWORD taken = 0;
-        if (!::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &taken, nullptr)) {
-            const DWORD error = ::GetLastError();
+        const BOOL written =
+            ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &taken, nullptr);
+        const DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
+        endCancellableWrite();
+        if (!written) {
+            if (error == ERROR_OPERATION_ABORTED) throwIfTerminating();
             if (meansDiskFull(error)) return {RequestOutcome::Status::diskFull, error};
             return RequestOutcome::failedWith(error);
         }

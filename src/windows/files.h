@@ -53,6 +53,8 @@ std::wstring wideName(std::string_view name);
 
 // Creates the file under `name` with ordinary attributes, replacing an existing one by an empty
 // one; others may read it while it is written. On failure the handle is closed.
+RequestOutcome createFile(const std::wstring& name, FileHandle& file);
+// The same under a name in the PC character set (wideName()).
 RequestOutcome createFile(const std::string& name, FileHandle& file);
 
 // Opens what is already there under `name` (a device such as \\.\COM1) for `access`, for this
@@ -60,6 +62,8 @@ RequestOutcome createFile(const std::string& name, FileHandle& file);
 RequestOutcome openExisting(const std::string& name, DWORD access, FileHandle& file);
 
 // One write request for all of `bytes`; a device that takes part of them goes on with the rest.
+// In the thread whose writes a termination cancels (terminations.h), a termination requested
+// before a write begins, or one that cancelled it, ends it with core::TerminationRequested.
 RequestOutcome writeAll(HANDLE handle, std::string_view bytes);
 
 }  // namespace windows

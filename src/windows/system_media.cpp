@@ -32,10 +32,14 @@ OpenedChannel openedIf(MediaOutcome outcome, std::unique_ptr<Channel> channel) {
 
 // Each channel is made before its request, so that no room for it cannot follow a file created
 // or a port taken.
-OpenedChannel SystemMedia::createFile(const std::string& path) {
+OpenedChannel createDiskFile(const std::wstring& name) {
     auto disk = std::make_unique<DiskFile>();
-    const MediaOutcome created = mediaOutcomeOf(windows::createFile(path, disk->file));
+    const MediaOutcome created = mediaOutcomeOf(windows::createFile(name, disk->file));
     return openedIf(created, std::move(disk));
+}
+
+OpenedChannel SystemMedia::createFile(const std::string& path) {
+    return createDiskFile(wideName(path));
 }
 
 OpenedChannel SystemMedia::openPrinter(std::size_t index) {

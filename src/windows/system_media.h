@@ -2,6 +2,8 @@
 // serial ports under the device names (devices.h).
 #pragma once
 
+#include <string>
+
 #include "results/seam/results_media.h"
 #include "windows/devices.h"
 
@@ -23,5 +25,9 @@ public:
 private:
     DevicePaths paths_;
 };
+
+// A disk file created under `name` as createFile() creates one, its name already wide: one that
+// did not come in the PC character set, such as a word of the command line.
+results::OpenedChannel createDiskFile(const std::wstring& name);
 
 }  // namespace windows

@@ -13,6 +13,11 @@ namespace {
 
 std::atomic<int> terminationStatus{0};
 
+// The thread whose writes a termination cancels, once named, and whether it is in a write.
+std::atomic<HANDLE> writerThread{nullptr};
+std::atomic<DWORD> writerThreadId{0};
+std::atomic<bool> writerWriting{false};
+
 // What the crash handlers give back, prepared in ordinary code.
 struct CrashRestore {
     HANDLE input = INVALID_HANDLE_VALUE;
@@ -23,6 +28,7 @@ struct CrashRestore {
     DWORD byteCount = 0;
 };
 CrashRestore crashRestore;
+constexpr ULONG crashStackReserve = 64 * 1024;
 std::atomic<bool> crashRestoreReady{false};
 LPTOP_LEVEL_EXCEPTION_FILTER earlierFilter = nullptr;
 
@@ -54,6 +60,21 @@ LONG WINAPI onUnhandledException(EXCEPTION_POINTERS* exception) {
 // The C runtime ends the process after this handler returns.
 extern "C" void onAbort(int) { giveBackOnCrash(); }
 
+bool isWriterThread() { return writerThreadId.load() == ::GetCurrentThreadId(); }
+
+// The writer marks its write before it reads the status, and a termination is recorded before
+// this reads the mark: either the writer sees the termination and does not begin, or this sees
+// the write and cancels it until the writer has left it. A cancel that comes before the writer's
+// wait begins finds nothing to cancel, hence the repetition.
+void cancelTheWritersWait() {
+    const HANDLE thread = writerThread.load();
+    if (thread == nullptr || isWriterThread()) return;
+    while (writerWriting.load()) {
+        (void)::CancelSynchronousIo(thread);
+        ::Sleep(10);
+    }
+}
+
 }  // namespace
 
 int terminationStatusOf(DWORD controlEvent) {
@@ -71,6 +92,10 @@ void installTerminationHandlers() {
     static const bool installed = [] {
         (void)terminationEvent();
         ::SetConsoleCtrlHandler(onControlEvent, TRUE);
+        // A stack overflow leaves the filter only what this keeps back: enough for it to give
+        // the console back (a margin, not a measure), as the alternate stack does on Linux.
+        ULONG keptForTheFilter = crashStackReserve;
+        (void)::SetThreadStackGuarantee(&keptForTheFilter);
         earlierFilter = ::SetUnhandledExceptionFilter(onUnhandledException);
         std::signal(SIGABRT, onAbort);
         return true;
@@ -82,6 +107,7 @@ void requestTermination(int exitStatus) noexcept {
     int expected = 0;
     terminationStatus.compare_exchange_strong(expected, exitStatus);
     ::SetEvent(terminationEvent());
+    cancelTheWritersWait();
 }
 
 void throwIfTerminating() {
@@ -92,6 +118,33 @@ void throwIfTerminating() {
 HANDLE terminationEvent() {
     static const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     return event;
+}
+
+// CancelSynchronousIo asks for THREAD_TERMINATE on the thread's handle.
+void cancelWritesOnTermination() {
+    static const bool named = [] {
+        HANDLE thread = nullptr;
+        if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(),
+                               &thread, THREAD_TERMINATE, FALSE, 0)) {
+            return false;
+        }
+        writerThread.store(thread);
+        writerThreadId.store(::GetCurrentThreadId());
+        return true;
+    }();
+    (void)named;
+}
+
+bool beginCancellableWrite() noexcept {
+    if (!isWriterThread()) return true;
+    writerWriting.store(true);
+    if (terminationStatus.load() == 0) return true;
+    writerWriting.store(false);
+    return false;
+}
+
+void endCancellableWrite() noexcept {
+    if (isWriterThread()) writerWriting.store(false);
 }
 
 void restoreConsoleOnCrash(HANDLE input, HANDLE output, HANDLE stream, const ConsoleState& saved,

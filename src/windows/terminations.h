@@ -13,10 +13,11 @@ namespace windows {
 
 // The exit statuses are those of the Linux program for the same cause: 128 + the number of the
 // signal it would have met there.
-inline constexpr int hangUpStatus = 128 + 1;     // the window closed, or the user logged off
-inline constexpr int interruptStatus = 128 + 2;  // Ctrl-C as an event (from outside)
-inline constexpr int quitStatus = 128 + 3;       // Ctrl-Break, or the quit key Ctrl-\ .
-inline constexpr int shutDownStatus = 128 + 15;  // the system shutting down
+inline constexpr int hangUpStatus = 128 + 1;       // the window closed, or the user logged off
+inline constexpr int interruptStatus = 128 + 2;    // Ctrl-C as an event (from outside)
+inline constexpr int quitStatus = 128 + 3;         // Ctrl-Break, or the quit key Ctrl-\ .
+inline constexpr int shutDownStatus = 128 + 15;    // the system shutting down
+inline constexpr int readerGoneStatus = 128 + 13;  // standard output a pipe nobody reads
 
 // The exit status a console control event ends the run with; 0 for none.
 int terminationStatusOf(DWORD controlEvent);
@@ -25,7 +26,8 @@ int terminationStatusOf(DWORD controlEvent);
 void installTerminationHandlers();
 
 // Records a termination with `exitStatus` (the first one counts) and wakes every wait on
-// terminationEvent(). Safe from any thread.
+// terminationEvent(); where cancelWritesOnTermination() named a thread that is in a write,
+// cancels it and returns once the thread has left it. Safe from any thread.
 void requestTermination(int exitStatus) noexcept;
 
 // Throws core::TerminationRequested with the recorded status once a termination is requested.
@@ -34,6 +36,18 @@ void throwIfTerminating();
 
 // Signalled, and left so, once a termination is requested.
 HANDLE terminationEvent();
+
+// For a program whose writes may wait on a reader that takes nothing (standard output into a
+// full pipe): from now on a termination requested from another thread cancels the write of the
+// calling thread that waits, and in that thread writeAll() ends with core::TerminationRequested
+// rather than begin a write once one is requested. Once, from the thread that writes.
+void cancelWritesOnTermination();
+
+// For writeAll(), around each write request: true when the write may begin, marked as one a
+// termination may cancel when it is the thread's that cancelWritesOnTermination() named; false
+// there, and nothing marked, once a termination is requested. Every other thread may write.
+bool beginCancellableWrite() noexcept;
+void endCancellableWrite() noexcept;
 
 // On a crash (an exception no code handles, or abort): writes `closingBytes` to `stream` and
 // gives the console of `input` and `output` the state `saved`, then lets the crash take its

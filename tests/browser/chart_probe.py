@@ -6,7 +6,8 @@ a line, for the end-to-end tests to check:
                   change when the group is hidden:       visible CHART KEY PIXELS
                   and for every label:                   label CHART KEY INSIDE ON-REGION OVERLAPS
   hover:C:X:Y     points at the value X, Y of chart C and prints the tooltip's lines:
-                                                         tooltip TEXT
+                                                         hovered C X Y
+                                                         tooltip TEXT (or: tooltip none)
   toggle:KEY      clicks the family's legend entry, then again:
                                                          toggled KEY DISPLAY PIXELS (after each click)
   zoom            turns the wheel over the spur chart, then drags across it, then resets:
@@ -177,9 +178,15 @@ def visibility(driver):
               "on-region" if on_region else "off-region", overlaps, flush=True)
 
 
+PAGE_DATA = {}
+
+
 def chart_data(driver):
-    return json.loads(driver.execute_script(
-        "return document.getElementById('chart-data').textContent"))
+    """The page's data, read once: it does not change, and a big page's takes a while."""
+    if "data" not in PAGE_DATA:
+        PAGE_DATA["data"] = json.loads(driver.execute_script(
+            "return document.getElementById('chart-data').textContent"))
+    return PAGE_DATA["data"]
 
 
 def page_point(driver, chart, x, y):
@@ -204,9 +211,18 @@ def move_to(driver, x, y):
         body, int(round(x - rect[0] - rect[2] / 2)), int(round(y - rect[1] - rect[3] / 2))).perform()
 
 
+def point_at(driver, x, y):
+    """Moves the mouse to the page's pixel nearest x, y: an input event as a mouse gives it, whose
+    whole-pixel position is within half a pixel of the point (where chromedriver's actions are
+    within one)."""
+    driver.execute_cdp_cmd("Input.dispatchMouseEvent",
+                           {"type": "mouseMoved", "x": round(x), "y": round(y)})
+
+
 def hover(driver, chart, x, y):
+    print("hovered", chart, x, y, flush=True)
     px, py = page_point(driver, chart, float(x), float(y))
-    move_to(driver, px, py)
+    point_at(driver, px, py)
     driver.execute_async_script(NEXT_FRAME)
     lines = driver.execute_script("""
         const tip = document.getElementById('tooltip');

@@ -49,8 +49,13 @@ struct Expectations {
         char text[32];
         return std::string(text, std::to_chars(text, text + sizeof text, *level).ptr);
     }
+    // With levelOf: keep the families at or above this level, and those of no level.
+    std::optional<double> below;
     bool kept(float n, float m) const {
-        return (n == wantedN && m == wantedM) || !maxOrder || std::abs(n) + std::abs(m) <= *maxOrder;
+        if (n == wantedN && m == wantedM) return true;
+        if (maxOrder && std::abs(n) + std::abs(m) > *maxOrder) return false;
+        const std::optional<double> level = levelOf && below ? levelOf(n, m) : std::nullopt;
+        return !level || *level >= *below;
     }
 };
 
@@ -111,7 +116,7 @@ inline std::string expectedTable(const std::vector<sweep::SweepState>& hits,
         if (!e.kept(f.n, f.m)) continue;
         table += e.text(f.n) + "\t" + e.text(f.m) + "\t" + std::to_string(f.hits);
         for (const float value : {f.loLow, f.loHigh, f.ifLow, f.ifHigh, f.rfLow, f.rfHigh}) {
-            table += "\t" + e.text(value);
+            table.append("\t").append(e.text(value));
         }
         table += "\t" + e.text(std::abs(f.n) + std::abs(f.m));
         if (f.nearest) {
@@ -134,7 +139,7 @@ inline std::string expectedCsv(const std::vector<sweep::SweepState>& hits,
         csv += e.text(hit.loHarmonic) + "," + e.text(hit.ifHarmonic) + "," +
                e.text(std::abs(hit.loHarmonic) + std::abs(hit.ifHarmonic));
         for (const float value : {hit.loFrequency, hit.ifFrequency, hit.rfFrequency}) {
-            csv += "," + e.text(value);
+            csv.append(",").append(e.text(value));
         }
         csv += ",";
         if (e.levelOf) csv += e.level(hit.loHarmonic, hit.ifHarmonic) + ",";

@@ -1,9 +1,10 @@
 // The charts as a real browser draws them: headless Chromium driven through chromedriver by
-// tests/browser/chart_probe.py. On a real search by spursearch and on the wideband and
-// 65-family plans, in the SVG file and in the HTML page, hiding any family's group changes the
-// picture (every family is visible), the wanted included, and each family's label stands in the
-// frame by its own region, clear of the others; on the page, the tooltip names a known hit, a
-// legend entry hides and shows its family, and the wheel, a drag and the reset zoom.
+// tests/browser/chart_probe.py. On a real search by spursearch and on the wideband, 65-family
+// and fixed-LO plans, in the SVG file and in the HTML page, hiding any family's group changes
+// the picture (every family is visible), the wanted included, and each family's label stands in
+// the frame by its own region, clear of the others; on the page, pointing at a family's first
+// hit on either chart names it with its level, a legend entry hides and shows its family, and
+// the wheel, a drag and the reset zoom.
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,6 +144,12 @@ TEST(ChartInABrowser, EveryFamilyOfTheSixtyFiveFamilyPlanIsVisibleAndLabelled) {
     expectVisibleEverywhere(fixtures::sixtyFiveFamiliesPlan, 65);
 }
 
+// IF across, the variable the plan sweeps at its one LO.
+TEST(ChartInABrowser, EveryFamilyOfTheFixedLoPlanIsVisibleAndLabelled) {
+    if (!browserInstalled()) GTEST_SKIP() << "needs Debian's chromium and chromium-driver";
+    expectVisibleEverywhere(fixtures::fixedLoPlan, 7);
+}
+
 // The low-IF 433 MHz plan run by spursearch itself: 3,865 hits in 8 families, two of them of 100
 // hits or fewer inside the others' extent.
 std::vector<sweep::SweepState> lowIfSearch(const ScratchFolder& folder) {
@@ -207,6 +214,173 @@ TEST(ChartInABrowser, ARealSearchShowsEveryFamilyAndThePageNamesItsHits) {
         EXPECT_TRUE(std::any_of(tooltips.begin(), tooltips.end(), [&](const std::string& t) {
             return t.find(named) != std::string::npos && t.find(values) != std::string::npos;
         })) << named << " | " << values;
+    }
+}
+
+// The tooltip's entries after each hover, in the order of the hovers.
+std::vector<std::vector<std::string>> tooltipsOfHovers(
+    const std::vector<std::vector<std::string>>& lines) {
+    std::vector<std::vector<std::string>> hovers;
+    for (const auto& line : lines) {
+        if (line[0] == "hovered") hovers.emplace_back();
+        if (line[0] != "tooltip" || hovers.empty()) continue;
+        std::string text;
+        for (std::size_t i = 1; i < line.size(); ++i) text += (i > 1 ? " " : "") + line[i];
+        hovers.back().push_back(text);
+    }
+    return hovers;
+}
+
+// What a tooltip's entry says of a hit after the family's label: "N 2, M 0, order 2, level -38
+// dBc | LO 710, IF 300, RF 1420 MHz, 410 MHz from the wanted".
+std::string tooltipOf(const sweep::SweepState& hit, const Expectations& e,
+                      std::optional<float> wantedRf) {
+    const float order = std::abs(hit.loHarmonic) + std::abs(hit.ifHarmonic);
+    const std::string level = e.level(hit.loHarmonic, hit.ifHarmonic);
+    std::string text = "N " + shortestText(hit.loHarmonic) + ", M " + shortestText(hit.ifHarmonic) +
+                       ", order " + shortestText(order) + ", level " +
+                       (level.empty() ? "unknown" : level + " dBc") + " | LO " +
+                       shortestText(hit.loFrequency) + ", IF " + shortestText(hit.ifFrequency) +
+                       ", RF " + shortestText(hit.rfFrequency) + " MHz";
+    if (wantedRf) {
+        text += ", " + e.difference(double{hit.rfFrequency} - double{*wantedRf}) +
+                " MHz from the wanted";
+    }
+    return text;
+}
+
+// A spot of a chart, in its values: LO or IF and RF on the spur chart, the wanted's RF and the
+// distance on the distance chart.
+struct Spot {
+    bool distance = false;
+    double x = 0, y = 0;
+    std::string command() const {
+        return std::string("hover:") + (distance ? "distance:" : "spur:") +
+               shortestText(static_cast<float>(x)) + ":" + shortestText(static_cast<float>(y));
+    }
+};
+
+// Where the hit a tooltip's entry names lies on the chart.
+Spot spotOf(const std::string& entry, bool distance, bool loAcross) {
+    const auto number = [&](const std::string& before) {
+        const std::size_t at = entry.find(before);
+        return at == std::string::npos ? 0.0 : std::stod(entry.substr(at + before.size()));
+    };
+    const double lo = number("| LO "), intermediate = number(", IF "), rf = number(", RF ");
+    const double delta = number(" MHz, ");
+    if (distance) return {true, rf - delta, delta};
+    return {false, loAcross ? lo : intermediate, rf};
+}
+
+// Whether LO runs across the spur chart: it has at least as many distinct values as IF.
+bool loAcrossOf(const std::vector<sweep::SweepState>& hits) {
+    std::set<float> los, ifs;
+    for (const auto& hit : hits) {
+        los.insert(hit.loFrequency);
+        ifs.insert(hit.ifFrequency);
+    }
+    return los.size() >= ifs.size();
+}
+
+// A hit to point at: its family, its spot, and what the tooltip should say of it.
+struct Hover {
+    std::string key;
+    Spot spot;
+    std::string entry;
+};
+
+// The first hit of each family on the spur chart, and its first on the distance chart: a spur's
+// first at a tuning state of the wanted, the wanted's first on its line of distance 0.
+std::vector<Hover> firstHitsOnEachChart(const std::vector<sweep::SweepState>& hits,
+                                        const Expectations& e) {
+    const auto wanted = wantedRf(hits, e);
+    const bool loAcross = loAcrossOf(hits);
+    std::vector<Hover> hovers;
+    std::set<std::string> onSpur, onDistance;
+    for (const auto& hit : hits) {
+        const std::string key = keyOf(hit.loHarmonic, hit.ifHarmonic);
+        const bool isWanted = key == keyOf(1, 1);
+        const auto w = wanted.find({hit.loFrequency, hit.ifFrequency});
+        const bool hasDistance = !isWanted && w != wanted.end();
+        const std::string entry =
+            tooltipOf(hit, e, hasDistance ? std::optional(w->second) : std::nullopt);
+        if (onSpur.insert(key).second) {
+            const float across = loAcross ? hit.loFrequency : hit.ifFrequency;
+            hovers.push_back({key, {false, across, hit.rfFrequency}, entry});
+        }
+        if ((isWanted || hasDistance) && onDistance.insert(key).second) {
+            const double x = isWanted ? hit.rfFrequency : w->second;
+            hovers.push_back({key, {true, x, hit.rfFrequency - x}, entry});
+        }
+    }
+    return hovers;
+}
+
+enum class Named : std::uint8_t { yes, crowdedOut, no };
+
+// Whether the tooltip names the hit, or has no room for it: full of other families' hits on
+// that very spot.
+Named namedIn(const std::vector<std::string>& shown, const Hover& hover, bool loAcross) {
+    constexpr std::size_t fullTooltip = 6;
+    if (std::any_of(shown.begin(), shown.end(), [&](const std::string& t) {
+            const std::size_t facts = t.find(": ");
+            return facts != std::string::npos && t.substr(facts + 2) == hover.entry;
+        })) {
+        return Named::yes;
+    }
+    const bool crowded =
+        shown.size() == fullTooltip && std::all_of(shown.begin(), shown.end(), [&](const auto& t) {
+            const Spot spot = spotOf(t, hover.spot.distance, loAcross);
+            return std::abs(spot.x - hover.spot.x) < 1e-3 && std::abs(spot.y - hover.spot.y) < 1e-3;
+        });
+    return crowded ? Named::crowdedOut : Named::no;
+}
+
+// The spur table of the 65-family plan's test, as typed and as the table gives it.
+const char* const sixtyFiveLevels =
+    "M\\N  0    1    2    3\n0    -  -25  -38  -45\n1  -30    0  -40  -20\n2  -60  -62    -  -68\n";
+
+std::optional<double> sixtyFiveLevelOf(float n, float m) {
+    const double table[3][4] = {{1, -25, -38, -45}, {-30, 0, -40, -20}, {-60, -62, 1, -68}};
+    const int orderN = static_cast<int>(std::abs(n)), orderM = static_cast<int>(std::abs(m));
+    if (orderN > 3 || orderM > 2 || table[orderM][orderN] > 0) return std::nullopt;
+    return table[orderM][orderN];
+}
+
+// The 65-family plan with a spur table: pointing at the first hit of each family on each chart
+// names that hit with its family's level, unless the tooltip is full of others' hits on that
+// very spot. The first hits of 2·LO in the spur chart's cells lie where the wanted is no hit; on
+// the distance chart it has hits of its own, and it and the wanted must be named there.
+TEST(ChartInABrowser, ThePageNamesTheFirstHitOfEachFamilyOnEachChartWithItsLevel) {
+    if (!browserInstalled()) GTEST_SKIP() << "needs Debian's chromium and chromium-driver";
+    ScratchFolder folder;
+    const auto hits = fixtures::hitsOf(fixtures::sixtyFiveFamiliesPlan);
+    std::ofstream(folder.path() / "plan.txt", std::ios::binary) << fixtures::resultsText(hits);
+    std::ofstream(folder.path() / "levels.txt") << sixtyFiveLevels;
+    const ProgramRun run =
+        runSpurchart({"plan.txt", "--html", "plan.html", "--levels", "levels.txt"}, folder.path());
+    ASSERT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
+    Expectations e;
+    e.levelOf = sixtyFiveLevelOf;
+    const std::vector<Hover> hovers = firstHitsOnEachChart(hits, e);
+    ASSERT_EQ(std::count_if(hovers.begin(), hovers.end(), [](auto& h) { return !h.spot.distance; }),
+              65);
+    const auto twiceLo = std::find_if(hovers.begin(), hovers.end(),
+                                      [](const Hover& h) { return h.key == "2,0"; });
+    ASSERT_NE(twiceLo, hovers.end());
+    EXPECT_EQ(twiceLo->entry.find("from the wanted"), std::string::npos) << "its first hit";
+
+    std::vector<std::string> commands;
+    for (const Hover& hover : hovers) commands.push_back(hover.spot.command());
+    const auto tooltips = tooltipsOfHovers(probe(folder.path() / "plan.html", commands));
+    ASSERT_EQ(tooltips.size(), hovers.size());
+    for (std::size_t i = 0; i < hovers.size(); ++i) {
+        const Named named = namedIn(tooltips[i], hovers[i], loAcrossOf(hits));
+        const bool mustName = hovers[i].spot.distance &&
+                              (hovers[i].key == "2,0" || hovers[i].key == keyOf(1, 1));
+        EXPECT_TRUE(named == Named::yes || (named == Named::crowdedOut && !mustName))
+            << commands[i] << ": no entry " << hovers[i].entry << "\n"
+            << ::testing::PrintToString(tooltips[i]);
     }
 }
 

@@ -269,6 +269,20 @@ testing::AssertionResult readToTheEnd(PtySession& session, int reader, std::stri
         "for the results file's writer to close it");
 }
 
+// A reader comes for the results FIFO of oneHitSearch and gets the whole file; the search ends.
+void readTheOneHitAndEnd(PtySession& session, const std::filesystem::path& fifo, const char* name) {
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0) << name;
+    std::string received;
+    EXPECT_TRUE(readToTheEnd(session, reader, received)) << name;
+    ::close(reader);
+    EXPECT_EQ(received, testing_support::resultsHead() + "\t 0 \t 1 \t 100 \t 900 \t 900 \r\n")
+        << name;
+    ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit")) << name;
+    session.type("E");
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(0)) << name;
+}
+
 // A stop while the open of a results FIFO waits for a reader: where a stop can happen it is
 // taken at once, the terminal given back; after the continue the open waits again, and the
 // reader that comes gets the whole file.
@@ -303,17 +317,46 @@ TEST(BlockedResultsFile, AStopWhileTheFifoHasNoReaderIsTakenAtOnceAndTheFileIsWh
             "the screen whole again, the open waiting again"))
             << c.name;
 
-        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(reader, 0);
-        std::string received;
-        EXPECT_TRUE(readToTheEnd(session, reader, received)) << c.name;
-        ::close(reader);
-        EXPECT_EQ(received, testing_support::resultsHead() + "\t 0 \t 1 \t 100 \t 900 \t 900 \r\n")
-            << c.name;
-        ASSERT_TRUE(session.waitForScreenContaining("press (R) to retry or (E) to exit")) << c.name;
-        session.type("E");
-        EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(0)) << c.name;
+        readTheOneHitAndEnd(session, fifo, c.name);
     }
+}
+
+// A stop that comes just before the open of a results FIFO begins, after the wake-up it gave
+// has passed: the preloaded shim holds the open until the stop request is pending and a while
+// more, and then the open blocks with the stop untaken unless the program is woken again. It
+// still stops, the terminal given back, and once continued opens the FIFO for a reader.
+TEST(BlockedResultsFile, AStopJustBeforeTheOpenBlocksIsTakenWhileTheOpenWaits) {
+    ScratchFolder folder;
+    const auto fifo = folder.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Launch launch = launchUnder(Parent::jobControl, folder);
+    // The sanitized program's runtime then comes after the shim, which it otherwise refuses.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    launch.environment = {{"LD_PRELOAD", SLOW_OPEN_SHIM},
+                          {"SLOW_OPEN_PATH", "fifo"},
+                          {"ASAN_OPTIONS", std::string(sanitizerOptions ? sanitizerOptions : "") +
+                                               ":verify_asan_link_order=0"}};
+    ProgramUnderParent run(launch);
+    PtySession& session = run.session;
+    ASSERT_TRUE(run.find());
+    ASSERT_TRUE(answerAll(session, oneHitSearch("fifo")));
+    ASSERT_TRUE(session.waitUntil([&] { return std::filesystem::exists(fifo.string() + ".held"); },
+                                  "the open held by the shim"));
+    ASSERT_TRUE(session.waitForQuiet());
+    const std::string screen = session.screenText();
+
+    run.signal(SIGTSTP);
+    ASSERT_TRUE(session.waitUntil([&] { return run.state() == "T" && terminalGivenBack(session); },
+                                  "stopped while the open waits, the terminal given back"))
+        << "state " << run.state() << ", waiting in " << PtySession::waitChannelOf(run.program);
+    run.signal(SIGCONT);
+    ASSERT_TRUE(session.waitUntil(
+        [&] {
+            return terminalTaken(session) && session.screenText() == screen &&
+                   blockedInRequest(run.program);
+        },
+        "the screen whole again, the open waiting again"));
+    readTheOneHitAndEnd(session, fifo, "after a stop held back");
 }
 
 const std::string pausePrompt = std::string(8, ' ') + "press any key to continue ...";

@@ -84,6 +84,17 @@ TEST(SpurchartOnSearchResults, NearestOrderLevelAndTheCsvAgreeWithTheHitsOfTheFi
              e.maxOrder = 4;
              e.levelOf = levelOf;
          })},
+        {"wideband, -40 dBc or more", &wide.path(), "wide.txt", &wideHits,
+         {"--levels", "levels.txt", "--below", "-40"}, expecting([&](auto& e) {
+             e.levelOf = levelOf;
+             e.below = -40;
+         })},
+        {"several, both filters", &run.folder->path(), "several.txt", &run.hits,
+         {"--levels", "levels.txt", "--below", "-25", "--max-order", "1"}, expecting([&](auto& e) {
+             e.levelOf = levelOf;
+             e.below = -25;
+             e.maxOrder = 1;
+         })},
     };
     for (const auto& c : cases) {
         std::ofstream(*c.folder / "levels.txt") << levels;
@@ -224,40 +235,77 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
     }
 }
 
+// spurchart with its standard output opened by a shell, as `spurchart ... >> file` does.
+ProgramRun runSpurchartInShell(const std::string& redirection,
+                               const std::vector<std::string>& arguments,
+                               const std::filesystem::path& folder) {
+    Launch launch;
+    launch.program = "/bin/sh";
+    launch.arguments = {"-c", "exec \"$0\" \"$@\" " + redirection, SPURCHART_BINARY};
+    launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
+    launch.workingDirectory = folder.string();
+    return runCollected(launch);
+}
+
+ProgramRun runSpurchartAppendingTo(const std::string& file,
+                                   const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& folder) {
+    return runSpurchartInShell(">> '" + file + "'", arguments, folder);
+}
+
+// Each run in a folder of its own: res.txt, levels.txt, the folder sub, link.txt a symbolic
+// link to res.txt and hard.txt a hard link of it.
+struct SameFileCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;  // a part of it
+    const char* appendTo = nullptr;  // the file standard output is appended to, as by >>
+};
+
+const SameFileCase sameFileCases[] = {
+    {"the same name", {"res.txt", "--svg", "res.txt"},
+     "--svg res.txt is the same file as the results file res.txt"},
+    {"through a symbolic link", {"res.txt", "--html", "link.txt"},
+     "--html link.txt is the same file as the results file res.txt"},
+    {"through a hard link", {"res.txt", "--csv", "hard.txt"},
+     "--csv hard.txt is the same file as the results file res.txt"},
+    {"the spur table", {"res.txt", "--levels", "levels.txt", "--csv", "sub/../levels.txt"},
+     "--csv sub/../levels.txt is the same file as --levels levels.txt"},
+    {"two outputs", {"res.txt", "--svg", "out.svg", "--html", "./out.svg"},
+     "--html ./out.svg is the same file as --svg out.svg"},
+    {"standard output appended to the results file", {"res.txt"},
+     "standard output is the same file as the results file res.txt", "res.txt"},
+    {"standard output through a symbolic link", {"res.txt"},
+     "standard output is the same file as the results file res.txt", "link.txt"},
+    {"standard output through a hard link", {"res.txt"},
+     "standard output is the same file as the results file res.txt", "hard.txt"},
+    {"standard output to the spur table", {"res.txt", "--levels", "levels.txt"},
+     "standard output is the same file as --levels levels.txt", "levels.txt"},
+    {"standard output to an output", {"res.txt", "--csv", "out.csv"},
+     "standard output is the same file as --csv out.csv", "out.csv"},
+};
+
 TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
     const SearchRun& run = severalFamilies();
     const std::string results = run.folder->read("several.txt");
     const std::string levels = "M\\N 0 1\n0 - -30\n1 -40 0\n";
-    const struct {
-        const char* name;
-        std::vector<std::string> arguments;
-        const char* message;  // a part of it
-    } cases[] = {
-        {"the same name", {"res.txt", "--svg", "res.txt"},
-         "--svg res.txt is the same file as the results file res.txt"},
-        {"through a symbolic link", {"res.txt", "--html", "link.txt"},
-         "--html link.txt is the same file as the results file res.txt"},
-        {"through a hard link", {"res.txt", "--csv", "hard.txt"},
-         "--csv hard.txt is the same file as the results file res.txt"},
-        {"the spur table", {"res.txt", "--levels", "levels.txt", "--csv", "sub/../levels.txt"},
-         "--csv sub/../levels.txt is the same file as --levels levels.txt"},
-        {"two outputs", {"res.txt", "--svg", "out.svg", "--html", "./out.svg"},
-         "--html ./out.svg is the same file as --svg out.svg"},
-    };
-    for (const auto& c : cases) {
+    for (const SameFileCase& c : sameFileCases) {
         ScratchFolder folder;
         std::ofstream(folder.path() / "res.txt", std::ios::binary) << results;
         std::ofstream(folder.path() / "levels.txt", std::ios::binary) << levels;
         std::filesystem::create_directory(folder.path() / "sub");
         std::filesystem::create_symlink("res.txt", folder.path() / "link.txt");
         std::filesystem::create_hard_link(folder.path() / "res.txt", folder.path() / "hard.txt");
-        const ProgramRun chart = runSpurchart(c.arguments, folder.path());
+        const ProgramRun chart =
+            c.appendTo ? runSpurchartAppendingTo(c.appendTo, c.arguments, folder.path())
+                       : runSpurchart(c.arguments, folder.path());
         EXPECT_EQ(chart.status, ExitStatus::ofCode(2)) << c.name;
         EXPECT_NE(chart.errors.find(c.message), std::string::npos) << c.name << ": " << chart.errors;
         EXPECT_EQ(chart.output, "") << c.name << ": nothing written, the table neither";
         EXPECT_EQ(folder.read("res.txt"), results) << c.name;
         EXPECT_EQ(folder.read("levels.txt"), levels) << c.name;
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.svg")) << c.name;
+        EXPECT_EQ(folder.read("out.csv"), "") << c.name;
     }
 }
 
@@ -276,17 +324,21 @@ TEST(Spurchart, AnOutputThatCannotBeWrittenEndsWithStatus1AndItsCause) {
         EXPECT_EQ(chart.status, ExitStatus::ofCode(1)) << c.arguments[2];
         EXPECT_NE(chart.errors.find(c.message), std::string::npos) << chart.errors;
     }
-    // The table on standard output, when that is a full disk.
-    Launch launch;
-    launch.program = "/bin/sh";
-    launch.arguments = {"-c", std::string("exec \"$0\" several.txt > /dev/full"), SPURCHART_BINARY};
-    launch.workingDirectory = run.folder->path().string();
-    launch.errors = Stream::pipe;
-    PtySession session(launch);
-    EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), ExitStatus::ofCode(1));
-    EXPECT_NE(session.standardError().find("spurchart: cannot write the table: No space"),
-              std::string::npos)
-        << session.standardError();
+    // Standard output a full disk: the table, the help and the version.
+    const struct {
+        const char* argument;
+        const char* message;
+    } onStandardOutput[] = {
+        {"several.txt", "spurchart: cannot write the table: No space"},
+        {"--help", "spurchart: cannot write the help: No space"},
+        {"--version", "spurchart: cannot write the version: No space"},
+    };
+    for (const auto& c : onStandardOutput) {
+        const ProgramRun chart =
+            runSpurchartInShell("> /dev/full", {c.argument}, run.folder->path());
+        EXPECT_EQ(chart.status, ExitStatus::ofCode(1)) << c.argument;
+        EXPECT_NE(chart.errors.find(c.message), std::string::npos) << chart.errors;
+    }
 }
 
 TEST(Spurchart, HelpAndVersionGoToStandardOutput) {

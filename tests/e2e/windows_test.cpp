@@ -2,35 +2,16 @@
 // Linux program's, its errors, and the console as the Windows platform takes it and gives it back
 // (console_probe.exe): the keys as wine's console reports them, and every way out.
 // SPURSEARCH_WINDOWS_BUILD names the Windows build's folder; without it the tests are skipped.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "e2e/spursearch_session.h"
+#include "e2e/windows_session.h"
 
 namespace e2e {
 namespace {
 
-// A wine start takes a few seconds on a busy machine, and its first in a new prefix more.
-constexpr std::chrono::milliseconds wineStart{60000};
-
 const std::string pausePrompt = std::string(8, ' ') + "press any key to continue ...";
-
-std::string windowsBuild() {
-    const char* folder = std::getenv("SPURSEARCH_WINDOWS_BUILD");
-    return folder != nullptr ? folder : "";
-}
-
-Launch windowsLaunch(const std::string& program, const ScratchFolder& folder, int rows = 25) {
-    Launch launch;
-    launch.program = WINE_RUNNER;
-    launch.arguments = {windowsBuild() + "/" + program};
-    launch.rows = rows;
-    launch.workingDirectory = folder.path().string();
-    return launch;
-}
-
-constexpr const char* noWindowsBuild = "SPURSEARCH_WINDOWS_BUILD is not set";
 
 // The 2.4 GHz plan: 612 hits on 36 pages.
 const std::vector<std::string> planAnswers = {"2400", "2483.5", "2000", "2450", "50",
@@ -89,7 +70,7 @@ TEST(WindowsSearch, FailuresEndWithTheirReport) {
         {"a folder that does not exist",
          25,
          {"1", "2", "3", "4", "5", "6", "1", "1", "1", "none\\out.txt"},
-         "Error 76  at pgm-ctr: 200 - path not found"},
+         "Error 76  at pgm-ctr: 200 - path not found: \"none\\out.txt\""},
         {"a number too large", 25, {"1E39"}, "Error 6  at pgm-ctr: 110 "},
     };
     for (const auto& c : cases) {

@@ -39,15 +39,16 @@ while IFS=$'\t' read -r kind name field third; do
     esac
 done <"$table"
 
-# The quoted includes of every source and header, read in one pass.
+# The includes of every source and header, read in one pass; both forms, since the include root
+# src/ serves <console/console.h> as well as "console/console.h".
 declare -A includesOf=()
 while IFS= read -r line; do
     file=${line%%:*}
     included=${line#*:}
-    included=${included#*\"}
-    includesOf[$file]+="${included%%\"*}"$'\n'
+    included=${included#*[\"<]}
+    includesOf[$file]+="${included%%[\">]*}"$'\n'
 done < <(grep -rH --include='*.h' --include='*.cpp' \
-    '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root/src" "$root/tests" "$root/bench" \
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "$root/src" "$root/tests" "$root/bench" \
     "$root/fuzz" 2>/dev/null || true)
 
 declare -A visited=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The layer check on copies of this project with the build's own layer table: the copy as it is
-# passes, and each kind of crossing, added to one file, fails with that file named; so does a
-# table that no longer has a link the sources need, a folder that is no library, and a table
-# with two libraries in one folder.
+# passes, and each kind of crossing, added to one file in either include form, fails with that
+# file named; so does a table that no longer has a link the sources need, a folder that is no
+# library, and a table with two libraries in one folder.
 # Usage: check_layers_test.sh CHECK_LAYERS TABLE ROOT
 set -euo pipefail
 check=$1
@@ -62,6 +62,12 @@ for entry in "${cases[@]}"; do
     expectRefused "$file including $included" "${file#src/}"
     cp "$scratch/kept" "$tree/$file"
 done
+
+# The include root serves the angle-bracket form too.
+cp "$tree/src/sweep/sweep_kernel.cpp" "$scratch/kept"
+echo '#include <console/console.h>' >>"$tree/src/sweep/sweep_kernel.cpp"
+expectRefused "sweep/sweep_kernel.cpp including <console/console.h>" "sweep/sweep_kernel.cpp"
+cp "$scratch/kept" "$tree/src/sweep/sweep_kernel.cpp"
 
 # The table is what decides: without the results output's link to the console, the results
 # file's include of the console crosses.

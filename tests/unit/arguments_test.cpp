@@ -15,7 +15,7 @@ std::variant<Arguments, UsageError> parse(std::vector<std::string_view> words) {
 
 std::string joined(const std::vector<std::string_view>& words) {
     std::string text;
-    for (const auto word : words) text += "[" + std::string(word) + "]";
+    for (const auto word : words) text.append("[").append(word).append("]");
     return text;
 }
 

@@ -1,11 +1,10 @@
-// A search run as spursweep runs it, on real files and /dev/full, with a machine that stands in
-// for the signals and the terminal: the whole file, the refusal, an overflow partway, a
+// A search run as spursweep runs it, on real files and a full device, with a machine that stands
+// in for the terminations and the terminal: the whole file, the refusal, an overflow partway, a
 // termination at a row start and a write that fails, each with its status and its message; the
-// two readings of a search's hits into its families, and its family table.
+// two readings of a search's hits into its families, its family table, and a scan's lines.
 #include "sweep_command/command_search.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,9 +14,10 @@
 #include <string>
 
 #include "chart/table.h"
+#include "command_testing.h"
 #include "core/termination.h"
 #include "fixtures/results_fixture.h"
-#include "platform/system_media.h"
+#include "platform/seam/command_entry.h"
 #include "results_files.h"
 #include "sweep_command/command.h"
 #include "sweep_command/command_table.h"
@@ -54,15 +54,11 @@ std::string referenceFile(const SearchParameters& parameters) {
 
 class CommandSearch : public ::testing::Test {
 protected:
-    CommandSearch() {
-        std::string pattern = (fs::temp_directory_path() / "command_search_test.XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-    }
+    CommandSearch() : folder_(testing_support::newScratchFolder("command_search_test")) {}
     ~CommandSearch() override { fs::remove_all(folder_); }
 
     Ending run(const SearchParameters& parameters, const std::string& path) {
-        platform::SystemMedia media;
-        results::OpenedChannel file = media.createFile(path);
+        results::OpenedChannel file = platform::createOutputFile(path);
         EXPECT_TRUE(file.outcome.ok()) << path;
         return runSearch(parameters, {*file.channel, path, false, 4096}, machine_, 2);
     }
@@ -151,10 +147,12 @@ TEST_F(CommandSearch, ATerminationAtARowStartKeepsTheRowsBeforeItWhole) {
 }
 
 TEST_F(CommandSearch, AWriteThatFailsNamesTheOutputAndItsCause) {
-    const Ending ending = run(everyProduct, "/dev/full");
+    const auto full = testing_support::fullDevice();
+    if (!full) GTEST_SKIP() << "no device that is always full";
+    const Ending ending = run(everyProduct, *full);
     EXPECT_EQ(ending.status, failureStatus);
     ASSERT_EQ(ending.messages.size(), 1u);
-    EXPECT_EQ(ending.messages[0], "/dev/full: Error 61  at pgm-ctr: 250 - disk full");
+    EXPECT_EQ(ending.messages[0], *full + ": Error 61  at pgm-ctr: 250 - disk full");
 }
 
 // ---- the families of a search ----------------------------------------------------------------
@@ -242,8 +240,7 @@ TEST_F(CommandSearch, ATableIsTheFilesAndEndsAsTheSearchWould) {
          refusalStatus, "Frequency step value (MHz) must carry IF above its upper limit to end"},
     };
     for (const auto& c : cases) {
-        platform::SystemMedia media;
-        results::OpenedChannel output = media.createFile(path());
+        results::OpenedChannel output = platform::createOutputFile(path());
         const Ending ending = runTable({c.parameters, {1, 1}, std::nullopt},
                                        {*output.channel, path(), false, 4096}, machine_, 2);
         EXPECT_EQ(ending.status, c.status) << c.name;

@@ -8,15 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -366,6 +369,23 @@ void expectExactHitsOfEachRow(const std::vector<KernelCase>& cases) {
 
 TEST(SweepKernel, EveryVariantHereGivesTheExactHitsOfARow) {
     expectExactHitsOfEachRow(kernelCases());
+}
+
+// The variants the test command found in the processor's own flags (SPURSEARCH_KERNELS, names
+// between spaces) all run here. The tests skip a variant the dispatch says the processor lacks, so
+// a dispatch that misses one, or a system that hides the instruction set from the program (an
+// emulator, wine), would leave that variant untested and every test passing.
+TEST(SweepKernel, EveryVariantTheProcessorHasRunsHere) {
+    const char* expected = std::getenv("SPURSEARCH_KERNELS");
+    if (expected == nullptr) GTEST_SKIP() << "SPURSEARCH_KERNELS is not set";
+    const std::span<const KernelVariant> variants = kernelVariants();
+    std::istringstream names(expected);
+    for (std::string name; names >> name;) {
+        const auto variant = std::find_if(variants.begin(), variants.end(),
+                                          [&](const KernelVariant& v) { return name == v.name; });
+        ASSERT_NE(variant, variants.end()) << name << ": no such variant in this build";
+        EXPECT_TRUE(variant->runsHere) << name << ": the processor has it, the dispatch skips it";
+    }
 }
 
 // Harmonics near 2^24 make the float bound B wide (hundreds of MHz at LO 1000 MHz): rows whose

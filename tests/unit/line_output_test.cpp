@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "command_testing.h"
 #include "core/fatal_error.h"
 #include "core/termination.h"
-#include "platform/system_media.h"
+#include "platform/seam/command_entry.h"
 #include "results/results_lines.h"
 #include "results/results_text.h"
 #include "sweep/sweep_records.h"
@@ -165,8 +166,9 @@ TEST(WholeLineOutput, AHandOverCutShortByATerminationIsNotMadeAgain) {
 }
 
 TEST(WholeLineOutput, AFullDeviceIsErrorSixtyOne) {
-    platform::SystemMedia media;
-    results::OpenedChannel full = media.createFile("/dev/full");
+    const auto fullDevice = testing_support::fullDevice();
+    if (!fullDevice) GTEST_SKIP() << "no device that is always full";
+    results::OpenedChannel full = platform::createOutputFile(*fullDevice);
     ASSERT_TRUE(full.outcome.ok());
     WholeLineOutput lines(*full.channel, 4096);
     writeSearch(lines, 3);

@@ -1,5 +1,6 @@
 // No output over an input: on real files, the same file reached by its name, another path, a
-// symbolic link or a hard link is refused naming both; files of their own pass.
+// symbolic link or a hard link is refused naming both, and so is standard output when it is one
+// of them; files of their own pass.
 #include "chart/same_file.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +34,15 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     std::string at(const std::string& name) const { return (folder_ / name).string(); }
+    static NamedFile file(const char* role, const std::string& name) { return {role, name, name}; }
 
     std::optional<std::string> problem(const std::vector<std::string>& outputs) const {
         std::vector<NamedFile> named;
         const char* roles[] = {"--svg", "--html", "--csv"};
-        for (std::size_t i = 0; i < outputs.size(); ++i) named.push_back({roles[i], outputs[i]});
+        for (std::size_t i = 0; i < outputs.size(); ++i)
+            named.push_back(file(roles[i], outputs[i]));
         return sharedFileProblem(
-            {{"the results file", at("res.txt")}, {"--levels", at("levels.txt")}}, named);
+            {file("the results file", at("res.txt")), file("--levels", at("levels.txt"))}, named);
     }
 
     fs::path folder_;
@@ -74,6 +77,37 @@ TEST_F(SameFile, RefusesTwoOutputsThatAreOneFileAndPassFilesOfTheirOwn) {
     EXPECT_FALSE(problem({at("old.svg"), at("new.html"), at("sub/new.csv")}));
     EXPECT_FALSE(problem({at("missing/new.svg")})) << "a folder that does not exist";
     EXPECT_FALSE(problem({}));
+}
+
+// Standard output is compared by the caller's test of the file it has open, whatever name the
+// shell opened it by; here, the file that standard output stands for in each case.
+TEST_F(SameFile, RefusesStandardOutputWhenItIsAnInputOrAnOutput) {
+    const std::vector<NamedFile> inputs = {file("the results file", at("res.txt")),
+                                           file("--levels", at("levels.txt"))};
+    const std::vector<NamedFile> outputs = {file("--svg", at("old.svg"))};
+    const struct {
+        const char* name;
+        std::string file;   // standard output's
+        std::string start;  // of the sentence; empty where standard output is a file of its own
+    } cases[] = {
+        {"the results file", at("res.txt"),
+         "standard output is the same file as the results file " + at("res.txt") + ";"},
+        {"the levels", at("levels.txt"),
+         "standard output is the same file as --levels " + at("levels.txt") + ";"},
+        {"an output", at("old.svg"), "standard output is the same file as --svg " + at("old.svg")},
+        {"a file of its own", at("table.txt"), ""},
+    };
+    for (const auto& c : cases) {
+        const auto isStandardOutput = [&](const fs::path& path) { return path == c.file; };
+        const auto refused = standardOutputProblem(inputs, outputs, isStandardOutput);
+        if (c.start.empty()) {
+            EXPECT_FALSE(refused) << c.name << ": " << *refused;
+            continue;
+        }
+        ASSERT_TRUE(refused) << c.name;
+        EXPECT_EQ(refused->rfind(c.start, 0), 0u) << c.name << ": " << *refused;
+        EXPECT_NE(refused->find("nothing is written"), std::string::npos) << *refused;
+    }
 }
 
 }  // namespace

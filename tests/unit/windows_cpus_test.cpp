@@ -15,11 +15,16 @@ JOBOBJECT_CPU_RATE_CONTROL_INFORMATION rateControl(DWORD flags, DWORD rate) {
     return control;
 }
 
-// A hard cap is a share of the whole machine in hundredths of a percent; a part of a CPU still
-// gets a worker of its own.
+// The rate word with a minimum and a maximum rate, as Windows lays them out: the minimum in its
+// low half.
+DWORD minMaxRates(WORD minRate, WORD maxRate) { return DWORD{maxRate} << 16 | minRate; }
+
+// A hard cap, or a maximum rate, is a share of the whole machine in hundredths of a percent; a
+// part of a CPU still gets a worker of its own.
 TEST(WindowsCpus, JobRateCaps) {
     constexpr DWORD enabled = JOB_OBJECT_CPU_RATE_CONTROL_ENABLE;
     constexpr DWORD hardCap = enabled | JOB_OBJECT_CPU_RATE_CONTROL_HARD_CAP;
+    constexpr DWORD minMax = enabled | 0x10;  // JOB_OBJECT_CPU_RATE_CONTROL_MIN_MAX_RATE
     const struct {
         const char* what;
         JOBOBJECT_CPU_RATE_CONTROL_INFORMATION control;
@@ -38,8 +43,22 @@ TEST(WindowsCpus, JobRateCaps) {
         {"the smallest rate", rateControl(hardCap, 1), 64, 1u},
         {"no rate at all", rateControl(hardCap, 0), 8, 1u},
         {"a quarter of 15", rateControl(hardCap, 2500), 15, 4u},
+        {"a weight, whatever the cap flag",
+         rateControl(hardCap | JOB_OBJECT_CPU_RATE_CONTROL_WEIGHT_BASED, 5), 8, std::nullopt},
+        {"a maximum rate", rateControl(minMax, minMaxRates(1000, 5000)), 8, 4u},
+        {"a maximum rate, a little more", rateControl(minMax, minMaxRates(0, 5001)), 8, 5u},
+        {"a maximum rate of all", rateControl(minMax, minMaxRates(2500, 10000)), 8, 8u},
+        {"the minimum is no limit", rateControl(minMax, minMaxRates(2500, 7500)), 8, 6u},
+        {"a maximum rate not enabled", rateControl(0x10, minMaxRates(0, 2500)), 8, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(jobRateCpus(c.control, c.processors), c.cpus) << c.what;
+}
+
+// A process whose threads run in several processor groups has no one mask, and Windows reports 0.
+TEST(WindowsCpus, AffinityCpus) {
+    EXPECT_EQ(affinityCpus(0b1011, 16), 3u);
+    EXPECT_EQ(affinityCpus(~DWORD_PTR{0}, 128), 64u);
+    EXPECT_EQ(affinityCpus(0, 128), 128u) << "threads in more than one group";
 }
 
 TEST(WindowsCpus, AllowedCpus) {

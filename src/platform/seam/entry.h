@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/seam/terminal_io.h"
+#include "platform/seam/usable_cpus.h"
 #include "results/seam/results_media.h"
 
 namespace platform {
@@ -23,8 +24,5 @@ std::unique_ptr<console::TerminalIo> takeTerminal(std::string_view closingOnCras
 
 // The disk files, printers and serial ports of this machine.
 std::unique_ptr<results::ResultsMedia> systemMedia();
-
-// How many CPUs this process may use, at least 1.
-unsigned usableCpuCount();
 
 }  // namespace platform
