@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -424,6 +425,43 @@ TEST(SpursweepScan, ASignalEndsItWithTheLinesSoFarWhole) {
         for (const Cells& line : lines) EXPECT_EQ(line.size(), 13u) << line[0];
         EXPECT_EQ(lines[1][0], "50");
     }
+}
+
+// ---- the README's example --------------------------------------------------------------------
+
+// The README's scan as it stands there, run by a shell with spursweep on its path: every line of
+// its output as the README shows it.
+TEST(SpursweepReadme, TheIfScanPrintsWhatTheReadmeShows) {
+    std::ifstream file(README_FILE, std::ios::binary);
+    std::string command, expected;
+    for (std::string line; std::getline(file, line);) {
+        if (command.empty()) {
+            if (line.starts_with("    $ spursweep ") && line.find("--vary") != std::string::npos) {
+                command = line.substr(6);
+            }
+        } else if (line.starts_with("    ")) {
+            expected += line.substr(4) + "\n";
+        } else {
+            break;
+        }
+    }
+    ASSERT_FALSE(command.empty()) << "no scan in " << README_FILE;
+    ASSERT_GT(lineCount(expected), 2u) << command;
+    const ScratchFolder folder;
+    Launch launch;
+    launch.program = "/bin/bash";
+    launch.arguments = {"-c", command};
+    launch.workingDirectory = folder.path().string();
+    const std::string programs = std::filesystem::path(SPURSWEEP_BINARY).parent_path().string();
+    const char* path = std::getenv("PATH");
+    launch.environment = {{"PATH", programs + ":" + (path ? path : "/usr/bin:/bin")}};
+    launch.output = Stream::pipe;
+    launch.errors = Stream::pipe;
+    const ProgramRun run = runCollected(launch);
+    EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(linesOf(run.output), linesOf(expected)) << command;
+    EXPECT_EQ(run.output, expected) << command;
 }
 
 // ---- outputs that fail or go away ------------------------------------------------------------
