@@ -216,6 +216,9 @@ TEST(SpursweepTable, IsWhatSpurchartPrintsForTheFileSpursweepWrites) {
         EXPECT_EQ(table.errors, file.errors);
         EXPECT_EQ(table.output, chart.output);
     }
+}
+
+TEST(SpursweepTable, GoesToTheFileNamed) {
     const ScratchFolder folder;
     const ProgramRun toFile =
         runSpursweep(plus(plans[5].answers, {"--table", "-o", "t.txt"}), folder);
