@@ -127,7 +127,8 @@ std::variant<ScanValues, std::string> ScanValues::plan(const ScanName& name, std
     const std::optional<Int128> firstUnits = unitsAt(first, scan.exponent_);
     if (!firstUnits || !fitsTypedDigits(*firstUnits)) return std::string(digitsRefusal);
     scan.firstUnits_ = *firstUnits;
-    scan.stepUnits_ = *unitsAt(stride, scan.exponent_);
+    // Beyond 10^36 units a STEP or TO leaves FROM the only value that can be typed, if any.
+    scan.stepUnits_ = unitsAt(stride, scan.exponent_).value_or(alignedUnitsLimit);
     const Int128 lastUnits = unitsAt(last, scan.exponent_)
                                  .value_or(last.units < 0 ? -alignedUnitsLimit : alignedUnitsLimit);
     if (lastUnits < scan.firstUnits_) return std::string("--vary: TO is below FROM");

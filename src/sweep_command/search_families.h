@@ -43,7 +43,7 @@ private:
 
 class HitReadings {
 public:
-    // 2^20 hits of 20 bytes: 20 MB at most, where the results file would be 30 MB.
+    // 2^20 hits of 20 bytes: 20 MB at most, where their results file would be about 70 MB.
     static constexpr std::size_t hitsKeptUnlessTold = std::size_t{1} << 20;
 
     HitReadings(RunOutput& output, SearchMachine& machine, unsigned usableCpus,

@@ -330,6 +330,34 @@ TEST(CommandSearchProgress, IsDrawnAtTicksAndStepsAsideForLinesOnItsTerminal) {
 namespace sweep_command {
 namespace {
 
+// The answers a scan varies are its values, whatever their typed texts; the others are read as
+// typed, and the first too large for a Single ends the run before the scan is planned.
+TEST(CommandOf, ReadsTheAnswersButTheVariedOnesThenPlansTheScan) {
+    const struct {
+        std::vector<std::string> words;
+        std::optional<Refusal> refusal;
+    } cases[] = {
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "1E39", "--vary", "step", "1", "2", "1"}, {}},
+        {{"1", "2", "3", "4", "5E38", "5E38", "7", "8", "9", "--vary", "if", "1E38", "1E38",
+          "1E38"},
+         {}},
+        {{"1E39", "2", "3", "4", "5", "6", "7", "8", "9", "--vary", "step", "1", "2", "1"},
+         Refusal{failureStatus, "RF_LOW: Error 6  at pgm-ctr: 110 - overflow: value too large"}},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "--vary", "step", "2", "1", "1"},
+         Refusal{refusalStatus, "--vary: TO is below FROM"}},
+        {{"1", "2", "3", "4", "5", "1E39", "7", "8", "9", "--table"},
+         Refusal{failureStatus, "IF_HIGH: Error 6  at pgm-ctr: 115 - overflow: value too large"}},
+    };
+    for (const auto& c : cases) {
+        const auto command = commandOf(std::get<SweepArguments>(parseCommandLine(c.words)));
+        const auto* refusal = std::get_if<Refusal>(&command);
+        ASSERT_EQ(refusal != nullptr, c.refusal.has_value()) << c.words[0] << " " << c.words[10];
+        if (!refusal) continue;
+        EXPECT_EQ(refusal->status, c.refusal->status) << refusal->message;
+        EXPECT_EQ(refusal->message, c.refusal->message);
+    }
+}
+
 // Its clock never moves, so no tick ever hands lines over; every row start is logged.
 struct RowLoggingMachine final : StandInMachine {
     Events& events;

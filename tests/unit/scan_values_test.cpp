@@ -91,6 +91,7 @@ TEST(ScanValues, EndAtTheLastValueNotAboveTo) {
         {"&H10", "&H20", "&H8", {"16", "24", "32"}},
         {"1.5D2", "160MHz", "5", {"150", "155", "160"}},
         {"0.10", "0.3", "0.10", {"0.1", "0.2", "0.3"}},
+        {"1E-40", "1", "1E300", {"1e-40"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(valueTexts(planned("step", c.from, c.to, c.step)), c.values)
