@@ -9,9 +9,8 @@
 #include "core/termination.h"
 #include "platform/seam/command_entry.h"
 #include "results/system_error_numbers.h"
-#include "sweep_command/answers.h"
 #include "sweep_command/arguments.h"
-#include "sweep_command/command_search.h"
+#include "sweep_command/command.h"
 
 namespace {
 
@@ -22,17 +21,6 @@ constexpr std::string_view standardOutputTitle = "standard output";
 
 void tellStandardError(const std::string& message) {
     platform::showOnStandardError("spursweep: " + message + "\n");
-}
-
-// --help and --version; a reader that has gone ends it as it ends a search.
-int reply(const std::string& text) {
-    const auto output = platform::standardOutputChannel();
-    try {
-        const bool written = output->write(text).ok();
-        return output->close().ok() && written ? 0 : failureStatus;
-    } catch (const core::TerminationRequested& termination) {
-        return termination.exitStatus;
-    }
 }
 
 class PlatformMachine final : public sweep_command::SearchMachine {
@@ -67,14 +55,21 @@ std::variant<std::unique_ptr<results::MediaChannel>, std::string> openedOutput(
     return std::move(opened.channel);
 }
 
+// What --help or --version asks for, on standard output; a reader that has gone ends it as it
+// ends a search.
+int replied(const std::string& text) {
+    const auto output = platform::standardOutputChannel();
+    const sweep_command::Ending ending = sweep_command::runReply(
+        text, {*output, standardOutputTitle, false, platform::wholePipeWrite()});
+    for (const std::string& message : ending.messages) tellStandardError(message);
+    return ending.status;
+}
+
 int search(const sweep_command::SweepArguments& arguments) {
-    sweep::SearchParameters parameters;
-    try {
-        parameters = sweep_command::readAnswers(arguments.answers);
-    } catch (const core::FatalError& failure) {
-        tellStandardError(
-            sweep_command::failureMessage(failure, sweep_command::answerNameAt(failure.site)));
-        return failureStatus;
+    const auto command = sweep_command::commandOf(arguments);
+    if (const auto* refusal = std::get_if<sweep_command::Refusal>(&command)) {
+        tellStandardError(refusal->message);
+        return refusal->status;
     }
     auto output = openedOutput(arguments.output);
     if (const auto* refusal = std::get_if<std::string>(&output)) {
@@ -88,7 +83,8 @@ int search(const sweep_command::SweepArguments& arguments) {
         toStandardOutput ? standardOutputTitle : std::string_view(arguments.output),
         toStandardOutput && platform::standardOutputIsTerminal(), platform::wholePipeWrite()};
     const sweep_command::Ending ending =
-        sweep_command::runSearch(parameters, searchOutput, machine, platform::usableCpuCount());
+        sweep_command::runCommand(std::get<sweep_command::Command>(command), searchOutput, machine,
+                                  platform::usableCpuCount());
     for (const std::string& message : ending.messages) tellStandardError(message);
     return ending.status;
 }
@@ -99,14 +95,14 @@ int main(int argc, char** argv) {
     platform::watchCommandTerminations();
     const sweep_command::CommandLine commandLine =
         sweep_command::parseCommandLine(platform::commandWords(argc, argv));
-    if (const auto* answer = std::get_if<sweep_command::Reply>(&commandLine)) {
-        return reply(answer->text);
-    }
     if (const auto* usage = std::get_if<sweep_command::UsageError>(&commandLine)) {
         platform::showOnStandardError("spursweep: " + usage->message + "\n" + usage->usage);
         return usageStatus;
     }
     try {
+        if (const auto* reply = std::get_if<sweep_command::Reply>(&commandLine)) {
+            return replied(reply->text);
+        }
         return search(std::get<sweep_command::SweepArguments>(commandLine));
     } catch (const core::TerminationRequested& termination) {
         return termination.exitStatus;

@@ -84,8 +84,7 @@ public:
         a_.resultsFile = w_.file;
         if (!fileName("--svg", w_.svg, a_.svgFile) || !fileName("--html", w_.html, a_.htmlFile) ||
             !fileName("--csv", w_.csv, a_.csvFile) ||
-            !fileName("--levels", w_.levels, a_.levelsFile) || !wanted() ||
-            !number("--max-order", w_.maxOrder, a_.maxOrder) ||
+            !fileName("--levels", w_.levels, a_.levelsFile) || !wanted() || !maxOrder() ||
             !number("--below", w_.below, a_.below) || !number("--guard", w_.guard, a_.guard) ||
             !band() || !across() || !consistent()) {
             return error_;
@@ -129,16 +128,19 @@ private:
     bool wanted() {
         if (!once("--wanted", w_.wanted, 1)) return false;
         if (w_.wanted.empty()) return true;
-        const std::string_view pair = w_.wanted[0];
-        const std::size_t comma = pair.find(',');
-        const auto n = numberOf(pair.substr(0, comma));
-        const auto m =
-            comma == std::string_view::npos ? std::nullopt : numberOf(pair.substr(comma + 1));
-        if (!n || !m) {
-            return fail("--wanted takes N,M, two numbers and a comma, such as 1,1 or 2,-1; not " +
-                        std::string(pair));
-        }
-        a_.wanted = {*n, *m};
+        return take(wantedOf(w_.wanted[0]), a_.wanted);
+    }
+
+    bool maxOrder() {
+        if (!once("--max-order", w_.maxOrder, 1)) return false;
+        if (w_.maxOrder.empty()) return true;
+        return take(maxOrderOf(w_.maxOrder[0]), a_.maxOrder.emplace());
+    }
+
+    template <class Value, class Target>
+    bool take(std::variant<Value, UsageError> read, Target& target) {
+        if (auto* error = std::get_if<UsageError>(&read)) return fail(std::move(error->message));
+        target = std::get<Value>(read);
         return true;
     }
 
@@ -166,7 +168,6 @@ private:
 
     // Options that mean something only beside another.
     bool consistent() {
-        if (a_.maxOrder && *a_.maxOrder < 0) return fail("--max-order: K must be 0 or more");
         if (a_.guard && !(*a_.guard > 0)) return fail("--guard: MHZ must be above 0");
         if (a_.below && !a_.levelsFile) {
             return fail("--below compares the levels of a spur table: give --levels FILE too");
@@ -207,6 +208,25 @@ Question questionOf(const std::vector<std::string_view>& words) {
 }
 
 }  // namespace
+
+std::variant<Product, UsageError> wantedOf(std::string_view pair) {
+    const std::size_t comma = pair.find(',');
+    const auto n = numberOf(pair.substr(0, comma));
+    const auto m =
+        comma == std::string_view::npos ? std::nullopt : numberOf(pair.substr(comma + 1));
+    if (!n || !m) {
+        return UsageError{"--wanted takes N,M, two numbers and a comma, such as 1,1 or 2,-1; not " +
+                          std::string(pair)};
+    }
+    return Product{*n, *m};
+}
+
+std::variant<double, UsageError> maxOrderOf(std::string_view text) {
+    const auto order = numberOf(text);
+    if (!order) return UsageError{"--max-order takes a number, not " + std::string(text)};
+    if (*order < 0) return UsageError{"--max-order: K must be 0 or more"};
+    return *order;
+}
 
 std::variant<Arguments, UsageError> parseArguments(const std::vector<std::string_view>& words) {
     if (const Question question = questionOf(words); question != Question::none) {

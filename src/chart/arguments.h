@@ -42,4 +42,10 @@ extern const std::string_view usageText;
 // The arguments after the program's name.
 std::variant<Arguments, UsageError> parseArguments(const std::vector<std::string_view>& words);
 
+// The value of --wanted, N,M, or the sentence refusing it; spursweep takes it the same way.
+std::variant<Product, UsageError> wantedOf(std::string_view pair);
+
+// The value of --max-order, K, a number 0 or more, or the sentence refusing it.
+std::variant<double, UsageError> maxOrderOf(std::string_view text);
+
 }  // namespace chart

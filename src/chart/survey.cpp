@@ -6,26 +6,30 @@ void Survey::take(const Hit& hit) {
     summary_.take(hit);
     const double lo = hit.loFrequency.value, intermediate = hit.ifFrequency.value;
     if (!anyHit_ || lo != lastLo_) {
-        los_.insert(lo);
+        los_.tryEmplace(lo);
         lastLo_ = lo;
         anyHit_ = true;
     }
-    intermediates_.insert(intermediate);
+    intermediates_.tryEmplace(intermediate);
     if (isWanted(hit.loHarmonic.value, hit.ifHarmonic.value)) {
-        wantedRf_[lo].try_emplace(intermediate, hit.rfFrequency.value);
+        if (!lastTaken_ || lo != lastTakenLo_) {
+            lastTaken_ = wantedRf_.tryEmplace(lo).first;
+            lastTakenLo_ = lo;
+        }
+        lastTaken_->tryEmplace(intermediate, hit.rfFrequency.value);
     }
 }
 
 std::optional<double> Survey::wantedRfAt(double lo, double intermediate) const {
-    if (!lastQueried_ || lo != lastQueriedLo_) {
-        const auto row = wantedRf_.find(lo);
-        if (row == wantedRf_.end()) return std::nullopt;
+    if (!anyQuery_ || lo != lastQueriedLo_) {
+        lastQueried_ = wantedRf_.find(lo);
         lastQueriedLo_ = lo;
-        lastQueried_ = &row->second;
+        anyQuery_ = true;
     }
-    const auto found = lastQueried_->find(intermediate);
-    if (found == lastQueried_->end()) return std::nullopt;
-    return found->second;
+    if (!lastQueried_) return std::nullopt;
+    const double* rf = lastQueried_->find(intermediate);
+    if (!rf) return std::nullopt;
+    return *rf;
 }
 
 }  // namespace chart

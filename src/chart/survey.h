@@ -5,10 +5,9 @@
 
 #include <cstddef>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "chart/families.h"
+#include "chart/flat_table.h"
 #include "chart/results_reader.h"
 
 namespace chart {
@@ -35,15 +34,22 @@ public:
     std::size_t distinctIfCount() const { return intermediates_.size(); }
 
 private:
-    using RfByIf = std::unordered_map<double, double>;
+    using RfByIf = FlatTable<double>;
 
     Product wanted_;
     FamilySummary summary_;
-    std::unordered_map<double, RfByIf> wantedRf_;  // by LO, then by IF
+    // By LO, then by IF: a row of one LO is small, and the hits of the wanted, and the queries of
+    // the second reading, come an LO row at a time.
+    FlatTable<RfByIf> wantedRf_;
+    // The rows last taken and queried: an insertion of a new LO moves the rows, and sets the
+    // row taken afresh; queries come after the survey, when no row moves any more.
+    RfByIf* lastTaken_ = nullptr;
+    double lastTakenLo_ = 0;
     mutable double lastQueriedLo_ = 0;
-    mutable const RfByIf* lastQueried_ = nullptr;
-    std::unordered_set<double> los_;
-    std::unordered_set<double> intermediates_;
+    mutable const RfByIf* lastQueried_ = nullptr;  // none for an LO where the wanted is no hit
+    mutable bool anyQuery_ = false;
+    FlatTable<NoValue> los_;
+    FlatTable<NoValue> intermediates_;
     double lastLo_ = 0;  // consecutive hits mostly share their LO
     bool anyHit_ = false;
 };

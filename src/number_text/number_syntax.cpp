@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "core/power_of_ten.h"
 
@@ -97,28 +98,24 @@ Extended scaleByPowerOfTen(std::uint64_t integer, int adjustedExponent) {
     return divide(magnitude, powerOfTen(-adjustedExponent));
 }
 
-ParsedNumber parseDecimal(Scanner& scanner) {
+std::optional<TypedDecimal> readDecimal(Scanner& scanner) {
     const bool negative = scanner.accept('-');
     if (!negative) scanner.accept('+');
 
     Mantissa mantissa;
-    if (!takeMantissaDigits(scanner, mantissa, false)) return notANumber;
-    if (scanner.accept('.') && !takeMantissaDigits(scanner, mantissa, true)) return notANumber;
-    if (mantissa.digitCount == 0) return notANumber;
+    if (!takeMantissaDigits(scanner, mantissa, false)) return std::nullopt;
+    if (scanner.accept('.') && !takeMantissaDigits(scanner, mantissa, true)) return std::nullopt;
+    if (mantissa.digitCount == 0) return std::nullopt;
 
     int exponent = 0;
     const bool hasExponent = isExponentLetter(scanner.peek());
     if (hasExponent) {
         scanner.advance();
-        if (!takeExponent(scanner, exponent)) return notANumber;
+        if (!takeExponent(scanner, exponent)) return std::nullopt;
     }
     const int adjustedExponent = exponent - mantissa.fractionDigits;
-    if (hasExponent && std::abs(adjustedExponent) > maxDecimalExponent) return notANumber;
-
-    // Rounding to nearest is symmetric, so scaling the magnitude and then applying the sign is
-    // the same as scaling M; it also gives "-0" its negative zero.
-    const Extended magnitude = scaleByPowerOfTen(mantissa.integer, adjustedExponent);
-    return {negative ? -magnitude : magnitude, true};
+    if (hasExponent && std::abs(adjustedExponent) > maxDecimalExponent) return std::nullopt;
+    return TypedDecimal{negative, mantissa.integer, adjustedExponent};
 }
 
 // The value of a radix digit, or a value no base reaches for any other character.
@@ -147,20 +144,25 @@ unsigned takeRadixBase(Scanner& scanner) {
 
 // Called with the scanner after "&". The digits form an unsigned 16-bit value, read as
 // two's complement.
-ParsedNumber parseRadix(Scanner& scanner) {
+std::optional<TypedDecimal> readRadix(Scanner& scanner) {
     constexpr std::uint32_t largestBits = 0xFFFF;
     const unsigned base = takeRadixBase(scanner);
     std::uint32_t bits = 0;
     int digitCount = 0;
     for (unsigned digit; (digit = radixDigitValue(scanner.peek())) < base; scanner.advance()) {
         bits = bits * base + digit;  // bits was at most 0xFFFF: no wrap
-        if (bits > largestBits) return notANumber;
+        if (bits > largestBits) return std::nullopt;
         ++digitCount;
     }
-    if (digitCount == 0) return notANumber;
+    if (digitCount == 0) return std::nullopt;
     const auto value = static_cast<std::int16_t>(bits);  // modulo 2^16 since C++20
-    const Extended magnitude = Extended::fromInteger(static_cast<std::uint64_t>(std::abs(value)));
-    return {value < 0 ? -magnitude : magnitude, true};
+    return TypedDecimal{value < 0, static_cast<std::uint64_t>(std::abs(value)), 0};
+}
+
+std::optional<TypedDecimal> readNumber(std::string_view text) {
+    Scanner scanner(text);
+    if (scanner.accept('&')) return readRadix(scanner);
+    return readDecimal(scanner);
 }
 
 std::string_view skipBlanks(std::string_view line) {
@@ -170,10 +172,21 @@ std::string_view skipBlanks(std::string_view line) {
 
 }  // namespace
 
+// Rounding to nearest is symmetric, so scaling the magnitude and then applying the sign is the
+// same as scaling the signed digits; it also gives "-0" its negative zero.
+Extended decimalValue(const TypedDecimal& decimal) {
+    const Extended magnitude = scaleByPowerOfTen(decimal.digits, decimal.exponent);
+    return decimal.negative ? -magnitude : magnitude;
+}
+
+TypedDecimal takeDecimalItem(std::string_view line) {
+    return readNumber(skipBlanks(line)).value_or(TypedDecimal{});
+}
+
 ParsedNumber parseNumberText(std::string_view text) {
-    Scanner scanner(text);
-    if (scanner.accept('&')) return parseRadix(scanner);
-    return parseDecimal(scanner);
+    const std::optional<TypedDecimal> decimal = readNumber(text);
+    if (!decimal) return notANumber;
+    return {decimalValue(*decimal), true};
 }
 
 Extended takeNumberItem(std::string_view line) { return parseNumberText(skipBlanks(line)).value; }

@@ -4,8 +4,8 @@
 
 namespace sweep_command {
 
-SearchParameters readAnswers(const AnswerTexts& texts) {
-    SearchParameters parameters;
+sweep::SearchParameters readAnswers(const AnswerTexts& texts) {
+    sweep::SearchParameters parameters;
     for (std::size_t i = 0; i < answerCount; ++i) {
         const AnswerField& answer = answerFields[i];
         parameters.*answer.field =

@@ -22,19 +22,24 @@ struct AnswerField {
 
 inline constexpr std::size_t answerCount = 9;
 
-using sweep::SearchParameters;
 inline constexpr std::array<AnswerField, answerCount> answerFields = {{
-    {"RF_LOW", "RF lower frequency (MHz)", &SearchParameters::rfLower, core::Site::rfLowerStore},
-    {"RF_HIGH", "RF upper frequency (MHz)", &SearchParameters::rfUpper, core::Site::rfUpperStore},
-    {"LO_LOW", "LO lower frequency (MHz)", &SearchParameters::loLower, core::Site::loLowerStore},
-    {"LO_HIGH", "LO upper frequency (MHz)", &SearchParameters::loUpper, core::Site::loUpperStore},
-    {"IF_LOW", "IF lower frequency (MHz)", &SearchParameters::ifLower, core::Site::ifLowerStore},
-    {"IF_HIGH", "IF upper frequency (MHz)", &SearchParameters::ifUpper, core::Site::ifUpperStore},
-    {"LO_HARMONICS", "Max number of LO harmonics", &SearchParameters::maxLoHarmonics,
+    {"RF_LOW", "RF lower frequency (MHz)", &sweep::SearchParameters::rfLower,
+     core::Site::rfLowerStore},
+    {"RF_HIGH", "RF upper frequency (MHz)", &sweep::SearchParameters::rfUpper,
+     core::Site::rfUpperStore},
+    {"LO_LOW", "LO lower frequency (MHz)", &sweep::SearchParameters::loLower,
+     core::Site::loLowerStore},
+    {"LO_HIGH", "LO upper frequency (MHz)", &sweep::SearchParameters::loUpper,
+     core::Site::loUpperStore},
+    {"IF_LOW", "IF lower frequency (MHz)", &sweep::SearchParameters::ifLower,
+     core::Site::ifLowerStore},
+    {"IF_HIGH", "IF upper frequency (MHz)", &sweep::SearchParameters::ifUpper,
+     core::Site::ifUpperStore},
+    {"LO_HARMONICS", "Max number of LO harmonics", &sweep::SearchParameters::maxLoHarmonics,
      core::Site::maxLoHarmonicsStore},
-    {"IF_HARMONICS", "Max number of IF harmonics", &SearchParameters::maxIfHarmonics,
+    {"IF_HARMONICS", "Max number of IF harmonics", &sweep::SearchParameters::maxIfHarmonics,
      core::Site::maxIfHarmonicsStore},
-    {"STEP", "Frequency step value (MHz)", &SearchParameters::frequencyStep,
+    {"STEP", "Frequency step value (MHz)", &sweep::SearchParameters::frequencyStep,
      core::Site::frequencyStepStore},
 }};
 
@@ -43,7 +48,7 @@ using AnswerTexts = std::array<std::string, answerCount>;
 // The search the answers describe, each read as a typed line: the number after any leading
 // blanks, 0 for text that is not one. The first answer too large for a Single, in the order the
 // prompts ask them, is ErrorNumber::overflow at its site.
-SearchParameters readAnswers(const AnswerTexts& texts);
+sweep::SearchParameters readAnswers(const AnswerTexts& texts);
 
 // The name of the answer stored at `site`; empty for any other site.
 std::string_view answerNameAt(core::Site site);

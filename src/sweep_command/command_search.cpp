@@ -1,172 +1,71 @@
 #include "sweep_command/command_search.h"
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
-#include <new>
-#include <utility>
 
-#include "core/error_numbers.h"
-#include "core/termination.h"
 #include "results/error_report.h"
 #include "results/results_lines.h"
 #include "sweep/hit_recorder.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_plan.h"
-#include "sweep_command/line_output.h"
-#include "sweep_command/progress.h"
+#include "sweep_command/search_run.h"
 
 namespace sweep_command {
 
 namespace {
 
 using core::Site;
-using Clock = SearchMachine::Clock;
 
-// A few redraws a second, and the lines gathered handed over as often, so that a pipe's reader
-// sees hits that come slowly without waiting for a full hand-over.
-constexpr Clock::duration tickInterval = std::chrono::milliseconds(250);
-// A row start can come for every product (rows of one IF value); reading the clock at only one
-// checkpoint in so many keeps its cost out of such a search, and ticks still come on time: the
-// fast sweep makes a checkpoint or three for every block of 2^18 to 2^22 products.
-constexpr unsigned checkpointsPerClockReading = 128;
-
-// The progress line while standard error is a terminal; nothing otherwise.
-class ProgressDisplay {
-public:
-    explicit ProgressDisplay(SearchMachine& machine) : machine_(machine) {}
-    ~ProgressDisplay() { clear(); }
-    ProgressDisplay(const ProgressDisplay&) = delete;
-    ProgressDisplay& operator=(const ProgressDisplay&) = delete;
-
-    void show(const ProgressFigures& figures) {
-        const auto columns = machine_.progressColumns();
-        if (!columns) return;
-        machine_.showProgress(line_.redraw(progressText(figures, *columns)));
-    }
-
-    void clear() noexcept {
-        if (line_.shown()) machine_.showProgress(line_.clear());
-    }
-
-private:
-    SearchMachine& machine_;
-    ProgressLine line_;
-};
-
-// Every hit's line on its way to the output; at row starts a termination asked for ends the
-// search, and a few times a second the progress line is drawn again and the gathered lines go
-// out.
+// Every hit's line on its way to the output, at the sweep's pace.
 class CommandListing final : public sweep::HitRecorder {
 public:
-    CommandListing(const sweep::SweepPlan& plan, WholeLineOutput& lines, SearchMachine& machine,
-                   ProgressDisplay& progress)
-        : plan_(plan),
-          lines_(lines),
-          machine_(machine),
-          progress_(progress),
-          start_(machine.now()),
-          nextTick_(start_ + tickInterval) {}
+    CommandListing(const sweep::SweepPlan& plan, RunOutput& output, SearchMachine& machine)
+        : lines_(output.lines), pacing_(plan, output, machine) {}
 
     void recordHit(const sweep::SweepState& hit) override {
         results::writeHitLine(lines_, hit);
-        ++hits_;
+        pacing_.hitRecorded();
     }
-
-    void rowsSwept(std::uint64_t rows) override { rowsSwept_ = rows; }
-
-    void checkpoint(Checkpoint where) override {
-        if (where == Checkpoint::rowStart) machine_.checkTermination();
-        if (++checkpointsUnclocked_ < checkpointsPerClockReading) return;
-        checkpointsUnclocked_ = 0;
-        const Clock::time_point now = machine_.now();
-        if (now < nextTick_) return;
-        nextTick_ = now + tickInterval;
-        machine_.checkOutputReader();
-        lines_.handOver();
-        const std::chrono::duration<double> elapsed = now - start_;
-        progress_.show({double(rowsSwept_) * double(plan_.productsPerRow()),
-                        plan_.productEstimate(), elapsed.count(), hits_});
-    }
+    void rowsSwept(std::uint64_t rows) override { pacing_.rowsSwept(rows); }
+    void checkpoint(Checkpoint where) override { pacing_.checkpoint(where); }
 
 private:
-    const sweep::SweepPlan& plan_;
     WholeLineOutput& lines_;
-    SearchMachine& machine_;
-    ProgressDisplay& progress_;
-    std::uint64_t hits_ = 0;
-    std::uint64_t rowsSwept_ = 0;
-    unsigned checkpointsUnclocked_ = 0;
-    const Clock::time_point start_;
-    Clock::time_point nextTick_;
+    SweepPacing pacing_;
 };
 
 // The head lines, then the sweep, or the reason a search that could never end is not run.
-Ending searched(const sweep::SearchParameters& parameters, WholeLineOutput& lines,
-                SearchMachine& machine, ProgressDisplay& progress, unsigned usableCpus) {
+Ending searched(const sweep::SearchParameters& parameters, RunOutput& output,
+                SearchMachine& machine, unsigned usableCpus) {
     const sweep::SweepPlan plan(parameters);
-    results::writeHeadLines(lines);
+    results::writeHeadLines(output.lines);
     if (const auto& reason = plan.endlessReason()) {
-        lines.close(Site::resultsClose);
+        output.lines.close(Site::resultsClose);
         return {refusalStatus, {*reason}};
     }
-    CommandListing listing(plan, lines, machine, progress);
+    CommandListing listing(plan, output, machine);
     sweep::SweepState state;
     sweep::runSweep(plan, state, listing, {.usableCpus = usableCpus});
-    lines.close(Site::resultsClose);
+    output.lines.close(Site::resultsClose);
     return {};
-}
-
-bool isOutputFailure(const core::FatalError& failure) {
-    return failure.site == Site::wholeLinesWrite || failure.site == Site::resultsClose;
-}
-
-std::string messageOf(const core::FatalError& failure, const SearchOutput& output) {
-    return failureMessage(failure, isOutputFailure(failure) ? output.name : std::string_view{});
-}
-
-// After a run that did not end well, the lines gathered so far still go out (the hits before
-// an overflow, the rows before a termination), unless the output itself failed.
-void keepWhatWasFound(WholeLineOutput& lines, const SearchOutput& output, Ending& ending) {
-    try {
-        lines.handOver();
-    } catch (const core::FatalError& failure) {
-        ending.messages.push_back(messageOf(failure, output));
-    } catch (const core::TerminationRequested&) {
-        // Asked to end again while the lines went out: the run ends as it was going to.
-    }
-    lines.closeQuietly();
 }
 
 }  // namespace
 
 Ending runSearch(const sweep::SearchParameters& parameters, const SearchOutput& output,
                  SearchMachine& machine, unsigned usableCpus) {
-    ProgressDisplay progress(machine);
-    // Lines that show on the progress line's terminal take its row; it comes back at the next
-    // tick, under them.
-    std::function<void()> stepAside;
-    if (output.onTerminal) stepAside = [&progress] { progress.clear(); };
-    WholeLineOutput lines(output.channel, output.mostBytesAtOnce, std::move(stepAside));
-    Ending ending;
-    try {
-        ending = searched(parameters, lines, machine, progress, usableCpus);
-    } catch (const core::FatalError& failure) {
-        ending = {failureStatus, {messageOf(failure, output)}};
-        keepWhatWasFound(lines, output, ending);
-    } catch (const core::TerminationRequested& termination) {
-        ending = {termination.exitStatus, {}};
-        keepWhatWasFound(lines, output, ending);
-    } catch (const std::bad_alloc&) {
-        ending = {failureStatus,
-                  {failureMessage({core::ErrorNumber::outOfMemory, Site::entryPoint})}};
-        keepWhatWasFound(lines, output, ending);
-    } catch (...) {
-        ending = {failureStatus,
-                  {failureMessage({core::ErrorNumber::unexpectedSystemError, Site::entryPoint})}};
-        keepWhatWasFound(lines, output, ending);
-    }
-    return ending;  // the progress line cleared as it goes, before the caller's messages
+    RunOutput run(machine, output);
+    // The progress line is cleared as `run` goes, before the caller's messages.
+    return endingOf(run.lines, output,
+                    [&] { return searched(parameters, run, machine, usableCpus); });
+}
+
+Ending runReply(std::string_view text, const SearchOutput& output) {
+    WholeLineOutput lines(output.channel, output.mostBytesAtOnce);
+    return endingOf(lines, output, [&] {
+        lines.writeLines(text);
+        lines.close(Site::resultsClose);
+        return Ending{};
+    });
 }
 
 std::string failureMessage(const core::FatalError& failure, std::string_view subject) {

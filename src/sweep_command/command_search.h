@@ -52,8 +52,14 @@ struct Ending {
 
 // Writes the results file of the search `parameters` describe to the output, exactly as
 // spursearch writes it for the same answers; the channel is closed at the end, whatever the end.
+// A termination asked for (core::TerminationRequested) passes on to the caller once the whole
+// lines gathered before it have gone out.
 Ending runSearch(const sweep::SearchParameters& parameters, const SearchOutput& output,
                  SearchMachine& machine, unsigned usableCpus);
+
+// Writes the text --help or --version asks for to the output, and closes it; a write that fails
+// is the ending with its cause.
+Ending runReply(std::string_view text, const SearchOutput& output);
 
 // The report of a failure with its explanation, after what it concerns where there is one:
 // "out.txt: Error 61  at pgm-ctr: 250 - disk full".

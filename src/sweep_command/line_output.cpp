@@ -1,5 +1,6 @@
 #include "sweep_command/line_output.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/fatal_error.h"
@@ -25,11 +26,34 @@ WholeLineOutput::WholeLineOutput(results::MediaChannel& channel, std::size_t mos
     gathered_.reserve(mostBytes);
 }
 
+// What this last hand-over meets (a second termination, a reader that has gone, a write that
+// fails) cannot leave a destructor, which runs while the first termination unwinds the stack:
+// the run ends as it was ending.
+WholeLineOutput::~WholeLineOutput() {
+    if (closed_) return;
+    try {
+        handOver();
+    } catch (...) {}
+    closeQuietly();
+}
+
 void WholeLineOutput::endLine(core::Site) {
     line_ += core::lineEnd;
-    if (!gathered_.empty() && gathered_.size() + line_.size() > mostBytes_) handOver();
-    gathered_ += line_;
+    gather(line_);
     line_.clear();
+}
+
+void WholeLineOutput::writeLines(std::string_view lines) {
+    while (!lines.empty()) {
+        const std::size_t end = std::min(lines.find('\n'), lines.size() - 1) + 1;
+        gather(lines.substr(0, end));
+        lines.remove_prefix(end);
+    }
+}
+
+void WholeLineOutput::gather(std::string_view line) {
+    if (!gathered_.empty() && gathered_.size() + line.size() > mostBytes_) handOver();
+    gathered_ += line;
 }
 
 void WholeLineOutput::handOver() {

@@ -19,11 +19,19 @@ public:
     // where a line is longer. `beforeHandOver`, when set, runs before each.
     WholeLineOutput(results::MediaChannel& channel, std::size_t mostBytes,
                     std::function<void()> beforeHandOver = {});
+    // Left unclosed, as a termination on its way to the entry point leaves it: the whole lines
+    // gathered go out, then the channel is closed, without a word.
+    ~WholeLineOutput();
+    WholeLineOutput(const WholeLineOutput&) = delete;
+    WholeLineOutput& operator=(const WholeLineOutput&) = delete;
 
     // The pieces of a line; the line joins those to hand over when it ends, and the lines
     // gathered before it are handed over first when it would make them more than mostBytes.
     void writeText(std::string_view text, core::Site) { line_ += text; }
     void endLine(core::Site);
+    // Lines already whole, each ended by its own LF (a reply, a table), taken one by one as an
+    // ended line is.
+    void writeLines(std::string_view lines);
 
     // Hands over every whole line gathered. One that fails is ErrorNumber of its outcome at
     // Site::wholeLinesWrite; after a failure, or a hand-over that a termination cut short,
@@ -38,6 +46,8 @@ public:
     void closeQuietly() noexcept;
 
 private:
+    void gather(std::string_view line);
+
     results::MediaChannel& channel_;
     std::size_t mostBytes_;
     std::function<void()> beforeHandOver_;

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,10 +19,8 @@
 
 #include "e2e/spurchart_session.h"
 #include "e2e/spursearch_session.h"
-#include "results/results_lines.h"
-#include "results/results_text.h"
-#include "sweep/sweep.h"
-#include "sweep/sweep_plan.h"
+#include "fixtures/results_fixture.h"
+#include "number_text/number_syntax.h"
 #include "unit/results_files.h"
 
 namespace e2e {
@@ -45,6 +45,17 @@ ProgramRun runSpursweep(const Words& arguments, const ScratchFolder& folder) {
 Words plus(Words words, const Words& more) {
     words.insert(words.end(), more.begin(), more.end());
     return words;
+}
+
+// A plan's nine answers as the command line gives them: each Single in its shortest digits.
+Words answersOf(const fixtures::Plan& plan) {
+    Words answers;
+    for (const float value : {plan.rfLower, plan.rfUpper, plan.loLower, plan.loUpper, plan.ifLower,
+                              plan.ifUpper, plan.loHarmonics, plan.ifHarmonics, plan.step}) {
+        char text[32];
+        answers.emplace_back(text, std::to_chars(text, text + sizeof text, value).ptr);
+    }
+    return answers;
 }
 
 std::size_t lineCount(const std::string& text) {
@@ -161,10 +172,305 @@ TEST(SpursweepResults, GoToTheFileNamedWhateverItsName) {
     }
 }
 
+// ---- the family table ------------------------------------------------------------------------
+
+// The file spursweep writes for the answers, and spurchart's table of it beside spursweep's.
+TEST(SpursweepTable, IsWhatSpurchartPrintsForTheFileSpursweepWrites) {
+    const struct {
+        const char* name;
+        Words answers;
+        Words options;  // of both programs
+        int status;
+    } cases[] = {
+        {"the 2.4 GHz plan",
+         {"2400", "2483.5", "2000", "2450", "50", "400", "3", "3", "10"},
+         {},
+         0},
+        {"wideband, 2·LO − 1·IF wanted, orders up to 4",
+         answersOf(fixtures::widebandPlan),
+         {"--wanted", "2,-1", "--max-order", "4"},
+         0},
+        {"low IF, 1·LO − 1·IF wanted", answersOf(fixtures::lowIfPlan), {"--wanted", "1,-1"}, 0},
+        {"65 families, orders up to 9.5",
+         answersOf(fixtures::sixtyFiveFamiliesPlan),
+         {"--max-order", "9.5"},
+         0},
+        {"1,297,872 hits, more than are kept: swept again",
+         {"2400", "2483.5", "2000", "2450", "125", "475", "3", "3", "0.2"},
+         {},
+         0},
+        {"no hits", plans[0].answers, {}, 0},
+        {"an overflow after one hit", plans[8].answers, {}, 1},
+        {"an endless search", plans[10].answers, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScratchFolder folder;
+        const ProgramRun file = runSpursweep(plus(c.answers, {"-o", "r.txt"}), folder);
+        ASSERT_EQ(file.status, ExitStatus::ofCode(c.status)) << file.errors;
+        const ProgramRun chart = runSpurchart(plus({"r.txt"}, c.options), folder.path());
+        ASSERT_EQ(chart.status, ExitStatus::ofCode(0)) << chart.errors;
+        const ProgramRun table =
+            runSpursweep(plus(plus(c.answers, {"--table"}), c.options), folder);
+        EXPECT_EQ(table.status, file.status);
+        EXPECT_EQ(table.errors, file.errors);
+        EXPECT_EQ(table.output, chart.output);
+    }
+}
+
+TEST(SpursweepTable, GoesToTheFileNamed) {
+    const ScratchFolder folder;
+    const ProgramRun toFile =
+        runSpursweep(plus(plans[5].answers, {"--table", "-o", "t.txt"}), folder);
+    EXPECT_EQ(toFile.status, ExitStatus::ofCode(0)) << toFile.errors;
+    EXPECT_EQ(toFile.output, "");
+    EXPECT_EQ(lineCount(folder.read("t.txt")), 6u) << "five families under the header";
+}
+
+// ---- the scan --------------------------------------------------------------------------------
+
+using Cells = std::vector<std::string>;
+
+// The TAB-separated cells of each line ended by LF.
+std::vector<Cells> linesOf(const std::string& text) {
+    std::vector<Cells> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        Cells cells(1);
+        for (const char c : line) {
+            if (c == '\t')
+                cells.emplace_back();
+            else
+                cells.back() += c;
+        }
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+// The scan's line of one search from its family table with every family, as spurchart prints
+// it: the counts summed over its rows, the nearest the first smallest among the spurs of order
+// up to K.
+Cells scanLineFromTable(const std::string& value, const std::string& table, int orders) {
+    const std::vector<Cells> rows = linesOf(table);
+    std::vector<long> spurHits(orders + 1);
+    long hits = 0;
+    const Cells* nearest = nullptr;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const Cells& row = rows[r];  // N M hits ... order nearest at LO at IF
+        hits += std::stol(row[2]);
+        const double order = std::stod(row[9]);
+        if (row[0] == "1" && row[1] == "1") continue;
+        if (order <= orders && order == std::floor(order))
+            spurHits[int(order)] += std::stol(row[2]);
+        if (order <= orders && !row[10].empty() &&
+            (!nearest || std::stod(row[10]) < std::stod((*nearest)[10]))) {
+            nearest = &row;
+        }
+    }
+    Cells line = {value, std::to_string(hits), std::to_string(rows.size() - 1)};
+    for (int order = 1; order <= orders; ++order) line.push_back(std::to_string(spurHits[order]));
+    if (nearest) {
+        const Cells& row = *nearest;
+        line.insert(line.end(), {row[10], row[0] + "," + row[1], row[11], row[12]});
+    } else {
+        line.insert(line.end(), 4, "");
+    }
+    line.push_back("");
+    return line;
+}
+
+// An IF range of the odd width 105 whose centre moves from 400 to 600: each line is that of the
+// search of its edges typed, centre − 52.5 and centre + 52.5.
+TEST(SpursweepScan, GivesTheLinesOfTheSeparateSearches) {
+    const ScratchFolder folder;
+    const Words plan = {"100", "3000", "1000.1", "2000", "395", "500", "2", "2", "100"};
+    const ProgramRun scan =
+        runSpursweep(plus(plan, {"--vary", "if", "400", "600", "50", "--max-order", "3"}), folder);
+    ASSERT_EQ(scan.status, ExitStatus::ofCode(0)) << scan.errors;
+    EXPECT_EQ(scan.errors, "");
+    const std::vector<Cells> lines = linesOf(scan.output);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], (Cells{"if", "hits", "families", "order 1", "order 2", "order 3", "nearest",
+                               "spur", "at LO", "at IF", "note"}));
+    int nearestLines = 0;
+    for (int k = 0; k < 5; ++k) {
+        const int centre = 400 + 50 * k;
+        Words answers = plan;
+        answers[4] = std::to_string(centre - 53) + ".5";
+        answers[5] = std::to_string(centre + 52) + ".5";
+        const ProgramRun table = runSpursweep(plus(answers, {"--table"}), folder);
+        ASSERT_EQ(table.status, ExitStatus::ofCode(0)) << table.errors;
+        EXPECT_EQ(lines[k + 1], scanLineFromTable(std::to_string(centre), table.output, 3))
+            << answers[4] << " to " << answers[5];
+        nearestLines += !lines[k + 1][6].empty();
+    }
+    EXPECT_GT(nearestLines, 0) << "a spur comes near the wanted somewhere";
+    const ProgramRun toFile = runSpursweep(
+        plus(plan, {"--vary", "if", "400", "600", "50", "--max-order", "3", "-o", "scan.txt"}),
+        folder);
+    EXPECT_EQ(toFile.output, "");
+    EXPECT_EQ(folder.read("scan.txt"), scan.output);
+}
+
+// The shortest digits of the Single a typed decimal gives.
+std::string typedSingleText(const std::string& decimal) {
+    const float single = number_text::roundEnteredNumber(number_text::takeNumberItem(decimal),
+                                                         core::Site::rfUpperStore);
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, single).ptr);
+}
+
+// Each value computed from FROM and k·STEP, not summed: 0.7 and 1 exactly, and a step of 0.3
+// that lands on its decimal a thousand values on.
+TEST(SpursweepScan, ValuesAreTheTypedDecimalsWithoutDrift) {
+    const ScratchFolder folder;
+    const Words tiny = {"1", "2", "3", "4", "5", "6", "1", "1", "1"};
+    const ProgramRun tenths =
+        runSpursweep(plus(tiny, {"--vary", "rf-high", "0", "1", ".1"}), folder);
+    Cells values;
+    for (const Cells& line : linesOf(tenths.output)) values.push_back(line[0]);
+    EXPECT_EQ(values, (Cells{"rf-high", "0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8",
+                             "0.9", "1"}));
+    const ProgramRun thirds =
+        runSpursweep(plus(tiny, {"--vary", "rf-high", "1000", "1300", "0.3"}), folder);
+    const std::vector<Cells> lines = linesOf(thirds.output);
+    ASSERT_EQ(lines.size(), 1002u);
+    for (int k = 0; k <= 1000; ++k) {
+        const std::string decimal = std::to_string(10000 + 3 * k) + "E-1";
+        EXPECT_EQ(lines[k + 1][0], typedSingleText(decimal)) << decimal;
+    }
+}
+
+// Values whose search cannot run: a step that could never end, an overflow of the search, and
+// an edge beyond a Single; the scan goes on and ends with status 0.
+TEST(SpursweepScan, GivesAValueThatCannotRunItsLineWithTheReason) {
+    const ScratchFolder folder;
+    const ProgramRun steps =
+        runSpursweep({"100", "3000", "1000.1", "2000", "400", "500", "2", "2", "100", "--vary",
+                      "step", "-100", "100", "100", "--max-order", "1"},
+                     folder);
+    EXPECT_EQ(steps.status, ExitStatus::ofCode(0));
+    EXPECT_EQ(steps.errors, "");
+    const std::string endless =
+        "\t\t\t\t\t\t\t\tFrequency step value (MHz) must carry IF above its upper limit to end\n";
+    EXPECT_EQ(steps.output,
+              "step\thits\tfamilies\torder 1\tnearest\tspur\tat LO\tat IF\tnote\n"
+              "-100" +
+                  endless + "0" + endless + "100\t99\t5\t40\t400\t1,0\t1000.1\t400\t\n");
+    const ProgramRun overflows =
+        runSpursweep({"-3.4E38", "3.4E38", "1", "3", "1E38", "3E38", "1", "2", "1E38", "--vary",
+                      "if-high", "3E38", "4E38", "1E38", "--max-order", "1"},
+                     folder);
+    EXPECT_EQ(overflows.status, ExitStatus::ofCode(0));
+    EXPECT_EQ(overflows.output,
+              "if-high\thits\tfamilies\torder 1\tnearest\tspur\tat LO\tat IF\tnote\n"
+              "3e+38\t\t\t\t\t\t\t\tError 6  at pgm-ctr: 300 - overflow: value too large\n"
+              "4e+38\t\t\t\t\t\t\t\tIF_HIGH: Error 6  at pgm-ctr: 115 - overflow: value too "
+              "large\n");
+}
+
+// Refused before anything is written: the output file is not made.
+TEST(SpursweepScan, RefusesAScanThatCannotBeRun) {
+    const Words nine = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    const struct {
+        Words options;
+        const char* firstLine;
+        bool usage;
+    } cases[] = {
+        {{"--vary", "step", "1", "2", "0"}, "spursweep: --vary: STEP must be above 0", false},
+        {{"--vary", "step", "2", "1", "1"}, "spursweep: --vary: TO is below FROM", false},
+        {{"--vary", "if", "0", "1", "1E-18"},
+         "spursweep: --vary: a value or an edge needs more than the 18 digits of a typed number",
+         false},
+        {{"--vary", "band", "1", "2", "1"},
+         "spursweep: --vary: NAME is rf-low, rf-high, lo-low, lo-high, if-low, if-high, "
+         "lo-harmonics, if-harmonics, step, if or lo; not band",
+         true},
+        {{"--vary", "lo", "1", "2", "1", "--table"},
+         "spursweep: --table and --vary print different things: give one",
+         true},
+        {{"--vary", "lo", "1", "2", "1", "--max-order", "101"},
+         "spursweep: --max-order: K must be a whole number from 1 to 100 with --vary",
+         true},
+    };
+    for (const auto& c : cases) {
+        const ScratchFolder folder;
+        const ProgramRun run = runSpursweep(plus(plus(nine, c.options), {"-o", "out.txt"}), folder);
+        EXPECT_EQ(run.status, ExitStatus::ofCode(2)) << c.firstLine;
+        EXPECT_EQ(run.errors.substr(0, run.errors.find('\n')), c.firstLine);
+        EXPECT_EQ(run.errors.find("\nUsage: spursweep") != std::string::npos, c.usage)
+            << c.firstLine;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.txt")) << c.firstLine;
+    }
+}
+
+// The 2.4 GHz plan at a step of 0.25 MHz, its IF range's centre moved by 5 MHz a hundred times:
+// a search of 9 · 10^7 products and about a million hits a line.
+const Words ifScanOfThe24GHzPlan = {"2400", "2483.5", "2000",   "2450", "50", "400", "3",
+                                    "3",    "0.25",   "--vary", "if",   "50", "545", "5"};
+
+// Ctrl-C or SIGTERM between the lines, or during a search: the lines so far, each whole.
+TEST(SpursweepScan, ASignalEndsItWithTheLinesSoFarWhole) {
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        const ScratchFolder folder;
+        PtySession session(spursweepLaunch(ifScanOfThe24GHzPlan, folder));
+        ASSERT_TRUE(session.waitUntil([&] { return lineCount(session.standardOutput()) >= 3; },
+                                      "two lines of the scan"));
+        session.sendSignal(signalNumber);
+        EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + signalNumber));
+        EXPECT_EQ(session.standardError(), "");
+        const std::string output = session.standardOutput();
+        EXPECT_EQ(output.back(), '\n');
+        const std::vector<Cells> lines = linesOf(output);
+        EXPECT_LT(lines.size(), 101u);
+        for (const Cells& line : lines) EXPECT_EQ(line.size(), 13u) << line[0];
+        EXPECT_EQ(lines[1][0], "50");
+    }
+}
+
+// ---- the README's example --------------------------------------------------------------------
+
+// The README's scan as it stands there, run by a shell with spursweep on its path: every line of
+// its output as the README shows it.
+TEST(SpursweepReadme, TheIfScanPrintsWhatTheReadmeShows) {
+    std::ifstream file(README_FILE, std::ios::binary);
+    std::string command, expected;
+    for (std::string line; std::getline(file, line);) {
+        if (command.empty()) {
+            if (line.starts_with("    $ spursweep ") && line.find("--vary") != std::string::npos) {
+                command = line.substr(6);
+            }
+        } else if (line.starts_with("    ")) {
+            expected += line.substr(4) + "\n";
+        } else {
+            break;
+        }
+    }
+    ASSERT_FALSE(command.empty()) << "no scan in " << README_FILE;
+    ASSERT_GT(lineCount(expected), 2u) << command;
+    const ScratchFolder folder;
+    Launch launch;
+    launch.program = "/bin/bash";
+    launch.arguments = {"-c", command};
+    launch.workingDirectory = folder.path().string();
+    const std::string programs = std::filesystem::path(SPURSWEEP_BINARY).parent_path().string();
+    const char* path = std::getenv("PATH");
+    launch.environment = {{"PATH", programs + ":" + (path ? path : "/usr/bin:/bin")}};
+    launch.output = Stream::pipe;
+    launch.errors = Stream::pipe;
+    const ProgramRun run = runCollected(launch);
+    EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(linesOf(run.output), linesOf(expected)) << command;
+    EXPECT_EQ(run.output, expected) << command;
+}
+
 // ---- outputs that fail or go away ------------------------------------------------------------
 
 // The wideband plan: 143,222 hits, a results file of 4.2 MB.
-const Words widebandPlan = {"1000", "1100", "500", "900", "100", "300", "6", "6", "1"};
+const Words widebandPlan = answersOf(fixtures::widebandPlan);
 // 10^14 products without a hit: far longer than any test waits.
 const Words endlessInPractice = {"90000", "90001", "1000", "2000", "100",
                                  "200",   "16",    "16",   ".001"};
@@ -199,6 +505,7 @@ TEST(SpursweepOutput, APipeWhoseReaderLeavesEndsItQuietly) {
     } cases[] = {
         {"hits keep coming", widebandPlan, 3},
         {"no hits come", endlessInPractice, 2},
+        {"a scan", ifScanOfThe24GHzPlan, 3},
     };
     for (const auto& c : cases) {
         const ProgramRun run = shellRun(
@@ -207,7 +514,9 @@ TEST(SpursweepOutput, APipeWhoseReaderLeavesEndsItQuietly) {
         EXPECT_TRUE(run.errors == "141 0\n" || run.errors == "0 0\n")
             << c.name << ": " << run.errors;
         EXPECT_EQ(lineCount(run.output), std::size_t(c.lines)) << c.name;
-        EXPECT_EQ(run.output.substr(0, 26), testing_support::resultsHead()) << c.name;
+        if (c.plan.size() == 9) {
+            EXPECT_EQ(run.output.substr(0, 26), testing_support::resultsHead()) << c.name;
+        }
     }
 }
 
@@ -220,37 +529,15 @@ TEST(SpursweepOutput, AFullDeviceEndsItWithItsCause) {
         shellRun("SPURSWEEP" + quoted(widebandPlan) + " > /dev/full", folder);
     EXPECT_EQ(redirected.errors,
               "spursweep: standard output: Error 61  at pgm-ctr: 250 - disk full\n1\n");
+    const ProgramRun help = shellRun("SPURSWEEP --help > /dev/full", folder);
+    EXPECT_EQ(help.errors,
+              "spursweep: standard output: Error 61  at pgm-ctr: 250 - disk full\n1\n");
 }
 
-// The results file of a search as spursweep writes it, computed here with the sweep and the
-// line writer: its first `bytes` bytes at least.
-std::string expectedFile(const Words& answers, std::size_t bytes) {
-    struct Lines : sweep::HitRecorder {
-        struct Enough {};
-        results::ResultsText text;
-        std::size_t bytes;
-        void recordHit(const sweep::SweepState& hit) override {
-            results::writeHitLine(text, hit);
-            if (text.bytes().size() >= bytes) throw Enough{};
-        }
-    } lines;
-    lines.bytes = bytes;
-    results::writeHeadLines(lines.text);
-    sweep::SearchParameters parameters;
-    parameters.rfLower = std::stof(answers[0]);
-    parameters.rfUpper = std::stof(answers[1]);
-    parameters.loLower = std::stof(answers[2]);
-    parameters.loUpper = std::stof(answers[3]);
-    parameters.ifLower = std::stof(answers[4]);
-    parameters.ifUpper = std::stof(answers[5]);
-    parameters.maxLoHarmonics = std::stof(answers[6]);
-    parameters.maxIfHarmonics = std::stof(answers[7]);
-    parameters.frequencyStep = std::stof(answers[8]);
-    sweep::SweepState state;
-    try {
-        sweep::runSweep(sweep::SweepPlan(parameters), state, lines);
-    } catch (const Lines::Enough&) {}
-    return lines.text.bytes();
+// The results file of a search as spursweep writes it, made here by the sweep and the line
+// writer: its first `bytes` bytes at least.
+std::string expectedFile(const fixtures::Plan& plan, std::size_t bytes) {
+    return fixtures::resultsFile(fixtures::parametersOf(plan), {.atLeastBytes = bytes});
 }
 
 // The limit falls inside a line: the disk takes what it can, and the file is that much of it.
@@ -262,7 +549,7 @@ TEST(SpursweepOutput, AFileSizeLimitKeepsEveryByteBeforeIt) {
     const ProgramRun run = runCollected(launch);
     EXPECT_EQ(run.status, ExitStatus::ofCode(1));
     EXPECT_EQ(run.errors, "spursweep: cut.txt: Error 61  at pgm-ctr: 250 - disk full\n");
-    EXPECT_EQ(folder.read("cut.txt"), expectedFile(widebandPlan, limit).substr(0, limit));
+    EXPECT_EQ(folder.read("cut.txt"), expectedFile(fixtures::widebandPlan, limit).substr(0, limit));
 }
 
 TEST(SpursweepOutput, AFifoWhoseReaderLeavesIsAFailedWrite) {
@@ -283,13 +570,14 @@ TEST(SpursweepOutput, AFifoWhoseReaderLeavesIsAFailedWrite) {
 // ---- signals ---------------------------------------------------------------------------------
 
 // Every product a hit, 2.56 * 10^9 of them: far more lines than a test waits for.
-const Words everyProduct = {"-1E30", "1E30", "1", "100000", "1", "100", "8", "8", "1"};
+constexpr fixtures::Plan everyProductPlan{-1e30f, 1e30f, 1, 100000, 1, 100, 8, 8, 1};
+const Words everyProduct = answersOf(everyProductPlan);
 
 // What a signal leaves: whole lines, each as the search writes it.
 testing::AssertionResult exactPrefixOfWholeLines(const std::string& text) {
     if (text.size() < 26) return testing::AssertionFailure() << "not even the head lines";
     if (text.substr(text.size() - 2) != "\r\n") return testing::AssertionFailure() << "a part line";
-    const std::string expected = expectedFile(everyProduct, text.size());
+    const std::string expected = expectedFile(everyProductPlan, text.size());
     if (expected.compare(0, text.size(), text) != 0) {
         return testing::AssertionFailure()
                << firstDifference(expected.substr(0, text.size()), text);

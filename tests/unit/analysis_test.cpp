@@ -148,6 +148,34 @@ TEST(FamilyAnalysis, RanksTheKeptSpursByLevelWhenGivenThenByOrderThenByFileOrder
     EXPECT_EQ(rankOf({{}, &levels, {}}), "-1,21 2,-9 1,0 0,11 ");
 }
 
+// The wanted's hits on 100 LO rows of 40 IF values, taken a column at a time so that the LO
+// changes at every hit and the rows and their table grow while one is being filled; a spur's
+// hit between them. Every tuning state gives its own RF, the first one taken there.
+TEST(Survey, FindsTheWantedsRfAtEachTuningStateWhateverTheOrder) {
+    Survey survey({1, 1});
+    const auto take = [&](double n, double m, double intermediate, double lo, double rf) {
+        survey.take(Hit{{m, {}}, {n, {}}, {intermediate, {}}, {lo, {}}, {rf, {}}});
+    };
+    for (int column = 0; column < 40; ++column) {
+        for (int row = 0; row < 100; ++row) {
+            take(1, 1, 0.5 * column, 1000 + row, 1000 + row + 0.5 * column);
+            take(2, -1, 0.5 * column, 1000 + row, 7);
+        }
+    }
+    take(1, 1, 0, 1000, 1);  // a second hit at a tuning state: the first stays
+    for (int row = 0; row < 100; ++row) {
+        for (int column = 0; column < 40; ++column) {
+            const auto rf = survey.wantedRfAt(1000 + row, 0.5 * column);
+            ASSERT_TRUE(rf.has_value()) << row << " " << column;
+            EXPECT_EQ(*rf, 1000 + row + 0.5 * column) << row << " " << column;
+        }
+    }
+    EXPECT_FALSE(survey.wantedRfAt(999, 0).has_value()) << "an LO of no row";
+    EXPECT_FALSE(survey.wantedRfAt(1000, 20).has_value()) << "an IF of no hit";
+    EXPECT_EQ(survey.distinctLoCount(), 100u);
+    EXPECT_EQ(survey.distinctIfCount(), 40u);
+}
+
 TEST(FamilyAnalysis, ASecondReadingOfOtherHitsDoesNotMatchTheSurvey) {
     Survey survey({1, 1});
     testing::readInto(handFile, survey);

@@ -1,6 +1,7 @@
 // A search run as spursweep runs it, on real files and a full device, with a machine that stands
 // in for the terminations and the terminal: the whole file, the refusal, an overflow partway, a
-// termination at a row start and a write that fails, each with its status and its message.
+// termination at a row start and a write that fails, each with its status and its message; the
+// two readings of a search's hits into its families, its family table, and a scan's lines.
 #include "sweep_command/command_search.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,16 @@
 #include <optional>
 #include <string>
 
+#include "chart/table.h"
 #include "command_testing.h"
-#include "core/fatal_error.h"
 #include "core/termination.h"
+#include "fixtures/results_fixture.h"
 #include "platform/seam/command_entry.h"
-#include "results/results_lines.h"
-#include "results/results_text.h"
 #include "results_files.h"
-#include "sweep/reference_sweep.h"
+#include "sweep_command/command.h"
+#include "sweep_command/command_table.h"
+#include "sweep_command/search_families.h"
+#include "unit/chart_testing.h"
 
 namespace sweep_command {
 namespace {
@@ -46,16 +49,7 @@ struct StandInMachine : SearchMachine {
 
 // The results file of the reference sweep, up to its end or its overflow.
 std::string referenceFile(const SearchParameters& parameters) {
-    struct Lines : sweep::HitRecorder {
-        results::ResultsText text;
-        void recordHit(const sweep::SweepState& hit) override { results::writeHitLine(text, hit); }
-    } lines;
-    results::writeHeadLines(lines.text);
-    sweep::SweepState state;
-    try {
-        sweep::runReferenceSweep(parameters, state, lines);
-    } catch (const core::FatalError&) {}
-    return lines.text.bytes();
+    return fixtures::resultsFile(parameters, {.sweep = fixtures::MadeBy::referenceSweep});
 }
 
 class CommandSearch : public ::testing::Test {
@@ -130,16 +124,19 @@ TEST_F(CommandSearch, AnOverflowKeepsEveryHitBeforeIt) {
 }
 
 // Rows of more hits than a block holds, so that the sweep also checks within rows: 16 rows of
-// 5000 hits each.
+// 5000 hits each. The termination passes on to the entry point, after the lines gathered.
 TEST_F(CommandSearch, ATerminationAtARowStartKeepsTheRowsBeforeItWhole) {
     SearchParameters longRows = everyProduct;
     longRows.loUpper = longRows.loLower;
     longRows.ifLower = 1;
     longRows.ifUpper = 5000;
     machine_.rowStartsBeforeTermination = 3;
-    const Ending ending = run(longRows, path());
-    EXPECT_EQ(ending.status, 143);
-    EXPECT_TRUE(ending.messages.empty());
+    try {
+        run(longRows, path());
+        ADD_FAILURE() << "no termination";
+    } catch (const core::TerminationRequested& termination) {
+        EXPECT_EQ(termination.exitStatus, 143);
+    }
     const std::string file = fileText();
     const std::string whole = referenceFile(longRows);
     EXPECT_EQ(whole.substr(0, file.size()), file) << "a prefix of the file";
@@ -156,6 +153,104 @@ TEST_F(CommandSearch, AWriteThatFailsNamesTheOutputAndItsCause) {
     EXPECT_EQ(ending.status, failureStatus);
     ASSERT_EQ(ending.messages.size(), 1u);
     EXPECT_EQ(ending.messages[0], *full + ": Error 61  at pgm-ctr: 250 - disk full");
+}
+
+// ---- the families of a search ----------------------------------------------------------------
+
+// The family table of a results file, as spurchart reads it.
+std::string tableOf(const std::string& file, chart::Product wanted,
+                    std::optional<double> maxOrder = std::nullopt) {
+    chart::AnalysisOptions options;
+    options.maxOrder = maxOrder;
+    const chart::testing::Analysed analysed(file, wanted, options);
+    return chart::familyTable(*analysed.analysis, chart::Digits::shortest);
+}
+
+// Takes every write and keeps nothing.
+struct NullChannel final : results::MediaChannel {
+    results::MediaOutcome write(std::string_view) override { return results::MediaOutcome::done(); }
+    results::MediaOutcome close() noexcept override { return results::MediaOutcome::done(); }
+};
+
+const SearchParameters overflowing{.rfLower = -3.4e38f,
+                                   .rfUpper = 3.4e38f,
+                                   .loLower = 1,
+                                   .loUpper = 3,
+                                   .ifLower = 1e38f,
+                                   .ifUpper = 3e38f,
+                                   .maxLoHarmonics = 1,
+                                   .maxIfHarmonics = 2,
+                                   .frequencyStep = 1e38f};
+
+// The hits of the first reading kept for the second, or swept again when there are more than
+// are kept: the families either way those of the file, an overflow's of the hits before it.
+TEST(HitReadings, FindTheFamiliesOfTheFileWhetherKeptOrSweptAgain) {
+    const struct {
+        const char* name;
+        SearchParameters parameters;
+        chart::Product wanted;
+        std::optional<double> maxOrder;
+        std::size_t hits;
+    } plans[] = {
+        {"wideband, 2·LO − 1·IF wanted",
+         fixtures::parametersOf(fixtures::widebandPlan),
+         {2, -1},
+         4,
+         143222},
+        {"low IF", fixtures::parametersOf(fixtures::lowIfPlan), {1, 1}, std::nullopt, 3865},
+        {"an overflow after one hit", overflowing, {1, 1}, std::nullopt, 1},
+    };
+    for (const auto& plan : plans) {
+        for (const std::size_t kept : {HitReadings::hitsKeptUnlessTold, plan.hits - 1}) {
+            SCOPED_TRACE(std::string(plan.name) + ", " + std::to_string(kept) + " kept");
+            NullChannel channel;
+            StandInMachine machine;
+            RunOutput output(machine, {channel, "standard output", false, 4096});
+            HitReadings readings(output, machine, 2, kept);
+            chart::AnalysisOptions options;
+            options.maxOrder = plan.maxOrder;
+            SearchFamilies families(plan.wanted, options);
+            const auto failure = readings.read(sweep::SweepPlan(plan.parameters), families);
+            EXPECT_EQ(readings.sweptTwice(), kept < plan.hits);
+            EXPECT_EQ(families.analysis().summary().hitCount(), plan.hits);
+            EXPECT_TRUE(families.analysis().matchesSurvey());
+            EXPECT_EQ(chart::familyTable(families.analysis(), chart::Digits::shortest),
+                      tableOf(fixtures::resultsFile(plan.parameters), plan.wanted, plan.maxOrder));
+            EXPECT_EQ(failure.has_value(), plan.parameters.rfLower == overflowing.rfLower);
+        }
+    }
+}
+
+TEST_F(CommandSearch, ATableIsTheFilesAndEndsAsTheSearchWould) {
+    const struct {
+        const char* name;
+        SearchParameters parameters;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"every product a hit", everyProduct, 0, ""},
+        {"an overflow after one hit", overflowing, failureStatus,
+         "Error 6  at pgm-ctr: 300 - overflow: value too large"},
+        {"a search that could never end",
+         [] {
+             SearchParameters endless = everyProduct;
+             endless.frequencyStep = 0;
+             return endless;
+         }(),
+         refusalStatus, "Frequency step value (MHz) must carry IF above its upper limit to end"},
+    };
+    for (const auto& c : cases) {
+        results::OpenedChannel output = platform::createOutputFile(path());
+        const Ending ending = runTable({c.parameters, {1, 1}, std::nullopt},
+                                       {*output.channel, path(), false, 4096}, machine_, 2);
+        EXPECT_EQ(ending.status, c.status) << c.name;
+        EXPECT_EQ(ending.messages,
+                  (*c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}))
+            << c.name;
+        const std::string file = c.status == refusalStatus ? testing_support::resultsHead()
+                                                           : fixtures::resultsFile(c.parameters);
+        EXPECT_EQ(fileText(), tableOf(file, {1, 1})) << c.name;
+    }
 }
 
 // What the terminal and the output were given, in order: "write", "draw TEXT" or "clear".
@@ -227,6 +322,68 @@ TEST(CommandSearchProgress, IsDrawnAtTicksAndStepsAsideForLinesOnItsTerminal) {
                                                    [](auto& e) { return e.rfind("draw", 0) == 0; });
         EXPECT_NE(lastDraw.find(" of 32016 products ("), std::string::npos) << lastDraw;
     }
+}
+
+}  // namespace
+}  // namespace sweep_command
+
+namespace sweep_command {
+namespace {
+
+// The answers a scan varies are its values, whatever their typed texts; the others are read as
+// typed, and the first too large for a Single ends the run before the scan is planned.
+TEST(CommandOf, ReadsTheAnswersButTheVariedOnesThenPlansTheScan) {
+    const struct {
+        std::vector<std::string> words;
+        std::optional<Refusal> refusal;
+    } cases[] = {
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "1E39", "--vary", "step", "1", "2", "1"}, {}},
+        {{"1", "2", "3", "4", "5E38", "5E38", "7", "8", "9", "--vary", "if", "1E38", "1E38",
+          "1E38"},
+         {}},
+        {{"1E39", "2", "3", "4", "5", "6", "7", "8", "9", "--vary", "step", "1", "2", "1"},
+         Refusal{failureStatus, "RF_LOW: Error 6  at pgm-ctr: 110 - overflow: value too large"}},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "--vary", "step", "2", "1", "1"},
+         Refusal{refusalStatus, "--vary: TO is below FROM"}},
+        {{"1", "2", "3", "4", "5", "1E39", "7", "8", "9", "--table"},
+         Refusal{failureStatus, "IF_HIGH: Error 6  at pgm-ctr: 115 - overflow: value too large"}},
+    };
+    for (const auto& c : cases) {
+        const auto command = commandOf(std::get<SweepArguments>(parseCommandLine(c.words)));
+        const auto* refusal = std::get_if<Refusal>(&command);
+        ASSERT_EQ(refusal != nullptr, c.refusal.has_value()) << c.words[0] << " " << c.words[10];
+        if (!refusal) continue;
+        EXPECT_EQ(refusal->status, c.refusal->status) << refusal->message;
+        EXPECT_EQ(refusal->message, c.refusal->message);
+    }
+}
+
+// Its clock never moves, so no tick ever hands lines over; every row start is logged.
+struct RowLoggingMachine final : StandInMachine {
+    Events& events;
+    explicit RowLoggingMachine(Events& log) : events(log) {}
+    Clock::time_point now() override { return {}; }
+    void checkTermination() override { events.emplace_back("row"); }
+};
+
+// The header first, then each value's line, each written before the next search sweeps a row.
+TEST(CommandScan, WritesEachLineBeforeTheNextSearchStarts) {
+    const CommandLine line = parseCommandLine({"100", "3000", "1000.1", "2000", "400", "500", "2",
+                                               "2", "100", "--vary", "if-low", "300", "400", "25"});
+    const auto command = commandOf(std::get<SweepArguments>(line));
+    const auto& scan = std::get<ScanRequest>(std::get<Command>(command));
+    Events events;
+    LoggingChannel channel(events);
+    RowLoggingMachine machine(events);
+    const Ending ending = runScan(scan, {channel, "standard output", false, 4096}, machine, 2);
+    EXPECT_EQ(ending.status, 0);
+    ASSERT_EQ(std::count(events.begin(), events.end(), "write"), 1 + 5);
+    EXPECT_EQ(events.front(), "write") << "the header before any search";
+    EXPECT_EQ(events.back(), "write");
+    for (std::size_t i = 1; i < events.size(); ++i) {
+        EXPECT_FALSE(events[i] == "write" && events[i - 1] == "write") << "a search between";
+    }
+    EXPECT_EQ(std::count(channel.bytes.begin(), channel.bytes.end(), '\n'), 1 + 5);
 }
 
 }  // namespace

@@ -85,6 +85,34 @@ TEST(WholeLineOutput, HandsOverRunsOfWholeLinesOfAtMostTheSizeGiven) {
     }
 }
 
+// A reply's or a table's lines, each ended by LF, by the same rule; a last line without its LF
+// is a line too.
+TEST(WholeLineOutput, TakesLinesEndedByLineFeedsOneByOne) {
+    RecordingChannel channel;
+    WholeLineOutput lines(channel, 5);
+    lines.writeLines("a\nbb\nccc\n");
+    lines.writeLines("dddddd\ne");
+    lines.close(Site::resultsClose);
+    EXPECT_EQ(channel.writes, (std::vector<std::string>{"a\nbb\n", "ccc\n", "dddddd\n", "e"}));
+}
+
+// As a termination on its way to the entry point leaves it: what it gathered goes out, whole
+// lines only, and the channel is closed; a second termination in that write goes no further.
+TEST(WholeLineOutput, LeftUnclosedHandsOverItsWholeLinesAndCloses) {
+    for (const bool terminateInWrite : {false, true}) {
+        RecordingChannel channel;
+        {
+            WholeLineOutput lines(channel, 4096);
+            writeSearch(lines, 2);
+            lines.writeText("\t", Site::hitSeparator1);
+            channel.terminateInWrite = terminateInWrite;
+        }
+        ASSERT_EQ(channel.writes.size(), 1u) << terminateInWrite;
+        EXPECT_EQ(channel.writes[0], expectedBytes(2)) << terminateInWrite;
+        EXPECT_TRUE(channel.closed) << terminateInWrite;
+    }
+}
+
 TEST(WholeLineOutput, HandsOverOnlyWholeLinesAndRunsItsHookBeforeEach) {
     RecordingChannel channel;
     int hooks = 0;

@@ -334,6 +334,39 @@ struct TextCase {
     const char* item;
 };
 
+// The decimal of a typed number keeps its digits as typed; its value is the value typing gives,
+// bit for bit, over every form of the tables above.
+TEST(TakeDecimalItem, IsTheDecimalAsTypedAndHasTheTypedValue) {
+    const struct {
+        const char* line;
+        TypedDecimal decimal;
+    } cases[] = {
+        {"  12.50", {false, 1250, -2}},
+        {"1.5D2", {false, 15, 1}},
+        {"-.25", {true, 25, -2}},
+        {"100MHz", {false, 100, 0}},
+        {"0.1E307", {false, 1, 306}},
+        {"-1E-306", {true, 1, -306}},
+        {"999999999999999999E-20", {false, 999999999999999999, -20}},
+        {"&H1F", {false, 31, 0}},
+        {"&HFFFF", {true, 1, 0}},
+        {"-0", {true, 0, 0}},
+        {"abc", {false, 0, 0}},
+        {"1E307", {false, 0, 0}},
+        {"1234567890123456789", {false, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const TypedDecimal decimal = takeDecimalItem(c.line);
+        EXPECT_EQ(decimal.negative, c.decimal.negative) << c.line;
+        EXPECT_EQ(decimal.digits, c.decimal.digits) << c.line;
+        EXPECT_EQ(decimal.exponent, c.decimal.exponent) << c.line;
+        EXPECT_EQ(decimalValue(decimal), takeNumberItem(c.line)) << c.line;
+    }
+    for (const EnteredCase& c : enteredCases) {
+        EXPECT_EQ(decimalValue(takeDecimalItem(c.line)), takeNumberItem(c.line)) << c.line;
+    }
+}
+
 TEST(TakeTextItem, TypedLinesGiveTheirItem) {
     const TextCase cases[] = {
         {"results.txt", "results.txt"},

@@ -67,6 +67,35 @@ TEST(SweepCommandLine, TakesTheNineAnswersInOrderAndTheOutputAnywhere) {
     }
 }
 
+// The table's and the scan's options, anywhere among the answers; values that begin with a minus
+// sign, as typed numbers and as N,M.
+TEST(SweepCommandLine, TakesTheTableAndTheScanWithTheirOptions) {
+    const CommandLine table = parseCommandLine(
+        with(nineAnswers, {"--table", "--wanted", "-.5,2", "--max-order", "3.5"}, 4));
+    ASSERT_TRUE(std::holds_alternative<SweepArguments>(table));
+    const SweepArguments& t = std::get<SweepArguments>(table);
+    EXPECT_TRUE(t.table);
+    EXPECT_FALSE(t.vary.has_value());
+    EXPECT_EQ(t.answers, answerTexts(nineAnswers));
+    EXPECT_EQ(t.wanted.n, -0.5);
+    EXPECT_EQ(t.wanted.m, 2);
+    EXPECT_EQ(t.maxOrder, 3.5);
+
+    const CommandLine scan = parseCommandLine(
+        with(nineAnswers, {"--vary", "if", "-.25", "-5", "&H10", "--max-order", "100"}, 0));
+    ASSERT_TRUE(std::holds_alternative<SweepArguments>(scan));
+    const SweepArguments& v = std::get<SweepArguments>(scan);
+    EXPECT_FALSE(v.table);
+    ASSERT_TRUE(v.vary.has_value());
+    EXPECT_EQ(v.vary->name, "if");
+    EXPECT_EQ(v.vary->from, " -.25") << "a typed number, kept from the options";
+    EXPECT_EQ(v.vary->to, "-5");
+    EXPECT_EQ(v.vary->step, "&H10");
+    EXPECT_EQ(v.answers, answerTexts(nineAnswers));
+    EXPECT_EQ(v.wanted.n, 1);
+    EXPECT_EQ(v.maxOrder, 100);
+}
+
 TEST(SweepCommandLine, RefusesWhatItCannotFollowNamingTheArgument) {
     const struct {
         Words words;
@@ -76,7 +105,31 @@ TEST(SweepCommandLine, RefusesWhatItCannotFollowNamingTheArgument) {
         {{}, "RF_LOW is required"},
         {with(nineAnswers, {"10"}, 9), "The following argument was not expected: 10"},
         {with(nineAnswers, {"-x"}, 0), "The following argument was not expected: -x"},
-        {with(nineAnswers, {"--table"}, 9), "The following argument was not expected: --table"},
+        {with(nineAnswers, {"a", "-x", "b"}, 9),
+         "The following arguments were not expected: a -x b"},
+        {with(nineAnswers, {"--", "10", "--"}, 9),
+         "The following arguments were not expected: 10 --"},
+        {with(nineAnswers, {"--table", "--vary", "if", "1", "2", "3"}, 9),
+         "--table and --vary print different things: give one"},
+        {with(nineAnswers, {"--vary", "IF", "1", "2", "3"}, 0),
+         "--vary: NAME is rf-low, rf-high, lo-low, lo-high, if-low, if-high, lo-harmonics, "
+         "if-harmonics, step, if or lo; not IF"},
+        {with(nineAnswers, {"--vary", "if", "1", "2"}, 9),
+         "--vary: At least 4 required but received 3"},
+        {with(nineAnswers, {"--wanted", "2,1"}, 9),
+         "--wanted and --max-order shape the table or the scan: give --table or --vary too"},
+        {with(nineAnswers, {"--max-order", "3"}, 0),
+         "--wanted and --max-order shape the table or the scan: give --table or --vary too"},
+        {with(nineAnswers, {"--table", "--wanted", "2"}, 9),
+         "--wanted takes N,M, two numbers and a comma, such as 1,1 or 2,-1; not 2"},
+        {with(nineAnswers, {"--table", "--max-order", "-1"}, 9),
+         "--max-order: K must be 0 or more"},
+        {with(nineAnswers, {"--vary", "step", "1", "2", "1", "--max-order", "2.5"}, 9),
+         "--max-order: K must be a whole number from 1 to 100 with --vary"},
+        {with(nineAnswers, {"--vary", "step", "1", "2", "1", "--max-order", "0"}, 9),
+         "--max-order: K must be a whole number from 1 to 100 with --vary"},
+        {with(nineAnswers, {"--vary", "step", "1", "2", "1", "--max-order", "101"}, 9),
+         "--max-order: K must be a whole number from 1 to 100 with --vary"},
         {with(nineAnswers, {"-o"}, 9), "--output: 1 required FILE missing"},
         {with(nineAnswers, {"-o", ""}, 9), "--output: a file name, or - for standard output"},
         {with(nineAnswers, {"-o", "a", "-o", "b"}, 9),
@@ -112,7 +165,10 @@ TEST(SweepCommandLine, HelpListsEveryAnswerWithinEightyColumnsAndVersionNamesThe
             EXPECT_NE(help->text.find(std::string(answer.name) + " "), std::string::npos)
                 << answer.name;
         }
-        EXPECT_NE(help->text.find("-o,--output FILE"), std::string::npos);
+        for (const char* option : {"-o,--output FILE", "--table", "--vary NAME FROM TO STEP\n",
+                                   "--wanted N,M", "--max-order K", "if-harmonics"}) {
+            EXPECT_NE(help->text.find(option), std::string::npos) << option;
+        }
     }
     const CommandLine version = parseCommandLine({"--version"});
     ASSERT_TRUE(std::holds_alternative<Reply>(version));
