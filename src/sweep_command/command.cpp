@@ -20,8 +20,8 @@ std::variant<Command, Refusal> scanOf(const SweepArguments& arguments) {
     const VaryArguments& vary = *arguments.vary;
     const ScanName name = *scanNameOf(vary.name);  // the command line let no other through
     AnswerTexts fixed = arguments.answers;
-    fixed[name.first] = "0";
-    if (name.centre) fixed[name.first + 1] = "0";
+    fixed[name.first].assign(1, '0');
+    if (name.centre) fixed[name.first + 1].assign(1, '0');
     auto search = searchOf(fixed);
     if (auto* refusal = std::get_if<Refusal>(&search)) return std::move(*refusal);
     auto values = ScanValues::plan(name, vary.from, vary.to, vary.step,

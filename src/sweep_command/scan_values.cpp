@@ -84,7 +84,7 @@ std::string decimalText(const ExactDecimal& exact) {
     for (Int128 rest = decimal.units < 0 ? -decimal.units : decimal.units; rest > 0; rest /= 10) {
         digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
     }
-    if (digits.empty()) digits = "0";
+    if (digits.empty()) digits.assign(1, '0');
     if (decimal.units < 0) digits.insert(0, 1, '-');
     if (decimal.exponent == 0) return digits;
     return digits + "e" + (decimal.exponent > 0 ? "+" : "") + std::to_string(decimal.exponent);
