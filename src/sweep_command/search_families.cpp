@@ -70,14 +70,14 @@ std::optional<core::FatalError> HitReadings::sweepInto(const sweep::SweepPlan& p
     SweepPacing pacing(plan, output_, machine_);
     ReadingFeed feed(sink, pacing, keep ? &kept_ : nullptr, mostKept_);
     sweep::SweepState state;
+    std::optional<core::FatalError> ending;
     try {
         sweep::runSweep(plan, state, feed, {.usableCpus = usableCpus_});
     } catch (const core::FatalError& failure) {
-        keptAll_ = feed.storedAll();
-        return failure;
+        ending = failure;
     }
     keptAll_ = feed.storedAll();
-    return std::nullopt;
+    return ending;
 }
 
 }  // namespace sweep_command
