@@ -27,7 +27,7 @@
 #include "chart/survey.h"
 #include "chart/svg_writer.h"
 #include "chart/table.h"
-#include "platform/seam/command_entry.h"
+#include "platform_seam/command_entry.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "command_testing.h"
 #include "core/termination.h"
 #include "fixtures/results_fixture.h"
-#include "platform/seam/command_entry.h"
+#include "platform_seam/command_entry.h"
 #include "results_files.h"
 #include "sweep_command/command.h"
 #include "sweep_command/command_table.h"

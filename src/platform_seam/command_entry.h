@@ -1,7 +1,7 @@
 // What a command-line program's entry point takes from the system under it: terminations
 // watched, the words of its command, standard output as the channel its results go to, standard
 // error for its messages and its progress line, files by their names, and the CPUs. Linux
-// (src/platform/) and Windows (src/windows/) each implement it; a program links one of them.
+// (src/linux/) and Windows (src/windows/) each implement it; a program links one of them.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/seam/usable_cpus.h"
+#include "platform_seam/usable_cpus.h"
 #include "results/seam/results_media.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/seam/terminal_io.h"
-#include "platform/files.h"
+#include "linux/files.h"
 
 struct termios;
 

@@ -11,9 +11,9 @@
 #include <cerrno>
 
 #include "core/termination.h"
-#include "platform/files.h"
-#include "platform/seam/command_entry.h"
-#include "platform/system_failures.h"
+#include "linux/files.h"
+#include "linux/system_failures.h"
+#include "platform_seam/command_entry.h"
 
 namespace platform {
 

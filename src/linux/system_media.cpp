@@ -1,8 +1,8 @@
-#include "platform/system_media.h"
+#include "linux/system_media.h"
 
 #include <utility>
 
-#include "platform/system_failures.h"
+#include "linux/system_failures.h"
 
 namespace platform {
 

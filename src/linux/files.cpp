@@ -1,11 +1,11 @@
-#include "platform/files.h"
+#include "linux/files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/signals.h"
+#include "linux/signals.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/shell_job_control.h"
+#include "linux/shell_job_control.h"
 
 #include <signal.h>
 
 #include <initializer_list>
 
-#include "platform/signals.h"
+#include "linux/signals.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/devices.h"
+#include "linux/devices.h"
 
 #include <fcntl.h>
 #include <linux/lp.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <iterator>
 
-#include "platform/signals.h"
-#include "platform/system_failures.h"
+#include "linux/signals.h"
+#include "linux/system_failures.h"
 
 namespace platform {
 

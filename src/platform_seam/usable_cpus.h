@@ -1,5 +1,5 @@
 // The CPUs a program's sweep may run on, as the system under it tells: a header of its own, for
-// both entry seams. Linux (src/platform/cpus.cpp) and Windows (src/windows/) each implement it.
+// both entry seams. Linux (src/linux/cpus.cpp) and Windows (src/windows/) each implement it.
 #pragma once
 
 namespace platform {

@@ -1,13 +1,13 @@
 // What a program's entry point takes from the system under it: termination requests and crashes
 // watched, the user's terminal, the results file's media, and the CPUs to work on. Linux
-// (src/platform/) and Windows (src/windows/) each implement it; a program links one of them.
+// (src/linux/) and Windows (src/windows/) each implement it; a program links one of them.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
 #include "console/seam/terminal_io.h"
-#include "platform/seam/usable_cpus.h"
+#include "platform_seam/usable_cpus.h"
 #include "results/seam/results_media.h"
 
 namespace platform {

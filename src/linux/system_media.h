@@ -2,7 +2,7 @@
 // printers and serial ports under the device paths (devices.h).
 #pragma once
 
-#include "platform/devices.h"
+#include "linux/devices.h"
 #include "results/seam/results_media.h"
 
 namespace platform {

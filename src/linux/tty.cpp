@@ -1,5 +1,5 @@
 // Raw mode, reading and writing on the terminal of standard input and output.
-#include "platform/tty.h"
+#include "linux/tty.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/signals.h"
+#include "linux/signals.h"
 
 namespace platform {
 

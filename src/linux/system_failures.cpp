@@ -1,4 +1,4 @@
-#include "platform/system_failures.h"
+#include "linux/system_failures.h"
 
 #include <cerrno>
 

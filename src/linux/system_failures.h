@@ -2,7 +2,7 @@
 // answer in the results output's terms and no errno leaves the platform.
 #pragma once
 
-#include "platform/files.h"
+#include "linux/files.h"
 #include "results/seam/results_media.h"
 
 namespace platform {

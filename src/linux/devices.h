@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "linux/files.h"
 #include "results/seam/results_media.h"
 
 namespace platform {

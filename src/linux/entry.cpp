@@ -1,10 +1,10 @@
 // The entry seam on Linux: the signal handlers, the tty, and the media under the device paths.
-#include "platform/seam/entry.h"
+#include "platform_seam/entry.h"
 
-#include "platform/cpus.h"
-#include "platform/signals.h"
-#include "platform/system_media.h"
-#include "platform/tty.h"
+#include "linux/cpus.h"
+#include "linux/signals.h"
+#include "linux/system_media.h"
+#include "linux/tty.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 // The command seam on Linux: the signals, with stops left to the shell, the words as the kernel
 // passed them, and output files through the media. Standard output and standard error are
 // standard_streams.cpp's, throwIfTerminating() signals.cpp's and usableCpuCount() cpus.cpp's.
-#include "platform/seam/command_entry.h"
+#include "platform_seam/command_entry.h"
 
-#include "platform/shell_job_control.h"
-#include "platform/signals.h"
-#include "platform/system_media.h"
+#include "linux/shell_job_control.h"
+#include "linux/signals.h"
+#include "linux/system_media.h"
 
 namespace platform {
 

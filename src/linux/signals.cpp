@@ -3,7 +3,7 @@
 // crash handler is the exception: it uses only write, poll, tcsetattr, sigaction and raise, all
 // async-signal-safe, on data prepared before the crash. SIGTSTP has no handler at all: it stays
 // pending, and a thread of its own tells the program that it came (see watchStopSignals).
-#include "platform/signals.h"
+#include "linux/signals.h"
 
 #include <fcntl.h>
 #include <poll.h>
