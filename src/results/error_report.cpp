@@ -1,6 +1,5 @@
 #include "results/error_report.h"
 
-#include "console/console.h"
 #include "number_text/number_text.h"
 #include "results/results_file.h"
 
@@ -27,12 +26,6 @@ std::string explanationOf(const FatalError& failure, const ResultsFile& results)
         text.append(": ").append(target);
     }
     return text;
-}
-
-void fatalError(console::Console& console, ResultsFile& results, const FatalError& failure) {
-    console.newLine();
-    console.printReport(reportText(failure));
-    results.closeQuietly();
 }
 
 }  // namespace results

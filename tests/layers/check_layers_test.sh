@@ -39,7 +39,9 @@ cases=(
     'src/sweep/sweep_kernel.cpp|console/console.h|spur_sweep'
     'src/number_text/number_text.cpp|sweep/sweep.h|spur_number_text'
     'src/core/single.h|number_text/number_text.h|spur_core'
-    'src/console/console.cpp|results/seam/results_media.h|spur_console'
+    'src/console/console.cpp|results/results_file.h|spur_console'
+    'src/results/error_report.cpp|console/console.h|spur_results'
+    'src/results/results_file.h|console/console.h|spur_results'
     'src/results/results_file.cpp|dialogue/listing.h|spur_results'
     'src/linux/tty.cpp|console/console.h|spur_linux'
     'src/windows/console_terminal.cpp|linux/tty.h|spur_windows'
@@ -74,10 +76,10 @@ echo '#include <console/console.h>' >>"$tree/src/sweep/sweep_kernel.cpp"
 expectRefused "sweep/sweep_kernel.cpp including <console/console.h>" "sweep/sweep_kernel.cpp"
 cp "$scratch/kept" "$tree/src/sweep/sweep_kernel.cpp"
 
-# The table is what decides: without the results output's link to the console, the results
-# file's include of the console crosses.
-sed 's/^\(library\tspur_results\tresults\t.*\) console \(.*\)$/\1 \2/' "$table" >"$scratch/table"
-expectRefused "results without the console on its link line" "results/results_file.cpp" \
+# The table is what decides: without the dialogue's link to the console, the error screen's
+# include of the console crosses.
+sed 's/^\(library\tspur_dialogue\tdialogue\t.*\) console \(.*\)$/\1 \2/' "$table" >"$scratch/table"
+expectRefused "the dialogue without the console on its link line" "dialogue/error_screen.h" \
     "$scratch/table"
 
 mkdir -p "$tree/src/extra"
