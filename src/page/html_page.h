@@ -16,7 +16,7 @@ void writePage(std::ostream& out, const drawing::Drawing& drawing,
                const families::FamilyAnalysis& analysis, const HoverPoints& points,
                families::Digits digits);
 
-// The page's script and style sheet, built from page.js and page.css beside this file.
+// The page's script and style sheet: the bytes of page.js and page.css beside this file.
 extern const std::string_view pageScript;
 extern const std::string_view pageStyle;
 
