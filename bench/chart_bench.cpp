@@ -15,6 +15,7 @@
 #include "drawing/picture_layout.h"
 #include "drawing/svg_writer.h"
 #include "families/analysis.h"
+#include "families/readings.h"
 #include "families/csv.h"
 #include "families/table.h"
 #include "fixtures/results_fixture.h"
@@ -47,33 +48,32 @@ void readInto(families::HitSink& sink) {
 
 void table(benchmark::State& state) {
     for (auto _ : state) {
-        families::Survey survey({1, 1});
-        readInto(survey);
-        families::FamilyAnalysis analysis(survey, {});
-        readInto(analysis);
+        families::FamilyReadings readings({1, 1}, {});
+        readInto(readings.survey());
+        const families::FamilyAnalysis& analysis = readings.startAnalysis();
+        families::SecondReading second = readings.secondReading();
+        readInto(second);
         benchmark::DoNotOptimize(families::familyTable(analysis, families::Digits::shortest));
-        state.counters["hits"] = static_cast<double>(survey.summary().hitCount());
+        state.counters["hits"] = static_cast<double>(analysis.summary().hitCount());
     }
 }
 
 // The table and the charts; with `everything` also the page and the CSV.
 void charts(benchmark::State& state, bool everything) {
     for (auto _ : state) {
-        families::Survey survey({1, 1});
-        readInto(survey);
-        families::FamilyAnalysis analysis(survey, {});
+        families::FamilyReadings readings({1, 1}, {});
+        readInto(readings.survey());
+        const families::FamilyAnalysis& analysis = readings.startAnalysis();
         const drawing::ChartOptions options;
         const drawing::ChartFrame frame = drawing::chartFrame(analysis, options);
         drawing::ChartRegions regions(analysis, frame);
         page::HoverPoints points(analysis, frame, families::Digits::shortest);
         std::ostringstream svg, page, csvText;
         families::CsvWriter csv(csvText, analysis, families::Digits::shortest);
-        analysis.addSink(regions);
-        if (everything) {
-            analysis.addSink(points);
-            analysis.addSink(csv);
-        }
-        readInto(analysis);
+        families::SecondReading second = readings.secondReading(
+            everything ? std::vector<families::AnalysedHitSink*>{&regions, &points, &csv}
+                       : std::vector<families::AnalysedHitSink*>{&regions});
+        readInto(second);
         benchmark::DoNotOptimize(families::familyTable(analysis, families::Digits::shortest));
         const drawing::Drawing drawing = drawing::drawingOf(analysis, options, frame, regions);
         drawing::writeSvg(svg, drawing);

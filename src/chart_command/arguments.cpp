@@ -14,6 +14,7 @@ const std::string_view usageText =
     "  --svg OUT          the spur chart and the distance chart as SVG\n"
     "  --html OUT         the same charts as an interactive HTML page\n"
     "  --csv OUT          every hit as N,M,order,LO,IF,RF[,level],delta\n"
+    "  --json OUT         the table's families as JSON objects\n"
     "The families:\n"
     "  --wanted N,M       the wanted product N*LO + M*IF (default 1,1)\n"
     "  --max-order K      keep the families of order |N|+|M| at most K\n"
@@ -34,7 +35,8 @@ namespace {
 struct Words {
     std::string file;
     bool fileGiven = false;
-    std::vector<std::string> svg, html, csv, levels, wanted, maxOrder, below, guard, band, across;
+    std::array<std::vector<std::string>, std::tuple_size_v<OutputFiles>> outputs;
+    std::vector<std::string> levels, wanted, maxOrder, below, guard, band, across;
     bool fileDigits = false;
 };
 
@@ -42,15 +44,15 @@ void declare(CLI::App& app, Words& words) {
     app.set_help_flag();
     app.allow_extras();
     app.add_option("FILE", words.file);
-    const auto option = [&](const char* name, std::vector<std::string>& values, int count) {
+    const auto option = [&](std::string name, std::vector<std::string>& values, int count) {
         app.add_option(name, values)
             ->expected(count)
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->allow_extra_args(false);
     };
-    option("--svg", words.svg, 1);
-    option("--html", words.html, 1);
-    option("--csv", words.csv, 1);
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        option(std::string(writers[i].option), words.outputs[i], 1);
+    }
     option("--levels", words.levels, 1);
     option("--wanted", words.wanted, 1);
     option("--max-order", words.maxOrder, 1);
@@ -70,11 +72,9 @@ public:
         if (!w_.fileGiven) return UsageError{"no results file given"};
         if (w_.file.empty()) return UsageError{"the results file's name is empty"};
         a_.resultsFile = w_.file;
-        if (!fileName("--svg", w_.svg, a_.svgFile) || !fileName("--html", w_.html, a_.htmlFile) ||
-            !fileName("--csv", w_.csv, a_.csvFile) ||
-            !fileName("--levels", w_.levels, a_.levelsFile) || !wanted() || !maxOrder() ||
-            !number("--below", w_.below, a_.below) || !number("--guard", w_.guard, a_.guard) ||
-            !band() || !across() || !consistent()) {
+        if (!outputs() || !fileName("--levels", w_.levels, a_.levelsFile) || !wanted() ||
+            !maxOrder() || !number("--below", w_.below, a_.below) ||
+            !number("--guard", w_.guard, a_.guard) || !band() || !across() || !consistent()) {
             return error_;
         }
         a_.digits = w_.fileDigits ? families::Digits::file : families::Digits::shortest;
@@ -110,6 +110,13 @@ private:
         if (values.empty()) return true;
         value = families::numberOf(values[0]);
         if (!value) return fail(std::string(option) + " takes a number, not " + values[0]);
+        return true;
+    }
+
+    bool outputs() {
+        for (std::size_t i = 0; i < writers.size(); ++i) {
+            if (!fileName(writers[i].option, w_.outputs[i], a_.outputs[i])) return false;
+        }
         return true;
     }
 
@@ -164,8 +171,7 @@ private:
         if (a_.below && !a_.levelsFile) {
             return fail("--below compares the levels of a spur table: give --levels FILE too");
         }
-        const bool chart = a_.svgFile || a_.htmlFile;
-        if (!chart && (a_.band || a_.guard || !w_.across.empty())) {
+        if (!a_.drawsCharts() && (a_.band || a_.guard || !w_.across.empty())) {
             return fail("--band, --guard and --x shape the charts: give --svg or --html too");
         }
         return true;
@@ -200,6 +206,13 @@ Question questionOf(const std::vector<std::string_view>& words) {
 }
 
 }  // namespace
+
+bool Arguments::drawsCharts() const {
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        if (outputs[i] && writers[i].needs != Needs::families) return true;
+    }
+    return false;
+}
 
 std::variant<Arguments, UsageError> parseArguments(const std::vector<std::string_view>& words) {
     if (const Question question = questionOf(words); question != Question::none) {

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "chart_command/outputs.h"
 #include "drawing/picture_layout.h"
 #include "families/family_options.h"
 #include "families/number_style.h"
@@ -16,12 +17,13 @@
 namespace chart_command {
 
 struct Arguments {
+    // Whether an output needs the charts, which --band, --guard and --x shape.
+    bool drawsCharts() const;
+
     bool help = false;
     bool version = false;
     std::string resultsFile;
-    std::optional<std::string> svgFile;
-    std::optional<std::string> htmlFile;
-    std::optional<std::string> csvFile;
+    OutputFiles outputs;  // by the writers' rows
     std::optional<std::string> levelsFile;
     families::Product wanted;
     std::optional<double> maxOrder;

@@ -40,11 +40,11 @@ int FamilyAnalysis::familyOf(const Hit& hit) {
     return lastFamily_;
 }
 
-void FamilyAnalysis::take(const Hit& hit) {
+std::optional<AnalysedHit> FamilyAnalysis::take(const Hit& hit) {
     const int family = familyOf(hit);
     if (family < 0) {
         ++strayHits_;
-        return;
+        return std::nullopt;
     }
     ++secondHits_[family];
     std::optional<double> delta;
@@ -57,8 +57,7 @@ void FamilyAnalysis::take(const Hit& hit) {
             approach(family, hit, std::abs(*delta));
         }
     }
-    const AnalysedHit analysed{family, facts_[family].kept, hit, delta};
-    for (AnalysedHitSink* sink : sinks_) sink->take(analysed);
+    return AnalysedHit{family, facts_[family].kept, hit, delta};
 }
 
 // Strictly nearer only: the first of equal approaches in file order stays.

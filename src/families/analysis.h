@@ -2,7 +2,8 @@
 // from the mixer's spur table, whether the filters keep it, and how near it comes to the wanted
 // product and where. The second reading, after the survey, hands every hit on with its distance
 // to the wanted at the same LO and IF, to the table's nearest column and to whatever else is
-// built from the hits (the charts, the CSV). Hits can come from a file or straight from a sweep.
+// built from the hits (the charts, the CSV); readings.h runs both readings. Hits can come from a
+// file or straight from a sweep.
 #pragma once
 
 #include <cstdint>
@@ -56,16 +57,15 @@ public:
     virtual void take(const AnalysedHit& hit) = 0;
 };
 
-class FamilyAnalysis : public HitSink {
+class FamilyAnalysis {
 public:
     // The orders, levels and filters are settled at once; the nearest approaches as the second
     // reading goes.
     FamilyAnalysis(const Survey& survey, const AnalysisOptions& options);
 
-    // Each sink gets every hit of the second reading, in order, after the analysis has taken it;
-    // it must outlive the readings it takes part in.
-    void addSink(AnalysedHitSink& sink) { sinks_.push_back(&sink); }
-    void take(const Hit& hit) override;
+    // A hit of the second reading, with what the analysis knows of it; nothing for a hit of no
+    // family the survey met.
+    std::optional<AnalysedHit> take(const Hit& hit);
 
     // Whether the second reading met the same hits of the same families as the survey: false for
     // a file that changed between the readings.
@@ -94,7 +94,6 @@ private:
     std::uint64_t strayHits_ = 0;            // of no family the survey met
     int wantedFamily_ = -1;
     int lastFamily_ = -1;
-    std::vector<AnalysedHitSink*> sinks_;
 };
 
 }  // namespace families

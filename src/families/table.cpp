@@ -4,45 +4,62 @@ namespace families {
 
 namespace {
 
-void addCell(std::string& line, const std::string& cell) {
-    line += '\t';
-    line += cell;
+constexpr std::string_view columns[] = {"N",       "M",     "hits",    "LO from", "LO to",
+                                        "IF from", "IF to", "RF from", "RF to",   "order",
+                                        "nearest", "at LO", "at IF",   "level"};
+constexpr std::size_t levelColumns = std::size(columns);
+
+std::vector<std::string> familyRow(const Family& family, const FamilyFacts& facts, bool withLevel,
+                                   Digits digits) {
+    std::vector<std::string> row = {shownText(family.n, family.nText, digits),
+                                    shownText(family.m, family.mText, digits),
+                                    std::to_string(family.hits)};
+    for (const Extent* extent : {&family.lo, &family.intermediate, &family.rf}) {
+        row.push_back(shownText(extent->lowValue, extent->lowText, digits));
+        row.push_back(shownText(extent->highValue, extent->highText, digits));
+    }
+    row.push_back(derivedText(facts.order, digits));
+    if (const auto& nearest = facts.nearest) {
+        row.push_back(derivedText(nearest->distance, digits));
+        row.push_back(shownText(nearest->lo, nearest->loText, digits));
+        row.push_back(shownText(nearest->intermediate, nearest->ifText, digits));
+    } else {
+        row.resize(row.size() + 3);
+    }
+    if (withLevel) row.push_back(facts.level ? shortestDoubleText(*facts.level) : "");
+    return row;
 }
 
-std::string familyLine(const Family& family, const FamilyFacts& facts, bool withLevel,
-                       Digits digits) {
-    std::string line = shownText(family.n, family.nText, digits);
-    addCell(line, shownText(family.m, family.mText, digits));
-    addCell(line, std::to_string(family.hits));
-    for (const Extent* extent : {&family.lo, &family.intermediate, &family.rf}) {
-        addCell(line, shownText(extent->lowValue, extent->lowText, digits));
-        addCell(line, shownText(extent->highValue, extent->highText, digits));
+void addLine(std::string& table, const auto& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) table += '\t';
+        table += cells[i];
     }
-    addCell(line, derivedText(facts.order, digits));
-    if (const auto& nearest = facts.nearest) {
-        addCell(line, derivedText(nearest->distance, digits));
-        addCell(line, shownText(nearest->lo, nearest->loText, digits));
-        addCell(line, shownText(nearest->intermediate, nearest->ifText, digits));
-    } else {
-        line += "\t\t\t";
-    }
-    if (withLevel) addCell(line, facts.level ? shortestDoubleText(*facts.level) : "");
-    line += '\n';
-    return line;
+    table += '\n';
 }
 
 }  // namespace
 
-std::string familyTable(const FamilyAnalysis& analysis, Digits digits) {
+std::vector<std::string_view> familyColumns(const FamilyAnalysis& analysis) {
+    const std::size_t count = analysis.options().levels ? levelColumns : levelColumns - 1;
+    return {std::begin(columns), std::begin(columns) + count};
+}
+
+std::vector<std::vector<std::string>> familyCells(const FamilyAnalysis& analysis, Digits digits) {
     const bool withLevel = analysis.options().levels != nullptr;
-    std::string table =
-        "N\tM\thits\tLO from\tLO to\tIF from\tIF to\tRF from\tRF to\torder\tnearest\tat LO\tat IF";
-    table += withLevel ? "\tlevel\n" : "\n";
+    std::vector<std::vector<std::string>> rows;
     const std::vector<Family>& families = analysis.summary().families();
     for (std::size_t i = 0; i < families.size(); ++i) {
         const FamilyFacts& facts = analysis.facts()[i];
-        if (facts.kept) table += familyLine(families[i], facts, withLevel, digits);
+        if (facts.kept) rows.push_back(familyRow(families[i], facts, withLevel, digits));
     }
+    return rows;
+}
+
+std::string familyTable(const FamilyAnalysis& analysis, Digits digits) {
+    std::string table;
+    addLine(table, familyColumns(analysis));
+    for (const std::vector<std::string>& row : familyCells(analysis, digits)) addLine(table, row);
     return table;
 }
 

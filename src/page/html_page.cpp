@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drawing/svg_writer.h"
+#include "families/json_text.h"
 #include "families/number_style.h"
 
 namespace page {
@@ -11,19 +12,7 @@ namespace {
 
 using G = drawing::PictureGeometry;
 
-// A JSON string of a text that holds no control character.
-std::string jsonText(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c == '/') {
-            out += "\\/";  // so that no "</script>" can end the data early
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
+using families::jsonText;
 
 std::string jsonNumber(double value) { return families::shortestDoubleText(value); }
 

@@ -20,6 +20,12 @@ std::string explainedReport(const FatalError& failure, std::string_view explanat
     return reportText(failure).append("- ").append(explanation);
 }
 
+std::string failureMessage(const FatalError& failure, std::string_view subject) {
+    std::string message(subject);
+    if (!message.empty()) message += ": ";
+    return message + explainedReport(failure, core::errorExplanation(failure.errorNumber));
+}
+
 std::string explanationOf(const FatalError& failure, const ResultsFile& results) {
     std::string text(core::errorExplanation(failure.errorNumber));
     if (const std::string_view target = results.failedTarget(); !target.empty()) {

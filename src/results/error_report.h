@@ -19,6 +19,10 @@ std::string reportText(const core::FatalError& failure);
 // "Error 61  at pgm-ctr: 232 - disk full".
 std::string explainedReport(const core::FatalError& failure, std::string_view explanation);
 
+// The report with what its error number means, after what it concerns where there is one, as
+// the command programs tell a failure: "out.txt: Error 61  at pgm-ctr: 250 - disk full".
+std::string failureMessage(const core::FatalError& failure, std::string_view subject = {});
+
 // What the user needs to act on the report, once the terminal is back: what the error number
 // means, and the results file's target when one of its requests failed ("path not found:
 // "nodir/x.txt"", "device I/O error: LPT2: (/dev/lp1)").

@@ -60,11 +60,11 @@ std::string valueLine(const ScanRequest& request, const ScanPoint& point, HitRea
     }
     families::AnalysisOptions options;
     options.maxOrder = request.orders;
-    SearchFamilies families(request.wanted, options);
-    if (const auto failure = readings.read(plan, families)) {
+    families::FamilyReadings found(request.wanted, options);
+    if (const auto failure = readings.read(plan, found)) {
         return scanNoteLine(point.valueText, request.orders, failureMessage(*failure));
     }
-    return scanLine(point.valueText, families.analysis(), request.orders);
+    return scanLine(point.valueText, found.analysis(), request.orders);
 }
 
 }  // namespace

@@ -14,17 +14,17 @@ Ending runTable(const TableRequest& request, const SearchOutput& output, SearchM
         const sweep::SweepPlan plan(request.parameters);
         families::AnalysisOptions options;
         options.maxOrder = request.maxOrder;
-        SearchFamilies families(request.wanted, options);
+        families::FamilyReadings found(request.wanted, options);
         Ending ending;
         if (const auto& reason = plan.endlessReason()) {
-            families.startAnalysis();  // of no hits, as of the file's head lines alone
+            found.startAnalysis();  // of no hits, as of the file's head lines alone
             ending = {refusalStatus, {*reason}};
         } else if (const auto failure =
-                       HitReadings(run, machine, usableCpus).read(plan, families)) {
+                       HitReadings(run, machine, usableCpus).read(plan, found)) {
             ending = {failureStatus, {messageOf(*failure, output)}};
         }
         run.lines.writeLines(
-            families::familyTable(families.analysis(), families::Digits::shortest));
+            families::familyTable(found.analysis(), families::Digits::shortest));
         run.lines.close(core::Site::resultsClose);
         return ending;
     });

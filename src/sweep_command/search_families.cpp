@@ -52,14 +52,15 @@ private:
 }  // namespace
 
 std::optional<core::FatalError> HitReadings::read(const sweep::SweepPlan& plan,
-                                                  SearchFamilies& families) {
-    const std::optional<core::FatalError> ending = sweepInto(plan, families.survey(), true);
-    families::FamilyAnalysis& analysis = families.startAnalysis();
+                                                  families::FamilyReadings& readings) {
+    const std::optional<core::FatalError> ending = sweepInto(plan, readings.survey(), true);
+    readings.startAnalysis();
+    families::SecondReading second = readings.secondReading();
     sweptTwice_ = !keptAll_;
     if (sweptTwice_) {
-        (void)sweepInto(plan, analysis, false);  // the same hits, and the same ending
+        (void)sweepInto(plan, second, false);  // the same hits, and the same ending
     } else {
-        for (const sweep::SweepState& hit : kept_) analysis.take(chartHit(hit));
+        for (const sweep::SweepState& hit : kept_) second.take(chartHit(hit));
     }
     return ending;
 }

@@ -101,7 +101,7 @@ TEST(FamilyAnalysis, KeepsTheFamiliesTheFiltersAllowAndAlwaysTheWanted) {
         const Analysed analysed(handFile, {1, 1}, options);
         std::string kept;
         for (std::size_t i = 0; i < analysed.analysis->facts().size(); ++i) {
-            const Family& family = analysed.survey.summary().families()[i];
+            const Family& family = analysed.analysis->summary().families()[i];
             if (analysed.analysis->facts()[i].kept) kept += family.nText + "," + family.mText + " ";
         }
         return kept;
@@ -129,7 +129,7 @@ TEST(FamilyAnalysis, RanksTheKeptSpursByLevelWhenGivenThenByOrderThenByFileOrder
         const Analysed analysed(handFile, {1, 1}, options);
         std::string ranked;
         for (const int i : analysed.analysis->keptByStrength()) {
-            const Family& family = analysed.survey.summary().families()[i];
+            const Family& family = analysed.analysis->summary().families()[i];
             ranked += family.nText + "," + family.mText + " ";
             EXPECT_FALSE(analysed.analysis->facts()[i].wanted);
         }
@@ -178,11 +178,13 @@ TEST(FamilyAnalysis, ASecondReadingOfOtherHitsDoesNotMatchTheSurvey) {
          {std::string(testing::resultsHead), handFile + hitLine("1", "0", "120", "1000", "1000"),
           handFile + hitLine("5", "5", "100", "1000", "5500")}) {
         FamilyAnalysis analysis(survey, {});
-        testing::readInto(other, analysis);
+        SecondReading second(analysis, {});
+        testing::readInto(other, second);
         EXPECT_FALSE(analysis.matchesSurvey()) << other.size();
     }
     FamilyAnalysis same(survey, {});
-    testing::readInto(handFile, same);
+    SecondReading second(same, {});
+    testing::readInto(handFile, second);
     EXPECT_TRUE(same.matchesSurvey());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace chart_command {
@@ -32,9 +33,7 @@ TEST(Arguments, TakesTheFileAndEveryOptionInAnyOrder) {
         << std::get<families::UsageError>(parsed).message;
     const Arguments& a = std::get<Arguments>(parsed);
     EXPECT_EQ(a.resultsFile, "res.txt");
-    EXPECT_EQ(a.svgFile, "out.svg");
-    EXPECT_EQ(a.htmlFile, "page.html");
-    EXPECT_EQ(a.csvFile, "hits.csv");
+    EXPECT_EQ(a.outputs, (OutputFiles{"out.svg", "page.html", "hits.csv", std::nullopt}));
     EXPECT_EQ(a.levelsFile, "mixer.txt");
     EXPECT_EQ(a.wanted.n, 2);
     EXPECT_EQ(a.wanted.m, -1);
@@ -49,7 +48,8 @@ TEST(Arguments, TakesTheFileAndEveryOptionInAnyOrder) {
 
     const auto plain = std::get<Arguments>(parse({"--", "-odd name"}));
     EXPECT_EQ(plain.resultsFile, "-odd name");
-    EXPECT_FALSE(plain.svgFile || plain.htmlFile || plain.csvFile || plain.levelsFile);
+    EXPECT_EQ(plain.outputs, OutputFiles{});
+    EXPECT_FALSE(plain.levelsFile);
     EXPECT_EQ(plain.wanted.n, 1);
     EXPECT_EQ(plain.wanted.m, 1);
     EXPECT_EQ(plain.across, drawing::Across::automatic);
@@ -58,6 +58,35 @@ TEST(Arguments, TakesTheFileAndEveryOptionInAnyOrder) {
               -1000);
     EXPECT_EQ(std::get<Arguments>(parse({"r", "--svg", "o", "--x", "lo"})).across,
               drawing::Across::lo);
+}
+
+// Every output of the writers' table: its option names its file alone, the usage names it, it
+// is refused twice or with an empty name, and the charts' options need an output that draws.
+TEST(Arguments, EveryOutputOfTheWritersTableIsAnOptionOfItsOwn) {
+    ASSERT_EQ(writers.size(), 4u);
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+        const std::string option(writers[i].option);
+        const auto parsed = parse({"r", writers[i].option, "out"});
+        ASSERT_TRUE(std::holds_alternative<Arguments>(parsed)) << option;
+        OutputFiles expected;
+        expected[i] = "out";
+        EXPECT_EQ(std::get<Arguments>(parsed).outputs, expected) << option;
+        EXPECT_NE(usageText.find("  " + option + " OUT "), std::string_view::npos) << option;
+        EXPECT_EQ(std::get<families::UsageError>(
+                      parse({"r", writers[i].option, "a", writers[i].option, "b"}))
+                      .message,
+                  option + " given twice");
+        EXPECT_EQ(std::get<families::UsageError>(parse({"r", writers[i].option, ""})).message,
+                  option + ": the file's name is empty");
+        const auto banded = parse({"r", writers[i].option, "out", "--band", "1", "2"});
+        EXPECT_EQ(std::holds_alternative<Arguments>(banded), writers[i].needs != Needs::families)
+            << option;
+    }
+    for (const std::string_view option : {"--svg", "--html", "--csv", "--json"}) {
+        EXPECT_TRUE(std::any_of(writers.begin(), writers.end(), [&](const Writer& writer) {
+            return writer.option == option;
+        })) << option;
+    }
 }
 
 TEST(Arguments, HelpAndVersionAnswerWhateverElseStandsOnTheLine) {

@@ -209,12 +209,12 @@ TEST(HitReadings, FindTheFamiliesOfTheFileWhetherKeptOrSweptAgain) {
             HitReadings readings(output, machine, 2, kept);
             families::AnalysisOptions options;
             options.maxOrder = plan.maxOrder;
-            SearchFamilies families(plan.wanted, options);
-            const auto failure = readings.read(sweep::SweepPlan(plan.parameters), families);
+            families::FamilyReadings found(plan.wanted, options);
+            const auto failure = readings.read(sweep::SweepPlan(plan.parameters), found);
             EXPECT_EQ(readings.sweptTwice(), kept < plan.hits);
-            EXPECT_EQ(families.analysis().summary().hitCount(), plan.hits);
-            EXPECT_TRUE(families.analysis().matchesSurvey());
-            EXPECT_EQ(families::familyTable(families.analysis(), families::Digits::shortest),
+            EXPECT_EQ(found.analysis().summary().hitCount(), plan.hits);
+            EXPECT_TRUE(found.analysis().matchesSurvey());
+            EXPECT_EQ(families::familyTable(found.analysis(), families::Digits::shortest),
                       tableOf(fixtures::resultsFile(plan.parameters), plan.wanted, plan.maxOrder));
             EXPECT_EQ(failure.has_value(), plan.parameters.rfLower == overflowing.rfLower);
         }

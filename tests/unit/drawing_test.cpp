@@ -28,13 +28,13 @@ Pictured pictureOf(const std::string& hitLines, const ChartOptions& options = {}
     const std::string file = families::testing::resultsHead + hitLines;
     Pictured pictured;
     // The frame and the regions take part in the second reading, so the survey comes first.
-    families::Survey survey(wanted);
-    families::testing::readInto(file, survey);
-    families::FamilyAnalysis analysis(survey, analysisOptions);
+    families::FamilyReadings readings(wanted, analysisOptions);
+    families::testing::readInto(file, readings.survey());
+    const families::FamilyAnalysis& analysis = readings.startAnalysis();
     const ChartFrame frame = chartFrame(analysis, options);
     ChartRegions regions(analysis, frame);
-    analysis.addSink(regions);
-    families::testing::readInto(file, analysis);
+    families::SecondReading second = readings.secondReading({&regions});
+    families::testing::readInto(file, second);
     pictured.drawing = drawingOf(analysis, options, frame, regions);
     std::ostringstream out;
     writeSvg(out, pictured.drawing);

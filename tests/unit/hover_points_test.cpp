@@ -17,8 +17,10 @@ namespace {
 using families::testing::hitLine;
 
 struct Hovered {
-    families::Survey survey{{1, 1}};
-    std::unique_ptr<families::FamilyAnalysis> analysis;
+    explicit Hovered(const families::AnalysisOptions& options) : readings({1, 1}, options) {}
+
+    families::FamilyReadings readings;
+    const families::FamilyAnalysis* analysis = nullptr;
     drawing::ChartFrame frame;
     std::unique_ptr<HoverPoints> points;
 };
@@ -28,14 +30,14 @@ std::unique_ptr<Hovered> hovered(const std::string& hitLines,
                                  const drawing::ChartOptions& options = {},
                                  const families::AnalysisOptions& analysisOptions = {}) {
     const std::string file = families::testing::resultsHead + hitLines;
-    auto made = std::make_unique<Hovered>();
-    families::testing::readInto(file, made->survey);
-    made->analysis = std::make_unique<families::FamilyAnalysis>(made->survey, analysisOptions);
+    auto made = std::make_unique<Hovered>(analysisOptions);
+    families::testing::readInto(file, made->readings.survey());
+    made->analysis = &made->readings.startAnalysis();
     made->frame = drawing::chartFrame(*made->analysis, options);
     made->points =
         std::make_unique<HoverPoints>(*made->analysis, made->frame, families::Digits::shortest);
-    made->analysis->addSink(*made->points);
-    families::testing::readInto(file, *made->analysis);
+    families::SecondReading second = made->readings.secondReading({made->points.get()});
+    families::testing::readInto(file, second);
     return made;
 }
 

@@ -1,6 +1,6 @@
 // The results file's lines gathered whole and handed over a run of whole lines at a time, on a
 // channel that records its requests and on a real device that is full.
-#include "sweep_command/line_output.h"
+#include "results/line_output.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "results/results_text.h"
 #include "sweep/sweep_records.h"
 
-namespace sweep_command {
+namespace results {
 namespace {
 
 using core::ErrorNumber;
@@ -182,4 +182,4 @@ TEST(WholeLineOutput, AFullDeviceIsErrorSixtyOne) {
 }
 
 }  // namespace
-}  // namespace sweep_command
+}  // namespace results

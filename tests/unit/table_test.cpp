@@ -78,18 +78,15 @@ TEST(CsvWriter, WritesEveryHitOfTheKeptFamiliesWithItsOrderLevelAndDistance) {
     {
         Survey survey({1, 1});
         testing::readInto(nearFile, survey);
-        FamilyAnalysis analysis(survey, {});
-        CsvWriter csv(plain, analysis, Digits::shortest);
-        analysis.addSink(csv);
-        testing::readInto(nearFile, analysis);
-        FamilyAnalysis withLevels(survey, {{}, &levels, {}});
-        CsvWriter levelledCsv(levelled, withLevels, Digits::file);
-        withLevels.addSink(levelledCsv);
-        testing::readInto(nearFile, withLevels);
-        FamilyAnalysis lowOrders(survey, {1, nullptr, {}});
-        CsvWriter filteredCsv(filtered, lowOrders, Digits::shortest);
-        lowOrders.addSink(filteredCsv);
-        testing::readInto(nearFile, lowOrders);
+        const auto csvOf = [&](std::ostream& out, const AnalysisOptions& options, Digits digits) {
+            FamilyAnalysis analysis(survey, options);
+            CsvWriter csv(out, analysis, digits);
+            SecondReading second(analysis, {&csv});
+            testing::readInto(nearFile, second);
+        };
+        csvOf(plain, {}, Digits::shortest);
+        csvOf(levelled, {{}, &levels, {}}, Digits::file);
+        csvOf(filtered, {1, nullptr, {}}, Digits::shortest);
     }
     EXPECT_EQ(plain.str(),
               "N,M,order,LO,IF,RF,delta\n"

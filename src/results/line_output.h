@@ -11,13 +11,13 @@
 #include "core/request_sites.h"
 #include "results/seam/results_media.h"
 
-namespace sweep_command {
+namespace results {
 
 class WholeLineOutput {
 public:
     // Each hand-over to `channel` (which outlives this) is at most `mostBytes`, or one line
     // where a line is longer. `beforeHandOver`, when set, runs before each.
-    WholeLineOutput(results::MediaChannel& channel, std::size_t mostBytes,
+    WholeLineOutput(MediaChannel& channel, std::size_t mostBytes,
                     std::function<void()> beforeHandOver = {});
     // Left unclosed, as a termination on its way to the entry point leaves it: the whole lines
     // gathered go out, then the channel is closed, without a word.
@@ -48,7 +48,7 @@ public:
 private:
     void gather(std::string_view line);
 
-    results::MediaChannel& channel_;
+    MediaChannel& channel_;
     std::size_t mostBytes_;
     std::function<void()> beforeHandOver_;
     std::string line_;
@@ -57,4 +57,4 @@ private:
     bool closed_ = false;
 };
 
-}  // namespace sweep_command
+}  // namespace results

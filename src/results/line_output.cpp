@@ -1,4 +1,4 @@
-#include "sweep_command/line_output.h"
+#include "results/line_output.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,20 +7,20 @@
 #include "core/results_format.h"
 #include "results/system_error_numbers.h"
 
-namespace sweep_command {
+namespace results {
 
 namespace {
 
 // A program that leaves job control to the shell is never interrupted; were it, the bytes not
 // taken would be lost, so that too ends the run.
-[[noreturn]] void failWith(const results::MediaOutcome& outcome, core::Site site) {
-    core::fail(results::errorNumberOf(outcome).value_or(core::ErrorNumber::unexpectedSystemError),
+[[noreturn]] void failWith(const MediaOutcome& outcome, core::Site site) {
+    core::fail(errorNumberOf(outcome).value_or(core::ErrorNumber::unexpectedSystemError),
                site);
 }
 
 }  // namespace
 
-WholeLineOutput::WholeLineOutput(results::MediaChannel& channel, std::size_t mostBytes,
+WholeLineOutput::WholeLineOutput(MediaChannel& channel, std::size_t mostBytes,
                                  std::function<void()> beforeHandOver)
     : channel_(channel), mostBytes_(mostBytes), beforeHandOver_(std::move(beforeHandOver)) {
     gathered_.reserve(mostBytes);
@@ -61,7 +61,7 @@ void WholeLineOutput::handOver() {
     if (beforeHandOver_) beforeHandOver_();
     // Set until the channel answers: a termination thrown from inside the write leaves it set.
     cutShort_ = true;
-    const results::MediaOutcome outcome = channel_.write(gathered_);
+    const MediaOutcome outcome = channel_.write(gathered_);
     if (!outcome.ok()) failWith(outcome, core::Site::wholeLinesWrite);
     cutShort_ = false;
     gathered_.clear();
@@ -71,7 +71,7 @@ void WholeLineOutput::close(core::Site site) {
     handOver();
     if (closed_) return;
     closed_ = true;
-    const results::MediaOutcome outcome = channel_.close();
+    const MediaOutcome outcome = channel_.close();
     if (!outcome.ok()) failWith(outcome, site);
 }
 
@@ -81,4 +81,4 @@ void WholeLineOutput::closeQuietly() noexcept {
     (void)channel_.close();
 }
 
-}  // namespace sweep_command
+}  // namespace results
