@@ -15,8 +15,8 @@
 #include "drawing/picture_layout.h"
 #include "drawing/svg_writer.h"
 #include "families/analysis.h"
-#include "families/readings.h"
 #include "families/csv.h"
+#include "families/readings.h"
 #include "families/table.h"
 #include "fixtures/results_fixture.h"
 #include "page/hover_points.h"
@@ -65,8 +65,8 @@ void charts(benchmark::State& state, bool everything) {
         readInto(readings.survey());
         const families::FamilyAnalysis& analysis = readings.startAnalysis();
         const drawing::ChartOptions options;
-        const drawing::ChartFrame frame = drawing::chartFrame(analysis, options);
-        drawing::ChartRegions regions(analysis, frame);
+        const drawing::PictureLayout frame = drawing::pictureLayout(analysis, options);
+        drawing::HitSpans regions(analysis, frame);
         page::HoverPoints points(analysis, frame, families::Digits::shortest);
         std::ostringstream svg, page, csvText;
         families::CsvWriter csv(csvText, analysis, families::Digits::shortest);

@@ -38,14 +38,14 @@ std::string systemError() { return std::strerror(errno); }
 // The layout of the charts and what the second reading gathers for them.
 struct Charts {
     drawing::ChartOptions options;
-    drawing::ChartFrame frame;
-    drawing::ChartRegions regions;
+    drawing::PictureLayout frame;
+    drawing::HitSpans regions;
     std::optional<page::HoverPoints> points;
 
     Charts(const families::FamilyAnalysis& analysis, const drawing::ChartOptions& chartOptions,
            bool withPage)
         : options(chartOptions),
-          frame(drawing::chartFrame(analysis, options)),
+          frame(drawing::pictureLayout(analysis, options)),
           regions(analysis, frame) {
         if (withPage) points.emplace(analysis, frame, options.digits);
     }

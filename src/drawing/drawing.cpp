@@ -148,7 +148,7 @@ std::vector<Obstacle> obstaclesOf(const std::vector<FamilyDrawing>& drawings,
 }
 
 // Labels go in the order of importance: the wanted, then the strongest spur first.
-void placeAllLabels(Drawing& drawing, const ChartRegions& regions, bool distanceShown) {
+void placeAllLabels(Drawing& drawing, const HitSpans& regions, bool distanceShown) {
     // Drawing i is request n - 1 - i.
     const std::size_t n = drawing.families.size();
     std::vector<std::size_t> owners(n);
@@ -231,7 +231,7 @@ void arrangeLegend(Drawing& drawing, std::vector<LegendEntry> entries) {
 }
 
 void setDistanceAxis(Drawing& drawing, const families::FamilyAnalysis& analysis,
-                     const ChartFrame& frame, const ChartRegions& regions,
+                     const PictureLayout& frame, const HitSpans& regions,
                      const ChartOptions& options) {
     const std::string wanted = wantedLabel(analysis);
     drawing.distanceHeading = "Distance to the wanted " + wanted + " at the same LO and IF";
@@ -257,7 +257,7 @@ std::string familyKey(const families::Family& family) {
 }
 
 Drawing drawingOf(const families::FamilyAnalysis& analysis, const ChartOptions& options,
-                  const ChartFrame& frame, const ChartRegions& regions) {
+                  const PictureLayout& frame, const HitSpans& regions) {
     Drawing drawing;
     drawing.title = titleOf(analysis, options);
     drawing.hasHits = frame.hasHits;

@@ -63,7 +63,7 @@ struct Drawing {
 };
 
 Drawing drawingOf(const families::FamilyAnalysis& analysis, const ChartOptions& options,
-                  const ChartFrame& frame, const ChartRegions& regions);
+                  const PictureLayout& frame, const HitSpans& regions);
 
 // "1,2": the family's key in data-family, from its harmonics in shortest digits.
 std::string familyKey(const families::Family& family);

@@ -4,7 +4,7 @@
 
 namespace drawing {
 
-ChartRegions::ChartRegions(const families::FamilyAnalysis& analysis, const ChartFrame& frame)
+HitSpans::HitSpans(const families::FamilyAnalysis& analysis, const PictureLayout& frame)
     : analysis_(analysis),
       frame_(frame),
       spur_(analysis.summary().families().size()),
@@ -12,13 +12,13 @@ ChartRegions::ChartRegions(const families::FamilyAnalysis& analysis, const Chart
       spurGrid_(frame.spur.frame.width),
       distanceGrid_(frame.distance.frame.width) {}
 
-void ChartRegions::add(std::unique_ptr<ColumnSpans>& spans, int columns, int column, double x,
-                       double y) {
+void HitSpans::add(std::unique_ptr<ColumnSpans>& spans, int columns, int column, double x,
+                   double y) {
     if (!spans) spans = std::make_unique<ColumnSpans>(columns);
     spans->add(column, x, y);
 }
 
-void ChartRegions::take(const families::AnalysedHit& analysed) {
+void HitSpans::take(const families::AnalysedHit& analysed) {
     if (!frame_.hasHits) return;  // every family filtered out: nothing is drawn
     const families::Hit& hit = analysed.hit;
     const double x = frame_.acrossOf(hit), rf = hit.rfFrequency.value;

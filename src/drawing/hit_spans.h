@@ -13,9 +13,9 @@
 
 namespace drawing {
 
-class ChartRegions : public families::AnalysedHitSink {
+class HitSpans : public families::AnalysedHitSink {
 public:
-    ChartRegions(const families::FamilyAnalysis& analysis, const ChartFrame& frame);
+    HitSpans(const families::FamilyAnalysis& analysis, const PictureLayout& frame);
     void take(const families::AnalysedHit& hit) override;
 
     // A family's spans; null for a family without hits on that chart.
@@ -33,7 +33,7 @@ private:
                     double y);
 
     const families::FamilyAnalysis& analysis_;
-    const ChartFrame& frame_;
+    const PictureLayout& frame_;
     std::vector<std::unique_ptr<ColumnSpans>> spur_;
     std::vector<std::unique_ptr<ColumnSpans>> distance_;
     std::vector<bool> spurGrid_;

@@ -34,8 +34,8 @@ PictureGeometry geometryFor(std::size_t familyCount) {
     return geometry;
 }
 
-ChartFrame chartFrame(const families::FamilyAnalysis& analysis, const ChartOptions& options) {
-    ChartFrame frame;
+PictureLayout pictureLayout(const families::FamilyAnalysis& analysis, const ChartOptions& options) {
+    PictureLayout frame;
     const PictureGeometry& g = frame.geometry = geometryFor(analysis.keptCount());
     frame.across = resolved(options.across, analysis.survey());
     frame.spur.frame = {g.plotLeft, g.spurTop, g.plotWidth, g.spurHeight};

@@ -1,4 +1,4 @@
-// The picture's frame, settled after the survey and before the second reading: which variable
+// The picture's layout, settled after the survey and before the second reading: which variable
 // runs across the spur chart, where the spur chart and the distance chart stand, and their axes
 // (all but the distance chart's vertical one, which the distances themselves settle).
 #pragma once
@@ -92,7 +92,7 @@ struct PictureGeometry {
 
 PictureGeometry geometryFor(std::size_t familyCount);
 
-struct ChartFrame {
+struct PictureLayout {
     PictureGeometry geometry;
     bool hasHits = false;
     Across across = Across::lo;  // never automatic
@@ -106,6 +106,6 @@ struct ChartFrame {
     }
 };
 
-ChartFrame chartFrame(const families::FamilyAnalysis& analysis, const ChartOptions& options);
+PictureLayout pictureLayout(const families::FamilyAnalysis& analysis, const ChartOptions& options);
 
 }  // namespace drawing

@@ -28,7 +28,7 @@ struct Approach {
     double lo = 0;
     double intermediate = 0;
     std::string loText;  // the file's texts of that LO and IF
-    std::string ifText;
+    std::string intermediateText;
 };
 
 struct FamilyFacts {

@@ -22,7 +22,7 @@ std::vector<std::string> familyRow(const Family& family, const FamilyFacts& fact
     if (const auto& nearest = facts.nearest) {
         row.push_back(derivedText(nearest->distance, digits));
         row.push_back(shownText(nearest->lo, nearest->loText, digits));
-        row.push_back(shownText(nearest->intermediate, nearest->ifText, digits));
+        row.push_back(shownText(nearest->intermediate, nearest->intermediateText, digits));
     } else {
         row.resize(row.size() + 3);
     }

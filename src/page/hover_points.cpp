@@ -26,8 +26,8 @@ int exponentFor(double span, int rows) {
 
 }  // namespace
 
-HoverPoints::HoverPoints(const families::FamilyAnalysis& analysis, const drawing::ChartFrame& frame,
-                         families::Digits digits)
+HoverPoints::HoverPoints(const families::FamilyAnalysis& analysis,
+                         const drawing::PictureLayout& frame, families::Digits digits)
     : frame_(frame),
       digits_(digits),
       wantedFamily_(analysis.wantedFamily()),

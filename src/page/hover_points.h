@@ -19,7 +19,7 @@ namespace page {
 
 class HoverPoints : public families::AnalysedHitSink {
 public:
-    HoverPoints(const families::FamilyAnalysis& analysis, const drawing::ChartFrame& frame,
+    HoverPoints(const families::FamilyAnalysis& analysis, const drawing::PictureLayout& frame,
                 families::Digits digits);
     void take(const families::AnalysedHit& hit) override;
 
@@ -41,7 +41,7 @@ private:
     std::uint64_t distanceCell(const DistancePoint& point) const;
     void widenRows(double delta);
 
-    const drawing::ChartFrame& frame_;
+    const drawing::PictureLayout& frame_;
     families::Digits digits_;
     int wantedFamily_;
     std::vector<std::unordered_set<std::uint32_t>> spurCells_;

@@ -31,8 +31,8 @@ Pictured pictureOf(const std::string& hitLines, const ChartOptions& options = {}
     families::FamilyReadings readings(wanted, analysisOptions);
     families::testing::readInto(file, readings.survey());
     const families::FamilyAnalysis& analysis = readings.startAnalysis();
-    const ChartFrame frame = chartFrame(analysis, options);
-    ChartRegions regions(analysis, frame);
+    const PictureLayout frame = pictureLayout(analysis, options);
+    HitSpans regions(analysis, frame);
     families::SecondReading second = readings.secondReading({&regions});
     families::testing::readInto(file, second);
     pictured.drawing = drawingOf(analysis, options, frame, regions);

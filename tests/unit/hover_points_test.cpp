@@ -21,7 +21,7 @@ struct Hovered {
 
     families::FamilyReadings readings;
     const families::FamilyAnalysis* analysis = nullptr;
-    drawing::ChartFrame frame;
+    drawing::PictureLayout frame;
     std::unique_ptr<HoverPoints> points;
 };
 
@@ -33,7 +33,7 @@ std::unique_ptr<Hovered> hovered(const std::string& hitLines,
     auto made = std::make_unique<Hovered>(analysisOptions);
     families::testing::readInto(file, made->readings.survey());
     made->analysis = &made->readings.startAnalysis();
-    made->frame = drawing::chartFrame(*made->analysis, options);
+    made->frame = drawing::pictureLayout(*made->analysis, options);
     made->points =
         std::make_unique<HoverPoints>(*made->analysis, made->frame, families::Digits::shortest);
     families::SecondReading second = made->readings.secondReading({made->points.get()});
