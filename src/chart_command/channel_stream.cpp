@@ -60,7 +60,7 @@ void ChannelStream::close() {
         guarded([&] { lines_.writeLines(unended_); });
         unended_.clear();
     }
-    guarded([&] { lines_.close(core::Site::resultsClose); });
+    if (!guarded([&] { lines_.close(core::Site::resultsClose); })) lines_.closeQuietly();
     check();
 }
 

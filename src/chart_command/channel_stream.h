@@ -29,7 +29,7 @@ public:
     // Throws what stopped the stream, if anything did: a failure of the output as a Refusal
     // naming it, a termination as it came.
     void check();
-    // Hands over the rest, closes the channel and checks.
+    // Hands over the rest, closes the channel (without a word after a failure) and checks.
     void close();
 
 private:

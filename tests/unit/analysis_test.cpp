@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "families/number_style.h"
+#include "families/readings.h"
 #include "unit/chart_testing.h"
 
 namespace families {
@@ -186,6 +187,31 @@ TEST(FamilyAnalysis, ASecondReadingOfOtherHitsDoesNotMatchTheSurvey) {
     SecondReading second(same, {});
     testing::readInto(handFile, second);
     EXPECT_TRUE(same.matchesSurvey());
+}
+
+// The readings hand each second reading's hits to its own sinks, in order, and to no sink of an
+// earlier one: none is kept once its reading is gone. A hit of no family the survey met reaches
+// no sink.
+TEST(FamilyReadings, ASecondReadingsSinksTakeItsHitsAndNoOthers) {
+    FamilyReadings readings({1, 1}, {});
+    testing::readInto(handFile, readings.survey());
+    const FamilyAnalysis& analysis = readings.startAnalysis();
+    DistanceRecorder first, second, both;
+    {
+        SecondReading reading = readings.secondReading({&first, &both});
+        testing::readInto(handFile, reading);
+    }
+    EXPECT_TRUE(analysis.matchesSurvey());
+    {
+        SecondReading reading = readings.secondReading({&second, &both});
+        testing::readInto(handFile + hitLine("5", "5", "100", "1000", "5500"), reading);
+    }
+    const std::size_t hits = analysis.summary().hitCount();
+    EXPECT_EQ(first.families.size(), hits);
+    EXPECT_EQ(second.families.size(), hits) << "the stray hit reaches no sink";
+    EXPECT_EQ(both.families.size(), 2 * hits);
+    EXPECT_EQ(first.families, second.families);
+    EXPECT_FALSE(analysis.matchesSurvey()) << "a second pass and a stray hit";
 }
 
 }  // namespace
