@@ -14,8 +14,7 @@ namespace {
 // A program that leaves job control to the shell is never interrupted; were it, the bytes not
 // taken would be lost, so that too ends the run.
 [[noreturn]] void failWith(const MediaOutcome& outcome, core::Site site) {
-    core::fail(errorNumberOf(outcome).value_or(core::ErrorNumber::unexpectedSystemError),
-               site);
+    core::fail(errorNumberOf(outcome).value_or(core::ErrorNumber::unexpectedSystemError), site);
 }
 
 }  // namespace

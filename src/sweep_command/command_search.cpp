@@ -69,5 +69,4 @@ Ending runReply(std::string_view text, const SearchOutput& output) {
     });
 }
 
-
 }  // namespace sweep_command

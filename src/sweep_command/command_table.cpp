@@ -19,12 +19,10 @@ Ending runTable(const TableRequest& request, const SearchOutput& output, SearchM
         if (const auto& reason = plan.endlessReason()) {
             found.startAnalysis();  // of no hits, as of the file's head lines alone
             ending = {refusalStatus, {*reason}};
-        } else if (const auto failure =
-                       HitReadings(run, machine, usableCpus).read(plan, found)) {
+        } else if (const auto failure = HitReadings(run, machine, usableCpus).read(plan, found)) {
             ending = {failureStatus, {messageOf(*failure, output)}};
         }
-        run.lines.writeLines(
-            families::familyTable(found.analysis(), families::Digits::shortest));
+        run.lines.writeLines(families::familyTable(found.analysis(), families::Digits::shortest));
         run.lines.close(core::Site::resultsClose);
         return ending;
     });

@@ -26,8 +26,9 @@ public:
                 std::size_t hitsKeptAtMost = hitsKeptUnlessTold)
         : output_(output), machine_(machine), usableCpus_(usableCpus), mostKept_(hitsKeptAtMost) {}
 
-    // Both readings of the search of `plan`, which ends, into `readings`. A failure that ends the sweep (an overflow) ends both readings at the same hit
-    // and is returned; a termination asked for passes on.
+    // Both readings of the search of `plan`, which ends, into `readings`. A failure that ends the
+    // sweep (an overflow) ends both readings at the same hit and is returned; a termination asked
+    // for passes on.
     std::optional<core::FatalError> read(const sweep::SweepPlan& plan,
                                          families::FamilyReadings& readings);
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/fatal_error.h"
+#include "results/line_output.h"
 #include "sweep/hit_recorder.h"
 #include "sweep/sweep_plan.h"
 #include "sweep_command/command_search.h"
-#include "results/line_output.h"
 #include "sweep_command/progress.h"
 
 namespace sweep_command {

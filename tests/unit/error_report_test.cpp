@@ -19,7 +19,6 @@ using core::ErrorNumber;
 using core::FatalError;
 using core::Site;
 
-
 TEST(ReportText, Layout) {
     const struct {
         FatalError failure;
