@@ -3,10 +3,14 @@
 // file written here as spursearch writes it: the table, its order, nearest and level columns and
 // the CSV checked against the hits of the same searches worked out directly. And the bad inputs,
 // the outputs that would overwrite an input, and the outputs that cannot be written.
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -425,6 +429,53 @@ TEST(Spurchart, APipeWhoseReaderLeavesEndsItQuietly) {
         const ProgramRun run = runCollected(launch);
         EXPECT_TRUE(run.errors == " 141 0\n" || run.errors == " 0 0\n") << options << run.errors;
         EXPECT_EQ(run.output.size(), 10u) << options;
+    }
+}
+
+// A termination while a write waits for a FIFO's reader, who has taken nothing yet: the run ends
+// with 128 + the signal and without a word, and the reader then gets whole lines of the CSV, as
+// far as it went.
+TEST(Spurchart, ATerminationWhileAWriteWaitsEndsItWithWholeLines) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        ScratchFolder folder;
+        fixtures::writeResultsFile((folder.path() / "res.txt").string(),
+                                   fixtures::sixtyFiveFamiliesPlan);
+        ASSERT_EQ(runSpurchart({"res.txt", "--csv", "whole.csv"}, folder.path()).status,
+                  ExitStatus::ofCode(0));
+        const std::string fifo = (folder.path() / "fifo").string();
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        Launch launch;
+        launch.program = SPURCHART_BINARY;
+        launch.arguments = {"res.txt", "--csv", "fifo"};
+        launch.workingDirectory = folder.path().string();
+        launch.output = Stream::pipe;
+        launch.errors = Stream::pipe;
+        PtySession session(launch);
+        // The FIFO full, or nearly: it takes 64 KiB on Linux, a run of whole lines at a time, where
+        // the CSV is about 400 KB.
+        ASSERT_TRUE(session.waitUntil(
+            [&] {
+                int waiting = 0;
+                return ::ioctl(reader, FIONREAD, &waiting) == 0 && waiting >= 60000;
+            },
+            "the FIFO full"));
+        session.sendSignal(signalNumber);
+        EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + signalNumber));
+        EXPECT_EQ(session.standardError(), "");
+        std::string csv;
+        char bytes[4096];
+        for (ssize_t count; (count = ::read(reader, bytes, sizeof bytes)) > 0;) {
+            csv.append(bytes, std::size_t(count));
+        }
+        ::close(reader);
+        const std::string whole = folder.read("whole.csv");
+        ASSERT_FALSE(csv.empty());
+        EXPECT_EQ(csv.back(), '\n') << "a part line";
+        EXPECT_LT(csv.size(), whole.size());
+        EXPECT_EQ(whole.compare(0, csv.size(), csv), 0) << "not a prefix of the CSV";
     }
 }
 
