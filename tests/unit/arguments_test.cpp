@@ -69,7 +69,7 @@ TEST(Arguments, EveryOutputOfTheWritersTableIsAnOptionOfItsOwn) {
         const auto parsed = parse({"r", writers[i].option, "out"});
         ASSERT_TRUE(std::holds_alternative<Arguments>(parsed)) << option;
         OutputFiles expected;
-        expected[i] = "out";
+        expected[i].emplace("out");
         EXPECT_EQ(std::get<Arguments>(parsed).outputs, expected) << option;
         EXPECT_NE(usageText.find("  " + option + " OUT "), std::string_view::npos) << option;
         EXPECT_EQ(std::get<families::UsageError>(
