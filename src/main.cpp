@@ -11,8 +11,9 @@
 #include "core/error_numbers.h"
 #include "core/request_sites.h"
 #include "core/termination.h"
+#include "dialogue/error_screen.h"
 #include "dialogue/main_flow.h"
-#include "platform/seam/entry.h"
+#include "platform_seam/entry.h"
 #include "results/error_report.h"
 #include "results/results_file.h"
 
@@ -44,7 +45,7 @@ private:
 Ending reported(console::Console& console, results::ResultsFile& results,
                 const core::FatalError& failure) noexcept {
     try {
-        results::fatalError(console, results, failure);
+        dialogue::fatalError(console, results, failure);
     } catch (...) {
         results.closeQuietly();
     }

@@ -9,13 +9,15 @@
 #include "console/screen_model.h"
 #include "console/seam/terminal_io.h"
 #include "console/vt_renderer.h"
+#include "results/seam/results_screen.h"
 
 namespace console {
 
 // What pollKey returns: empty (no key waiting), one character code, or NUL and a scan code.
 using KeyText = std::string;
 
-class Console {
+// It is also the screen "SCRN:" writes the results file to.
+class Console final : public results::ResultsScreen {
 public:
     // `terminal` may be null: the console then keeps the model only, and selecting the display
     // mode fails as on a terminal that cannot show it.
@@ -27,8 +29,8 @@ public:
     void setBackground(int colourValue);
     void hideKeyLabels();
     void clearScreen();
-    void printText(std::string_view text);
-    void newLine();
+    void printText(std::string_view text) override;
+    void newLine() override;
     KeyText pollKey();
 
     // The callers' wait for a key: pollKey again and again, sleeping in the terminal's wait
@@ -39,7 +41,7 @@ public:
     // a stop asked for from outside gives the terminal back, stops, and takes it again with the
     // whole screen; so does a continue after a stop the program could not see. Costs two flag
     // tests otherwise.
-    void followTerminal();
+    void followTerminal() override;
 
     // Ends the run when a termination has been asked for from outside (the terminal's
     // checkTermination). Cheap: one flag test.

@@ -1,6 +1,5 @@
 #include "results/error_report.h"
 
-#include "console/console.h"
 #include "number_text/number_text.h"
 #include "results/results_file.h"
 
@@ -21,18 +20,18 @@ std::string explainedReport(const FatalError& failure, std::string_view explanat
     return reportText(failure).append("- ").append(explanation);
 }
 
+std::string failureMessage(const FatalError& failure, std::string_view subject) {
+    std::string message(subject);
+    if (!message.empty()) message += ": ";
+    return message + explainedReport(failure, core::errorExplanation(failure.errorNumber));
+}
+
 std::string explanationOf(const FatalError& failure, const ResultsFile& results) {
     std::string text(core::errorExplanation(failure.errorNumber));
     if (const std::string_view target = results.failedTarget(); !target.empty()) {
         text.append(": ").append(target);
     }
     return text;
-}
-
-void fatalError(console::Console& console, ResultsFile& results, const FatalError& failure) {
-    console.newLine();
-    console.printReport(reportText(failure));
-    results.closeQuietly();
 }
 
 }  // namespace results

@@ -1,4 +1,4 @@
-// How a failure reaches the user: the one-row error report on the screen, "Error", the number
+// How a failure reaches the user: the one-row error report, "Error", the number
 // text of the error number, " at pgm-ctr:" and the number text of the failing site.
 #pragma once
 
@@ -6,10 +6,6 @@
 #include <string_view>
 
 #include "core/fatal_error.h"
-
-namespace console {
-class Console;
-}
 
 namespace results {
 
@@ -23,9 +19,9 @@ std::string reportText(const core::FatalError& failure);
 // "Error 61  at pgm-ctr: 232 - disk full".
 std::string explainedReport(const core::FatalError& failure, std::string_view explanation);
 
-// The report at the left edge of the row below the cursor, in white; then the results file, if
-// open, is closed without a word about how the close went. Ending the process is the caller's.
-void fatalError(console::Console& console, ResultsFile& results, const core::FatalError& failure);
+// The report with what its error number means, after what it concerns where there is one, as
+// the command programs tell a failure: "out.txt: Error 61  at pgm-ctr: 250 - disk full".
+std::string failureMessage(const core::FatalError& failure, std::string_view subject = {});
 
 // What the user needs to act on the report, once the terminal is back: what the error number
 // means, and the results file's target when one of its requests failed ("path not found:

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "console/console.h"
 #include "core/ascii.h"
 #include "core/results_format.h"
 #include "results/serial_settings.h"
@@ -84,8 +83,8 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 
-ResultsFile::ResultsFile(console::Console& console, ResultsMedia& media)
-    : console_(console), media_(media) {}
+ResultsFile::ResultsFile(ResultsScreen& screen, ResultsMedia& media)
+    : screen_(screen), media_(media) {}
 
 void ResultsFile::failRequest(ErrorNumber errorNumber, Site site) {
     requestFailed_ = true;
@@ -130,7 +129,7 @@ void ResultsFile::openNamed(std::string_view name, Site site) {
 bool ResultsFile::check(const MediaOutcome& outcome, Site site,
                         std::optional<ErrorNumber> anyFailure) {
     if (outcome.status == MediaOutcome::Status::interrupted) {
-        console_.followTerminal();
+        screen_.followTerminal();
         return false;
     }
     if (const auto errorNumber = errorNumberOf(outcome))
@@ -178,7 +177,7 @@ void ResultsFile::writeText(std::string_view text, Site site) {
                    [&](std::monostate) { failRequest(ErrorNumber::resultsFileNotOpen, site); },
                    [&](DiskTarget& disk) { send(*disk.file, text, site); },
                    [&](KeyboardTarget) { failRequest(ErrorNumber::resultsFileNotOpen, site); },
-                   [&](ScreenTarget) { console_.printText(text); },
+                   [&](ScreenTarget) { screen_.printText(text); },
                    [&](NullTarget) {},
                    [&](PrinterTarget& printer) { printPiece(printer, text, site); },
                    [&](SerialTarget& serial) { send(*serial.port, text, site); },
@@ -191,7 +190,7 @@ void ResultsFile::endLine(Site site) {
                    [&](std::monostate) { failRequest(ErrorNumber::resultsFileNotOpen, site); },
                    [&](DiskTarget& disk) { send(*disk.file, core::lineEnd, site); },
                    [&](KeyboardTarget) { failRequest(ErrorNumber::resultsFileNotOpen, site); },
-                   [&](ScreenTarget) { console_.newLine(); },
+                   [&](ScreenTarget) { screen_.newLine(); },
                    [&](NullTarget) {},
                    [&](PrinterTarget& printer) { printLineEnd(printer, site); },
                    [&](SerialTarget& serial) {

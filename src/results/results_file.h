@@ -13,10 +13,7 @@
 
 #include "core/fatal_error.h"
 #include "results/seam/results_media.h"
-
-namespace console {
-class Console;
-}
+#include "results/seam/results_screen.h"
 
 namespace results {
 
@@ -25,9 +22,9 @@ inline constexpr std::size_t printerWidth = 80;
 
 class ResultsFile {
 public:
-    // `console` is the screen that "SCRN:" writes to; `media` reaches the disk files and the
-    // devices the names stand for. Both outlive the results file.
-    ResultsFile(console::Console& console, ResultsMedia& media);
+    // `screen` is what "SCRN:" writes to; `media` reaches the disk files and the devices the
+    // names stand for. Both outlive the results file.
+    ResultsFile(ResultsScreen& screen, ResultsMedia& media);
 
     // Opens the device the name begins with, or creates the disk file under the name as typed
     // (at most its first 255 characters), replacing an existing file by an empty one.
@@ -80,7 +77,7 @@ private:
     void createDiskFile(std::string_view name, core::Site site);
 
     // Whether the request was done. One that a stop or continue cut short while it waited is
-    // acted on here, the console giving the terminal back, stopping and taking it again, and is
+    // acted on here, the screen giving the terminal back, stopping and taking it again, and is
     // to be made again; a failure ends the run with its error number, or with `anyFailure`.
     bool check(const MediaOutcome& outcome, core::Site site,
                std::optional<core::ErrorNumber> anyFailure = std::nullopt);
@@ -91,7 +88,7 @@ private:
     void printLineEnd(PrinterTarget& printer, core::Site site);
     void printCharacter(PrinterTarget& printer, char character, core::Site site);
 
-    console::Console& console_;
+    ResultsScreen& screen_;
     ResultsMedia& media_;
     Target target_;
     // Where each printer's head stands; kept while the results file is closed and reopened.

@@ -14,6 +14,7 @@ namespace sweep_command {
 namespace {
 
 using core::Site;
+using results::WholeLineOutput;
 
 // Every hit's line on its way to the output, at the sweep's pace.
 class CommandListing final : public sweep::HitRecorder {
@@ -66,12 +67,6 @@ Ending runReply(std::string_view text, const SearchOutput& output) {
         lines.close(Site::resultsClose);
         return Ending{};
     });
-}
-
-std::string failureMessage(const core::FatalError& failure, std::string_view subject) {
-    std::string message(subject);
-    if (!message.empty()) message += ": ";
-    return message + results::explainedReport(failure, core::errorExplanation(failure.errorNumber));
 }
 
 }  // namespace sweep_command

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/fatal_error.h"
+#include "results/error_report.h"
 #include "results/seam/results_media.h"
 #include "sweep/sweep_records.h"
 
@@ -61,8 +62,6 @@ Ending runSearch(const sweep::SearchParameters& parameters, const SearchOutput& 
 // is the ending with its cause.
 Ending runReply(std::string_view text, const SearchOutput& output);
 
-// The report of a failure with its explanation, after what it concerns where there is one:
-// "out.txt: Error 61  at pgm-ctr: 250 - disk full".
-std::string failureMessage(const core::FatalError& failure, std::string_view subject = {});
+using results::failureMessage;
 
 }  // namespace sweep_command

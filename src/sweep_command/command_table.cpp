@@ -1,6 +1,6 @@
 #include "sweep_command/command_table.h"
 
-#include "chart/table.h"
+#include "families/table.h"
 #include "sweep/sweep_plan.h"
 #include "sweep_command/search_families.h"
 #include "sweep_command/search_run.h"
@@ -12,18 +12,17 @@ Ending runTable(const TableRequest& request, const SearchOutput& output, SearchM
     RunOutput run(machine, output);
     return endingOf(run.lines, output, [&] {
         const sweep::SweepPlan plan(request.parameters);
-        chart::AnalysisOptions options;
+        families::AnalysisOptions options;
         options.maxOrder = request.maxOrder;
-        SearchFamilies families(request.wanted, options);
+        families::FamilyReadings found(request.wanted, options);
         Ending ending;
         if (const auto& reason = plan.endlessReason()) {
-            families.startAnalysis();  // of no hits, as of the file's head lines alone
+            found.startAnalysis();  // of no hits, as of the file's head lines alone
             ending = {refusalStatus, {*reason}};
-        } else if (const auto failure =
-                       HitReadings(run, machine, usableCpus).read(plan, families)) {
+        } else if (const auto failure = HitReadings(run, machine, usableCpus).read(plan, found)) {
             ending = {failureStatus, {messageOf(*failure, output)}};
         }
-        run.lines.writeLines(chart::familyTable(families.analysis(), chart::Digits::shortest));
+        run.lines.writeLines(families::familyTable(found.analysis(), families::Digits::shortest));
         run.lines.close(core::Site::resultsClose);
         return ending;
     });

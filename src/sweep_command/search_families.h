@@ -1,45 +1,21 @@
 // A search's spur families as spurchart finds them in its results file, from the hits straight
-// from the sweep: read twice, since a spur may come before the wanted in sweep order, first into
-// the chart's survey and then into its analysis. The first reading's hits are kept for the
+// from the sweep: read twice, since a spur may come before the wanted in sweep order, by the
+// families' readings. The first reading's hits are kept for the
 // second up to a bound; a search with more is swept again, which gives the same hits in the same
 // order, so memory stays bounded. No number text is formed for a hit.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <vector>
 
-#include "chart/analysis.h"
-#include "chart/survey.h"
 #include "core/fatal_error.h"
+#include "families/readings.h"
 #include "sweep/sweep_plan.h"
 #include "sweep/sweep_records.h"
 #include "sweep_command/search_run.h"
 
 namespace sweep_command {
-
-// The survey of one search and, after its first reading, the analysis built on it.
-class SearchFamilies {
-public:
-    SearchFamilies(chart::Product wanted, const chart::AnalysisOptions& options)
-        : survey_(wanted), options_(options) {}
-    SearchFamilies(const SearchFamilies&) = delete;
-    SearchFamilies& operator=(const SearchFamilies&) = delete;
-
-    chart::Survey& survey() { return survey_; }
-    // Once the survey has taken every hit; the second reading goes to it.
-    chart::FamilyAnalysis& startAnalysis() {
-        analysis_ = std::make_unique<chart::FamilyAnalysis>(survey_, options_);
-        return *analysis_;
-    }
-    const chart::FamilyAnalysis& analysis() const { return *analysis_; }
-
-private:
-    chart::Survey survey_;
-    chart::AnalysisOptions options_;
-    std::unique_ptr<chart::FamilyAnalysis> analysis_;
-};
 
 class HitReadings {
 public:
@@ -50,16 +26,17 @@ public:
                 std::size_t hitsKeptAtMost = hitsKeptUnlessTold)
         : output_(output), machine_(machine), usableCpus_(usableCpus), mostKept_(hitsKeptAtMost) {}
 
-    // Both readings of the search of `plan`, which ends: the survey of `families`, then its
-    // analysis. A failure that ends the sweep (an overflow) ends both readings at the same hit
-    // and is returned; a termination asked for passes on.
-    std::optional<core::FatalError> read(const sweep::SweepPlan& plan, SearchFamilies& families);
+    // Both readings of the search of `plan`, which ends, into `readings`. A failure that ends the
+    // sweep (an overflow) ends both readings at the same hit and is returned; a termination asked
+    // for passes on.
+    std::optional<core::FatalError> read(const sweep::SweepPlan& plan,
+                                         families::FamilyReadings& readings);
 
     // Whether the last search was swept twice, having had more hits than are kept.
     bool sweptTwice() const { return sweptTwice_; }
 
 private:
-    std::optional<core::FatalError> sweepInto(const sweep::SweepPlan& plan, chart::HitSink& sink,
+    std::optional<core::FatalError> sweepInto(const sweep::SweepPlan& plan, families::HitSink& sink,
                                               bool keep);
 
     RunOutput& output_;

@@ -9,13 +9,15 @@
 #include <string>
 
 #include "core/fatal_error.h"
+#include "results/line_output.h"
 #include "sweep/hit_recorder.h"
 #include "sweep/sweep_plan.h"
 #include "sweep_command/command_search.h"
-#include "sweep_command/line_output.h"
 #include "sweep_command/progress.h"
 
 namespace sweep_command {
+
+using results::WholeLineOutput;
 
 // The progress line while standard error is a terminal; nothing otherwise.
 class ProgressDisplay {

@@ -56,8 +56,9 @@ std::string familyKey(const sweep::SweepState& hit) {
 }
 
 TEST(ChartOfAPlan, TheReadmesPictureIsWhatItsCommandMakesOfItsPlan) {
-    const std::string command = "spurchart low-if-433.txt --svg chart.svg --band 433.05 434.79 "
-                                "--guard 1";
+    const std::string command =
+        "spurchart low-if-433.txt --svg chart.svg --band 433.05 434.79 "
+        "--guard 1";
     std::string readme = contentsOf(README_FILE);
     std::replace(readme.begin(), readme.end(), '\n', ' ');
     ASSERT_NE(readme.find("`" + command + "`"), std::string::npos) << "the README's command";
@@ -151,6 +152,44 @@ TEST(ChartOfAPlan, TheFiltersLeaveOnlyTheirFamiliesInTheChartsAndTheTitleSaysSo)
                        " of 24 families, order at most 4 and level at least -40 dBc or unknown, "
                        "and the wanted</text>"),
               std::string::npos);
+}
+
+// --json gives what the table gives, family for family and cell for cell, on each plan of the
+// fixtures, in either digits and with a spur table's levels; and a file whose name holds a
+// quotation mark, a backslash and a tab is named in valid JSON.
+TEST(ChartOfAPlan, TheJsonHoldsWhatTheTableHolds) {
+    ScratchFolder folder;
+    std::ofstream(folder.path() / "levels.txt")
+        << "N\\M  0    1    2\n0    -  -30  -60\n1  -20    0  -55\n2  -35  -40  -65\n";
+    const struct {
+        const char* name;
+        fixtures::Plan plan;
+    } plans[] = {
+        {"wide.txt", fixtures::widebandPlan},
+        {"sixty-five.txt", fixtures::sixtyFiveFamiliesPlan},
+        {"low-if.txt", fixtures::lowIfPlan},
+        {"fixed \"lo\" \\\t.txt", fixtures::fixedLoPlan},
+    };
+    for (const auto& p : plans) {
+        writePlan(folder, p.name, p.plan);
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{}, {"--file-digits"}, {"--levels", "levels.txt"}}) {
+            std::vector<std::string> arguments = {p.name, "--json", "out.json"};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            const ProgramRun run = runSpurchart(arguments, folder.path());
+            const std::string named =
+                std::string(p.name) + (options.empty() ? "" : " " + options[0]);
+            ASSERT_EQ(run.status, ExitStatus::ofCode(0)) << named << ": " << run.errors;
+            std::ofstream(folder.path() / "table.txt", std::ios::binary) << run.output;
+            Launch check;
+            check.program = "/usr/bin/python3";
+            check.arguments = {JSON_MATCHES_TABLE, "table.txt", "out.json", p.name};
+            check.workingDirectory = folder.path().string();
+            const ProgramRun checked = runCollected(check);
+            EXPECT_EQ(checked.status, ExitStatus::ofCode(0))
+                << named << ": " << checked.output << checked.errors;
+        }
+    }
 }
 
 }  // namespace

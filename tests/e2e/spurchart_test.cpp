@@ -3,10 +3,14 @@
 // file written here as spursearch writes it: the table, its order, nearest and level columns and
 // the CSV checked against the hits of the same searches worked out directly. And the bad inputs,
 // the outputs that would overwrite an input, and the outputs that cannot be written.
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -43,7 +47,8 @@ TEST(SpurchartOnSearchResults, TheTableOfASearchWithSeveralFamiliesAgreesWithIts
     EXPECT_EQ(chart.errors, "");
     EXPECT_EQ(std::count(chart.output.begin(), chart.output.end(), '\n'), 6) << "five families";
     const ProgramRun digits = runSpurchart({"several.txt", "--file-digits"}, run.folder->path());
-    EXPECT_EQ(digits.output, expectedTable(run.hits, expecting([](auto& e) { e.fileDigits = true; })));
+    EXPECT_EQ(digits.output,
+              expectedTable(run.hits, expecting([](auto& e) { e.fileDigits = true; })));
     EXPECT_NE(digits.output.find("1100.099975585938"), std::string::npos) << "a running sum";
 }
 
@@ -71,26 +76,46 @@ TEST(SpurchartOnSearchResults, NearestOrderLevelAndTheCsvAgreeWithTheHitsOfTheFi
         Expectations expected;
     } cases[] = {
         {"several", &run.folder->path(), "several.txt", &run.hits, {}, {}},
-        {"several, wanted 1,0", &run.folder->path(), "several.txt", &run.hits,
-         {"--wanted", "1,0"}, expecting([](auto& e) { e.wantedM = 0; })},
-        {"several, file digits and levels", &run.folder->path(), "several.txt", &run.hits,
-         {"--file-digits", "--levels", "levels.txt"}, expecting([&](auto& e) {
+        {"several, wanted 1,0",
+         &run.folder->path(),
+         "several.txt",
+         &run.hits,
+         {"--wanted", "1,0"},
+         expecting([](auto& e) { e.wantedM = 0; })},
+        {"several, file digits and levels",
+         &run.folder->path(),
+         "several.txt",
+         &run.hits,
+         {"--file-digits", "--levels", "levels.txt"},
+         expecting([&](auto& e) {
              e.levelOf = levelOf;
              e.fileDigits = true;
          })},
         {"wideband", &wide.path(), "wide.txt", &wideHits, {}, {}},
-        {"wideband, order at most 4", &wide.path(), "wide.txt", &wideHits,
-         {"--max-order", "4", "--levels", "levels.txt"}, expecting([&](auto& e) {
+        {"wideband, order at most 4",
+         &wide.path(),
+         "wide.txt",
+         &wideHits,
+         {"--max-order", "4", "--levels", "levels.txt"},
+         expecting([&](auto& e) {
              e.maxOrder = 4;
              e.levelOf = levelOf;
          })},
-        {"wideband, -40 dBc or more", &wide.path(), "wide.txt", &wideHits,
-         {"--levels", "levels.txt", "--below", "-40"}, expecting([&](auto& e) {
+        {"wideband, -40 dBc or more",
+         &wide.path(),
+         "wide.txt",
+         &wideHits,
+         {"--levels", "levels.txt", "--below", "-40"},
+         expecting([&](auto& e) {
              e.levelOf = levelOf;
              e.below = -40;
          })},
-        {"several, both filters", &run.folder->path(), "several.txt", &run.hits,
-         {"--levels", "levels.txt", "--below", "-25", "--max-order", "1"}, expecting([&](auto& e) {
+        {"several, both filters",
+         &run.folder->path(),
+         "several.txt",
+         &run.hits,
+         {"--levels", "levels.txt", "--below", "-25", "--max-order", "1"},
+         expecting([&](auto& e) {
              e.levelOf = levelOf;
              e.below = -25;
              e.maxOrder = 1;
@@ -219,7 +244,7 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
          {"input.txt", "--svg", "missing/out.svg"},
          resultsHead(),
          1,
-         "missing/out.svg: cannot write the chart: No such file or directory"},
+         "spurchart: missing/out.svg: Error 76  at pgm-ctr: 200 - path not found\n"},
     };
     for (const BadInputCase& c : cases) {
         ScratchFolder folder;
@@ -258,31 +283,46 @@ ProgramRun runSpurchartAppendingTo(const std::string& file,
 struct SameFileCase {
     const char* name;
     std::vector<std::string> arguments;
-    const char* message;  // a part of it
+    const char* message;             // a part of it
     const char* appendTo = nullptr;  // the file standard output is appended to, as by >>
 };
 
 const SameFileCase sameFileCases[] = {
-    {"the same name", {"res.txt", "--svg", "res.txt"},
+    {"the same name",
+     {"res.txt", "--svg", "res.txt"},
      "--svg res.txt is the same file as the results file res.txt"},
-    {"through a symbolic link", {"res.txt", "--html", "link.txt"},
+    {"through a symbolic link",
+     {"res.txt", "--html", "link.txt"},
      "--html link.txt is the same file as the results file res.txt"},
-    {"through a hard link", {"res.txt", "--csv", "hard.txt"},
+    {"through a hard link",
+     {"res.txt", "--csv", "hard.txt"},
      "--csv hard.txt is the same file as the results file res.txt"},
-    {"the spur table", {"res.txt", "--levels", "levels.txt", "--csv", "sub/../levels.txt"},
+    {"the spur table",
+     {"res.txt", "--levels", "levels.txt", "--csv", "sub/../levels.txt"},
      "--csv sub/../levels.txt is the same file as --levels levels.txt"},
-    {"two outputs", {"res.txt", "--svg", "out.svg", "--html", "./out.svg"},
+    {"two outputs",
+     {"res.txt", "--svg", "out.svg", "--html", "./out.svg"},
      "--html ./out.svg is the same file as --svg out.svg"},
-    {"standard output appended to the results file", {"res.txt"},
-     "standard output is the same file as the results file res.txt", "res.txt"},
-    {"standard output through a symbolic link", {"res.txt"},
-     "standard output is the same file as the results file res.txt", "link.txt"},
-    {"standard output through a hard link", {"res.txt"},
-     "standard output is the same file as the results file res.txt", "hard.txt"},
-    {"standard output to the spur table", {"res.txt", "--levels", "levels.txt"},
-     "standard output is the same file as --levels levels.txt", "levels.txt"},
-    {"standard output to an output", {"res.txt", "--csv", "out.csv"},
-     "standard output is the same file as --csv out.csv", "out.csv"},
+    {"standard output appended to the results file",
+     {"res.txt"},
+     "standard output is the same file as the results file res.txt",
+     "res.txt"},
+    {"standard output through a symbolic link",
+     {"res.txt"},
+     "standard output is the same file as the results file res.txt",
+     "link.txt"},
+    {"standard output through a hard link",
+     {"res.txt"},
+     "standard output is the same file as the results file res.txt",
+     "hard.txt"},
+    {"standard output to the spur table",
+     {"res.txt", "--levels", "levels.txt"},
+     "standard output is the same file as --levels levels.txt",
+     "levels.txt"},
+    {"standard output to an output",
+     {"res.txt", "--csv", "out.csv"},
+     "standard output is the same file as --csv out.csv",
+     "out.csv"},
 };
 
 TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
@@ -300,7 +340,8 @@ TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
             c.appendTo ? runSpurchartAppendingTo(c.appendTo, c.arguments, folder.path())
                        : runSpurchart(c.arguments, folder.path());
         EXPECT_EQ(chart.status, ExitStatus::ofCode(2)) << c.name;
-        EXPECT_NE(chart.errors.find(c.message), std::string::npos) << c.name << ": " << chart.errors;
+        EXPECT_NE(chart.errors.find(c.message), std::string::npos)
+            << c.name << ": " << chart.errors;
         EXPECT_EQ(chart.output, "") << c.name << ": nothing written, the table neither";
         EXPECT_EQ(folder.read("res.txt"), results) << c.name;
         EXPECT_EQ(folder.read("levels.txt"), levels) << c.name;
@@ -309,35 +350,132 @@ TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
     }
 }
 
+// A full disk ends the run as it ends spursweep's, whichever output meets it: status 1, and the
+// output's name with the report and what it means.
 TEST(Spurchart, AnOutputThatCannotBeWrittenEndsWithStatus1AndItsCause) {
     const SearchRun& run = severalFamilies();
-    const struct {
-        std::vector<std::string> arguments;
-        const char* message;
-    } cases[] = {
-        {{"several.txt", "--svg", "/dev/full"}, "/dev/full: cannot write the chart: No space"},
-        {{"several.txt", "--html", "/dev/full"}, "/dev/full: cannot write the page: No space"},
-        {{"several.txt", "--csv", "/dev/full"}, "/dev/full: cannot write the CSV: No space"},
-    };
-    for (const auto& c : cases) {
-        const ProgramRun chart = runSpurchart(c.arguments, run.folder->path());
-        EXPECT_EQ(chart.status, ExitStatus::ofCode(1)) << c.arguments[2];
-        EXPECT_NE(chart.errors.find(c.message), std::string::npos) << chart.errors;
+    for (const char* option : {"--svg", "--html", "--csv", "--json"}) {
+        const ProgramRun chart =
+            runSpurchart({"several.txt", option, "/dev/full"}, run.folder->path());
+        EXPECT_EQ(chart.status, ExitStatus::ofCode(1)) << option;
+        EXPECT_EQ(chart.errors, "spurchart: /dev/full: Error 61  at pgm-ctr: 250 - disk full\n")
+            << option;
     }
     // Standard output a full disk: the table, the help and the version.
+    for (const char* argument : {"several.txt", "--help", "--version"}) {
+        const ProgramRun chart = runSpurchartInShell("> /dev/full", {argument}, run.folder->path());
+        EXPECT_EQ(chart.status, ExitStatus::ofCode(1)) << argument;
+        EXPECT_EQ(chart.errors,
+                  "spurchart: standard output: Error 61  at pgm-ctr: 250 - disk full\n")
+            << argument;
+    }
+}
+
+// The outputs of a file of 65 families and about 27,000 hits, each larger than a file-size limit
+// of 1 KiB: the disk takes what it can up to the limit, as it takes spursweep's results, and the
+// run ends as on a full disk.
+TEST(Spurchart, AFileSizeLimitEndsTheRunAsAFullDiskDoes) {
+    ScratchFolder folder;
+    fixtures::writeResultsFile((folder.path() / "res.txt").string(),
+                               fixtures::sixtyFiveFamiliesPlan);
     const struct {
-        const char* argument;
-        const char* message;
-    } onStandardOutput[] = {
-        {"several.txt", "spurchart: cannot write the table: No space"},
-        {"--help", "spurchart: cannot write the help: No space"},
-        {"--version", "spurchart: cannot write the version: No space"},
+        const char* name;
+        const char* options;
+        const char* file;
+    } cases[] = {
+        {"the page", "--html big.html", "big.html"},
+        {"the CSV", "--csv big.csv", "big.csv"},
+        {"the JSON", "--json big.json", "big.json"},
+        {"the table", "> big.txt", "big.txt"},
     };
-    for (const auto& c : onStandardOutput) {
-        const ProgramRun chart =
-            runSpurchartInShell("> /dev/full", {c.argument}, run.folder->path());
-        EXPECT_EQ(chart.status, ExitStatus::ofCode(1)) << c.argument;
-        EXPECT_NE(chart.errors.find(c.message), std::string::npos) << chart.errors;
+    for (const auto& c : cases) {
+        const std::string unlimited = std::string(c.file) + ".whole";
+        std::string wholeOptions = c.options;
+        wholeOptions.replace(wholeOptions.find(c.file), std::string(c.file).size(), unlimited);
+        Launch launch;
+        launch.program = "/bin/bash";
+        launch.workingDirectory = folder.path().string();
+        launch.arguments = {"-c", std::string("exec \"$0\" res.txt ") + wholeOptions,
+                            SPURCHART_BINARY};
+        ASSERT_EQ(runCollected(launch).status, ExitStatus::ofCode(0)) << c.name;
+        launch.arguments = {"-c", std::string("ulimit -f 1; exec \"$0\" res.txt ") + c.options,
+                            SPURCHART_BINARY};
+        const ProgramRun limited = runCollected(launch);
+        EXPECT_EQ(limited.status, ExitStatus::ofCode(1)) << c.name;
+        const std::string name = c.file == std::string("big.txt") ? "standard output" : c.file;
+        EXPECT_EQ(limited.errors,
+                  "spurchart: " + name + ": Error 61  at pgm-ctr: 250 - disk full\n")
+            << c.name;
+        const std::string whole = folder.read(unlimited);
+        ASSERT_GT(whole.size(), 1024u) << c.name;
+        EXPECT_EQ(folder.read(c.file), whole.substr(0, 1024)) << c.name;
+    }
+}
+
+// `head` leaves after its line; spurchart ends quietly at its next write to the pipe, as
+// spursweep does, or has written its table by then. The shell reports both statuses.
+TEST(Spurchart, APipeWhoseReaderLeavesEndsItQuietly) {
+    ScratchFolder folder;
+    fixtures::writeResultsFile((folder.path() / "res.txt").string(),
+                               fixtures::sixtyFiveFamiliesPlan);
+    for (const char* options : {"", " --file-digits", " --help"}) {
+        Launch launch;
+        launch.program = "/bin/bash";
+        launch.workingDirectory = folder.path().string();
+        launch.arguments = {"-c",
+                            std::string("\"$0\" res.txt") + options +
+                                " | head -c 10; echo \" ${PIPESTATUS[*]}\" >&2",
+                            SPURCHART_BINARY};
+        const ProgramRun run = runCollected(launch);
+        EXPECT_TRUE(run.errors == " 141 0\n" || run.errors == " 0 0\n") << options << run.errors;
+        EXPECT_EQ(run.output.size(), 10u) << options;
+    }
+}
+
+// A termination while a write waits for a FIFO's reader, who has taken nothing yet: the run ends
+// with 128 + the signal and without a word, and the reader then gets whole lines of the CSV, as
+// far as it went.
+TEST(Spurchart, ATerminationWhileAWriteWaitsEndsItWithWholeLines) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        ScratchFolder folder;
+        fixtures::writeResultsFile((folder.path() / "res.txt").string(),
+                                   fixtures::sixtyFiveFamiliesPlan);
+        ASSERT_EQ(runSpurchart({"res.txt", "--csv", "whole.csv"}, folder.path()).status,
+                  ExitStatus::ofCode(0));
+        const std::string fifo = (folder.path() / "fifo").string();
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        Launch launch;
+        launch.program = SPURCHART_BINARY;
+        launch.arguments = {"res.txt", "--csv", "fifo"};
+        launch.workingDirectory = folder.path().string();
+        launch.output = Stream::pipe;
+        launch.errors = Stream::pipe;
+        PtySession session(launch);
+        // The FIFO full, or nearly: it takes 64 KiB on Linux, a run of whole lines at a time, where
+        // the CSV is about 400 KB.
+        ASSERT_TRUE(session.waitUntil(
+            [&] {
+                int waiting = 0;
+                return ::ioctl(reader, FIONREAD, &waiting) == 0 && waiting >= 60000;
+            },
+            "the FIFO full"));
+        session.sendSignal(signalNumber);
+        EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + signalNumber));
+        EXPECT_EQ(session.standardError(), "");
+        std::string csv;
+        char bytes[4096];
+        for (ssize_t count; (count = ::read(reader, bytes, sizeof bytes)) > 0;) {
+            csv.append(bytes, std::size_t(count));
+        }
+        ::close(reader);
+        const std::string whole = folder.read("whole.csv");
+        ASSERT_FALSE(csv.empty());
+        EXPECT_EQ(csv.back(), '\n') << "a part line";
+        EXPECT_LT(csv.size(), whole.size());
+        EXPECT_EQ(whole.compare(0, csv.size(), csv), 0) << "not a prefix of the CSV";
     }
 }
 

@@ -39,16 +39,24 @@ cases=(
     'src/sweep/sweep_kernel.cpp|console/console.h|spur_sweep'
     'src/number_text/number_text.cpp|sweep/sweep.h|spur_number_text'
     'src/core/single.h|number_text/number_text.h|spur_core'
-    'src/console/console.cpp|results/seam/results_media.h|spur_console'
+    'src/console/console.cpp|results/results_file.h|spur_console'
+    'src/results/error_report.cpp|console/console.h|spur_results'
+    'src/results/results_file.h|console/console.h|spur_results'
     'src/results/results_file.cpp|dialogue/listing.h|spur_results'
-    'src/platform/tty.cpp|console/console.h|spur_platform'
-    'src/windows/console_terminal.cpp|platform/tty.h|spur_windows'
-    'src/platform/entry.cpp|windows/cpus.h|spur_platform'
-    'src/chart/families.cpp|platform/files.h|spur_chart'
+    'src/linux/tty.cpp|console/console.h|spur_linux'
+    'src/windows/console_terminal.cpp|linux/tty.h|spur_windows'
+    'src/linux/entry.cpp|windows/cpus.h|spur_linux'
+    'src/platform_seam/entry.h|linux/tty.h|spur_platform_seam'
+    'src/families/families.cpp|linux/files.h|spur_families'
+    'src/sweep_command/command_table.cpp|drawing/drawing.h|spur_sweep_command'
+    'src/sweep_command/search_families.h|page/html_page.h|spur_sweep_command'
+    'src/families/table.cpp|drawing/svg_writer.h|spur_families'
+    'src/drawing/drawing.cpp|page/hover_points.h|spur_drawing'
     'src/spurchart.cpp|console/console.h|spurchart'
-    'tests/unit/sweep_test.cpp|platform/signals.h|sweep_test'
+    'src/spursweep.cpp|drawing/svg_writer.h|spursweep'
+    'tests/unit/sweep_test.cpp|linux/signals.h|sweep_test'
     'tests/unit/fake_terminal.h|results/results_file.h|prompted_input_test'
-    'tests/e2e/spurchart_session.h|platform/tty.h|spurchart_e2e_test'
+    'tests/e2e/spurchart_session.h|linux/tty.h|spurchart_e2e_test'
     'bench/sweep_bench.cpp|dialogue/main_flow.h|sweep_bench'
 )
 for entry in "${cases[@]}"; do
@@ -69,10 +77,10 @@ echo '#include <console/console.h>' >>"$tree/src/sweep/sweep_kernel.cpp"
 expectRefused "sweep/sweep_kernel.cpp including <console/console.h>" "sweep/sweep_kernel.cpp"
 cp "$scratch/kept" "$tree/src/sweep/sweep_kernel.cpp"
 
-# The table is what decides: without the results output's link to the console, the results
-# file's include of the console crosses.
-sed 's/^\(library\tspur_results\tresults\t.*\) console \(.*\)$/\1 \2/' "$table" >"$scratch/table"
-expectRefused "results without the console on its link line" "results/results_file.cpp" \
+# The table is what decides: without the dialogue's link to the console, the error screen's
+# include of the console crosses.
+sed 's/^\(library\tspur_dialogue\tdialogue\t.*\) console \(.*\)$/\1 \2/' "$table" >"$scratch/table"
+expectRefused "the dialogue without the console on its link line" "dialogue/error_screen.h" \
     "$scratch/table"
 
 mkdir -p "$tree/src/extra"

@@ -1,14 +1,15 @@
 // The analysis of the families on a small file worked out by hand: each family's nearest
 // approach to the wanted product and where, the distance handed on with every hit, the order,
 // the level, the filters that keep families and the order of strength.
-#include "chart/analysis.h"
+#include "families/analysis.h"
 
 #include <gtest/gtest.h>
 
-#include "chart/number_style.h"
+#include "families/number_style.h"
+#include "families/readings.h"
 #include "unit/chart_testing.h"
 
-namespace chart {
+namespace families {
 namespace {
 
 using testing::Analysed;
@@ -18,17 +19,13 @@ using testing::hitLine;
 // 1·LO comes first in the file, before the wanted's own hits; 11·IF lands exactly on the
 // wanted; 2·LO − 9·IF comes nearer with its second hit; −1·LO + 21·IF shares no tuning state
 // with the wanted.
-const std::string handFile = testing::resultsHead +
-                             hitLine("1", "0", "100", "1000", "1000") +
-                             hitLine("1", "0", "110", "1000", "1000") +
-                             hitLine("1", "0", "100", "1010", "1010") +
-                             hitLine("0", "11", "100", "1000", "1100") +
-                             hitLine("1", "1", "100", "1000", "1100") +
-                             hitLine("1", "1", "110", "1000", "1110") +
-                             hitLine("1", "1", "100", "1010", "1110") +
-                             hitLine("2", "-9", "110", "1000", "1010") +
-                             hitLine("2", "-9", "100", "1010", "1120") +
-                             hitLine("-1", "21", "100", "990", "1110");
+const std::string handFile =
+    testing::resultsHead + hitLine("1", "0", "100", "1000", "1000") +
+    hitLine("1", "0", "110", "1000", "1000") + hitLine("1", "0", "100", "1010", "1010") +
+    hitLine("0", "11", "100", "1000", "1100") + hitLine("1", "1", "100", "1000", "1100") +
+    hitLine("1", "1", "110", "1000", "1110") + hitLine("1", "1", "100", "1010", "1110") +
+    hitLine("2", "-9", "110", "1000", "1010") + hitLine("2", "-9", "100", "1010", "1120") +
+    hitLine("-1", "21", "100", "990", "1110");
 
 struct DistanceRecorder : AnalysedHitSink {
     std::vector<std::optional<double>> deltas;
@@ -50,11 +47,10 @@ TEST(FamilyAnalysis, FindsEachFamilysNearestApproachToTheWantedAndWhere) {
         double lo, intermediate;
         double order;
     } cases[] = {
-        {1, 0, 100, 1000, 100, 1},  // the first of two equal approaches
-        {0, 11, 0, 1000, 100, 11},  // co-channel: the worst case
-        {1, 1, {}, 0, 0, 2},        // the wanted itself
-        {2, -9, 10, 1010, 100, 11},
-        {-1, 21, {}, 0, 0, 22},  // never a hit where the wanted is
+        {1, 0, 100, 1000, 100, 1},                           // the first of two equal approaches
+        {0, 11, 0, 1000, 100, 11},                           // co-channel: the worst case
+        {1, 1, {}, 0, 0, 2},                                 // the wanted itself
+        {2, -9, 10, 1010, 100, 11}, {-1, 21, {}, 0, 0, 22},  // never a hit where the wanted is
     };
     for (const auto& c : cases) {
         const int family = analysis.summary().indexOf(c.n, c.m);
@@ -73,8 +69,8 @@ TEST(FamilyAnalysis, FindsEachFamilysNearestApproachToTheWantedAndWhere) {
     EXPECT_EQ(analysis.nearestFamily(), analysis.summary().indexOf(0, 11));
 
     // Every hit handed on in file order with RF minus the wanted's RF at its tuning state.
-    const std::vector<std::optional<double>> deltas = {-100, -110, -100, 0,   {}, {},
-                                                       {},   -100, 10,   {}};
+    const std::vector<std::optional<double>> deltas = {-100, -110, -100, 0,  {},
+                                                       {},   {},   -100, 10, {}};
     EXPECT_EQ(recorder.deltas, deltas);
     EXPECT_EQ(recorder.families.front(), analysis.summary().indexOf(1, 0));
 }
@@ -106,7 +102,7 @@ TEST(FamilyAnalysis, KeepsTheFamiliesTheFiltersAllowAndAlwaysTheWanted) {
         const Analysed analysed(handFile, {1, 1}, options);
         std::string kept;
         for (std::size_t i = 0; i < analysed.analysis->facts().size(); ++i) {
-            const Family& family = analysed.survey.summary().families()[i];
+            const Family& family = analysed.analysis->summary().families()[i];
             if (analysed.analysis->facts()[i].kept) kept += family.nText + "," + family.mText + " ";
         }
         return kept;
@@ -134,7 +130,7 @@ TEST(FamilyAnalysis, RanksTheKeptSpursByLevelWhenGivenThenByOrderThenByFileOrder
         const Analysed analysed(handFile, {1, 1}, options);
         std::string ranked;
         for (const int i : analysed.analysis->keptByStrength()) {
-            const Family& family = analysed.survey.summary().families()[i];
+            const Family& family = analysed.analysis->summary().families()[i];
             ranked += family.nText + "," + family.mText + " ";
             EXPECT_FALSE(analysed.analysis->facts()[i].wanted);
         }
@@ -183,13 +179,40 @@ TEST(FamilyAnalysis, ASecondReadingOfOtherHitsDoesNotMatchTheSurvey) {
          {std::string(testing::resultsHead), handFile + hitLine("1", "0", "120", "1000", "1000"),
           handFile + hitLine("5", "5", "100", "1000", "5500")}) {
         FamilyAnalysis analysis(survey, {});
-        testing::readInto(other, analysis);
+        SecondReading second(analysis, {});
+        testing::readInto(other, second);
         EXPECT_FALSE(analysis.matchesSurvey()) << other.size();
     }
     FamilyAnalysis same(survey, {});
-    testing::readInto(handFile, same);
+    SecondReading second(same, {});
+    testing::readInto(handFile, second);
     EXPECT_TRUE(same.matchesSurvey());
 }
 
+// The readings hand each second reading's hits to its own sinks, in order, and to no sink of an
+// earlier one: none is kept once its reading is gone. A hit of no family the survey met reaches
+// no sink.
+TEST(FamilyReadings, ASecondReadingsSinksTakeItsHitsAndNoOthers) {
+    FamilyReadings readings({1, 1}, {});
+    testing::readInto(handFile, readings.survey());
+    const FamilyAnalysis& analysis = readings.startAnalysis();
+    DistanceRecorder first, second, both;
+    {
+        SecondReading reading = readings.secondReading({&first, &both});
+        testing::readInto(handFile, reading);
+    }
+    EXPECT_TRUE(analysis.matchesSurvey());
+    {
+        SecondReading reading = readings.secondReading({&second, &both});
+        testing::readInto(handFile + hitLine("5", "5", "100", "1000", "5500"), reading);
+    }
+    const std::size_t hits = analysis.summary().hitCount();
+    EXPECT_EQ(first.families.size(), hits);
+    EXPECT_EQ(second.families.size(), hits) << "the stray hit reaches no sink";
+    EXPECT_EQ(both.families.size(), 2 * hits);
+    EXPECT_EQ(first.families, second.families);
+    EXPECT_FALSE(analysis.matchesSurvey()) << "a second pass and a stray hit";
+}
+
 }  // namespace
-}  // namespace chart
+}  // namespace families

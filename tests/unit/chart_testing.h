@@ -2,16 +2,16 @@
 // and the two readings of one through the survey and the analysis.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "chart/analysis.h"
-#include "chart/results_reader.h"
-#include "chart/survey.h"
+#include "families/analysis.h"
+#include "families/readings.h"
+#include "families/results_reader.h"
+#include "families/survey.h"
 #include "unit/results_files.h"
 
-namespace chart::testing {
+namespace families::testing {
 
 inline const std::string resultsHead = testing_support::resultsHead();
 
@@ -47,17 +47,17 @@ inline void readInto(const std::string& file, HitSink& sink) {
 
 // Both readings of a file: the survey, then the analysis with its sinks.
 struct Analysed {
-    Survey survey;
-    std::unique_ptr<FamilyAnalysis> analysis;
+    FamilyReadings readings;
+    const FamilyAnalysis* analysis;
 
     Analysed(const std::string& file, Product wanted, const AnalysisOptions& options,
              const std::vector<AnalysedHitSink*>& sinks = {})
-        : survey(wanted) {
-        readInto(file, survey);
-        analysis = std::make_unique<FamilyAnalysis>(survey, options);
-        for (AnalysedHitSink* sink : sinks) analysis->addSink(*sink);
-        readInto(file, *analysis);
+        : readings(wanted, options) {
+        readInto(file, readings.survey());
+        analysis = &readings.startAnalysis();
+        SecondReading second = readings.secondReading(sinks);
+        readInto(file, second);
     }
 };
 
-}  // namespace chart::testing
+}  // namespace families::testing

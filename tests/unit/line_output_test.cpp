@@ -1,6 +1,6 @@
 // The results file's lines gathered whole and handed over a run of whole lines at a time, on a
 // channel that records its requests and on a real device that is full.
-#include "sweep_command/line_output.h"
+#include "results/line_output.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include "command_testing.h"
 #include "core/fatal_error.h"
 #include "core/termination.h"
-#include "platform/seam/command_entry.h"
+#include "platform_seam/command_entry.h"
 #include "results/results_lines.h"
 #include "results/results_text.h"
 #include "sweep/sweep_records.h"
 
-namespace sweep_command {
+namespace results {
 namespace {
 
 using core::ErrorNumber;
@@ -182,4 +182,4 @@ TEST(WholeLineOutput, AFullDeviceIsErrorSixtyOne) {
 }
 
 }  // namespace
-}  // namespace sweep_command
+}  // namespace results

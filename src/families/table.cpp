@@ -1,0 +1,66 @@
+#include "families/table.h"
+
+namespace families {
+
+namespace {
+
+constexpr std::string_view columns[] = {"N",       "M",     "hits",    "LO from", "LO to",
+                                        "IF from", "IF to", "RF from", "RF to",   "order",
+                                        "nearest", "at LO", "at IF",   "level"};
+constexpr std::size_t levelColumns = std::size(columns);
+
+std::vector<std::string> familyRow(const Family& family, const FamilyFacts& facts, bool withLevel,
+                                   Digits digits) {
+    std::vector<std::string> row = {shownText(family.n, family.nText, digits),
+                                    shownText(family.m, family.mText, digits),
+                                    std::to_string(family.hits)};
+    for (const Extent* extent : {&family.lo, &family.intermediate, &family.rf}) {
+        row.push_back(shownText(extent->lowValue, extent->lowText, digits));
+        row.push_back(shownText(extent->highValue, extent->highText, digits));
+    }
+    row.push_back(derivedText(facts.order, digits));
+    if (const auto& nearest = facts.nearest) {
+        row.push_back(derivedText(nearest->distance, digits));
+        row.push_back(shownText(nearest->lo, nearest->loText, digits));
+        row.push_back(shownText(nearest->intermediate, nearest->intermediateText, digits));
+    } else {
+        row.resize(row.size() + 3);
+    }
+    if (withLevel) row.push_back(facts.level ? shortestDoubleText(*facts.level) : "");
+    return row;
+}
+
+void addLine(std::string& table, const auto& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) table += '\t';
+        table += cells[i];
+    }
+    table += '\n';
+}
+
+}  // namespace
+
+std::vector<std::string_view> familyColumns(const FamilyAnalysis& analysis) {
+    const std::size_t count = analysis.options().levels ? levelColumns : levelColumns - 1;
+    return {std::begin(columns), std::begin(columns) + count};
+}
+
+std::vector<std::vector<std::string>> familyCells(const FamilyAnalysis& analysis, Digits digits) {
+    const bool withLevel = analysis.options().levels != nullptr;
+    std::vector<std::vector<std::string>> rows;
+    const std::vector<Family>& families = analysis.summary().families();
+    for (std::size_t i = 0; i < families.size(); ++i) {
+        const FamilyFacts& facts = analysis.facts()[i];
+        if (facts.kept) rows.push_back(familyRow(families[i], facts, withLevel, digits));
+    }
+    return rows;
+}
+
+std::string familyTable(const FamilyAnalysis& analysis, Digits digits) {
+    std::string table;
+    addLine(table, familyColumns(analysis));
+    for (const std::vector<std::string>& row : familyCells(analysis, digits)) addLine(table, row);
+    return table;
+}
+
+}  // namespace families
