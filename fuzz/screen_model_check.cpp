@@ -11,8 +11,8 @@ namespace fuzzing {
 namespace {
 
 using console::Cell;
-using console::ScreenModel;
 using console::screenColumns;
+using console::ScreenModel;
 using console::screenRows;
 using console::textWindowRows;
 

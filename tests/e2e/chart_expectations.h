@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "sweep/sweep_records.h"
 #include "number_text/number_text.h"
+#include "sweep/sweep_records.h"
 
 namespace e2e {
 
