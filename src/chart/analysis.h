@@ -16,9 +16,9 @@
 namespace chart {
 
 struct AnalysisOptions {
-    std::optional<double> maxOrder;     // keep the families of order at most this
+    std::optional<double> maxOrder;      // keep the families of order at most this
     const LevelTable* levels = nullptr;  // the mixer's spur table, when given
-    std::optional<double> below;        // keep the families at or above this level, in dBc
+    std::optional<double> below;         // keep the families at or above this level, in dBc
 };
 
 // The tuning state at which a family comes nearest to the wanted product.
@@ -91,7 +91,7 @@ private:
     AnalysisOptions options_;
     std::vector<FamilyFacts> facts_;
     std::vector<std::uint64_t> secondHits_;  // of each family, in the second reading
-    std::uint64_t strayHits_ = 0;             // of no family the survey met
+    std::uint64_t strayHits_ = 0;            // of no family the survey met
     int wantedFamily_ = -1;
     int lastFamily_ = -1;
     std::vector<AnalysedHitSink*> sinks_;

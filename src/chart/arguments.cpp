@@ -159,10 +159,14 @@ private:
         if (!once("--x", w_.across, 1)) return false;
         if (w_.across.empty()) return true;
         const std::string& value = w_.across[0];
-        if (value == "lo") a_.across = Across::lo;
-        else if (value == "if") a_.across = Across::intermediate;
-        else if (value == "auto") a_.across = Across::automatic;
-        else return fail("--x takes lo, if or auto, not " + value);
+        if (value == "lo")
+            a_.across = Across::lo;
+        else if (value == "if")
+            a_.across = Across::intermediate;
+        else if (value == "auto")
+            a_.across = Across::automatic;
+        else
+            return fail("--x takes lo, if or auto, not " + value);
         return true;
     }
 

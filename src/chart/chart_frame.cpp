@@ -8,8 +8,7 @@ namespace {
 
 Across resolved(Across across, const Survey& survey) {
     if (across != Across::automatic) return across;
-    return survey.distinctLoCount() >= survey.distinctIfCount() ? Across::lo
-                                                                 : Across::intermediate;
+    return survey.distinctLoCount() >= survey.distinctIfCount() ? Across::lo : Across::intermediate;
 }
 
 struct Range {

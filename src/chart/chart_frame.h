@@ -25,9 +25,9 @@ enum class Across : std::uint8_t { lo, intermediate, automatic };
 
 struct ChartOptions {
     Across across = Across::automatic;
-    std::optional<Band> band;    // the passband, drawn on both charts
+    std::optional<Band> band;     // the passband, drawn on both charts
     std::optional<double> guard;  // drawn as ± lines around the wanted on the distance chart
-    std::string fileName;        // named in the title
+    std::string fileName;         // named in the title
     Digits digits = Digits::shortest;
 };
 

@@ -18,9 +18,9 @@
 namespace chart {
 
 struct FamilyDrawing {
-    int family = -1;    // its index in the summary
-    std::string key;    // "N,M" in shortest digits, as the SVG's data-family attribute gives it
-    std::string label;  // the product: "1·LO + 2·IF"
+    int family = -1;      // its index in the summary
+    std::string key;      // "N,M" in shortest digits, as the SVG's data-family attribute gives it
+    std::string label;    // the product: "1·LO + 2·IF"
     std::string details;  // order, hits and level, for the legend and the tooltips
     bool wanted = false;
     FamilyStyle style;
@@ -44,7 +44,7 @@ struct Drawing {
     int height = 0;
     std::vector<std::string> title;  // the first line bold
     bool hasHits = false;
-    std::string emptyNote;  // instead of the charts, when nothing is drawn
+    std::string emptyNote;   // instead of the charts, when nothing is drawn
     std::string acrossName;  // "LO" or "IF"
     Plot spur;
     Plot distance;

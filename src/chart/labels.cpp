@@ -34,13 +34,11 @@ namespace {
 
 constexpr int candidateColumns = 40;
 constexpr int heightsInside = 8;  // places to try inside a tall span
-constexpr double gap = 2;  // between a label and its region, and kept clear around labels
+constexpr double gap = 2;         // between a label and its region, and kept clear around labels
 
 double overlap(const Box& a, const Box& b) {
-    const double width =
-        std::min(a.right(), b.right() + gap) - std::max(a.left, b.left - gap);
-    const double height =
-        std::min(a.bottom(), b.bottom() + gap) - std::max(a.top, b.top - gap);
+    const double width = std::min(a.right(), b.right() + gap) - std::max(a.left, b.left - gap);
+    const double height = std::min(a.bottom(), b.bottom() + gap) - std::max(a.top, b.top - gap);
     return width > 0 && height > 0 ? width * height : 0;
 }
 
@@ -85,7 +83,8 @@ void addBeside(const Anchor& a, double width, const Rectangle& frame,
              {Candidate{{a.x - width / 2, a.top - away - h, width, h}, penalty},
               Candidate{{a.x - width / 2, a.bottom + away, width, h}, penalty},
               Candidate{{a.x + side, middle - h / 2, width, h}, penalty + 0.5, TextAnchor::start},
-              Candidate{{a.x - side - width, middle - h / 2, width, h}, penalty + 0.5,
+              Candidate{{a.x - side - width, middle - h / 2, width, h},
+                        penalty + 0.5,
                         TextAnchor::end}}) {
             const Box box = inside(candidate.box, frame);
             const bool coversOwn = box.left <= a.x + 3 && box.right() >= a.x - 3 &&
@@ -106,8 +105,7 @@ std::vector<Candidate> candidatesOf(const ColumnSpans& spans, const Plot& plot, 
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t at = count == 1 ? 0 : k * (used.size() - 1) / (count - 1);
         const ColumnSpans::Span& span = *used[at];
-        const double offCentre =
-            std::abs(2.0 * at / std::max<std::size_t>(used.size() - 1, 1) - 1);
+        const double offCentre = std::abs(2.0 * at / std::max<std::size_t>(used.size() - 1, 1) - 1);
         const Anchor anchor{plot.xOf((span.lowX + span.highX) / 2), plot.yOf(span.highY),
                             plot.yOf(span.lowY), offCentre};
         const std::size_t first = candidates.size();

@@ -52,7 +52,8 @@ inline constexpr double labelBaseline = 10;  // under the top of the label's box
 // fewest other labels and covers the fewest `obstacles` (the small families, which a label could
 // hide), nearest the middle of its region. None for a request without spans.
 std::vector<std::optional<PlacedLabel>> placeLabels(const std::vector<LabelRequest>& requests,
-                                            const Plot& plot, const std::vector<Obstacle>& obstacles);
+                                                    const Plot& plot,
+                                                    const std::vector<Obstacle>& obstacles);
 
 // A generous width of a UTF-8 text at `fontSize` in the chart's sans-serif font: the advance
 // widths of DejaVu Sans, the widest of the fonts it names.

@@ -110,8 +110,8 @@ public:
             ++lineNumber;
             const std::vector<Word> words = wordsOf(line);
             if (words.empty()) continue;
-            const bool taken = headed ? takeRow(lineNumber, line, words)
-                                      : takeHeading(lineNumber, line, words);
+            const bool taken =
+                headed ? takeRow(lineNumber, line, words) : takeHeading(lineNumber, line, words);
             if (!taken) return error_;
             headed = true;
         }

@@ -56,8 +56,9 @@ std::string familyKey(const sweep::SweepState& hit) {
 }
 
 TEST(ChartOfAPlan, TheReadmesPictureIsWhatItsCommandMakesOfItsPlan) {
-    const std::string command = "spurchart low-if-433.txt --svg chart.svg --band 433.05 434.79 "
-                                "--guard 1";
+    const std::string command =
+        "spurchart low-if-433.txt --svg chart.svg --band 433.05 434.79 "
+        "--guard 1";
     std::string readme = contentsOf(README_FILE);
     std::replace(readme.begin(), readme.end(), '\n', ' ');
     ASSERT_NE(readme.find("`" + command + "`"), std::string::npos) << "the README's command";

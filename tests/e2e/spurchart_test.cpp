@@ -43,7 +43,8 @@ TEST(SpurchartOnSearchResults, TheTableOfASearchWithSeveralFamiliesAgreesWithIts
     EXPECT_EQ(chart.errors, "");
     EXPECT_EQ(std::count(chart.output.begin(), chart.output.end(), '\n'), 6) << "five families";
     const ProgramRun digits = runSpurchart({"several.txt", "--file-digits"}, run.folder->path());
-    EXPECT_EQ(digits.output, expectedTable(run.hits, expecting([](auto& e) { e.fileDigits = true; })));
+    EXPECT_EQ(digits.output,
+              expectedTable(run.hits, expecting([](auto& e) { e.fileDigits = true; })));
     EXPECT_NE(digits.output.find("1100.099975585938"), std::string::npos) << "a running sum";
 }
 
@@ -71,26 +72,46 @@ TEST(SpurchartOnSearchResults, NearestOrderLevelAndTheCsvAgreeWithTheHitsOfTheFi
         Expectations expected;
     } cases[] = {
         {"several", &run.folder->path(), "several.txt", &run.hits, {}, {}},
-        {"several, wanted 1,0", &run.folder->path(), "several.txt", &run.hits,
-         {"--wanted", "1,0"}, expecting([](auto& e) { e.wantedM = 0; })},
-        {"several, file digits and levels", &run.folder->path(), "several.txt", &run.hits,
-         {"--file-digits", "--levels", "levels.txt"}, expecting([&](auto& e) {
+        {"several, wanted 1,0",
+         &run.folder->path(),
+         "several.txt",
+         &run.hits,
+         {"--wanted", "1,0"},
+         expecting([](auto& e) { e.wantedM = 0; })},
+        {"several, file digits and levels",
+         &run.folder->path(),
+         "several.txt",
+         &run.hits,
+         {"--file-digits", "--levels", "levels.txt"},
+         expecting([&](auto& e) {
              e.levelOf = levelOf;
              e.fileDigits = true;
          })},
         {"wideband", &wide.path(), "wide.txt", &wideHits, {}, {}},
-        {"wideband, order at most 4", &wide.path(), "wide.txt", &wideHits,
-         {"--max-order", "4", "--levels", "levels.txt"}, expecting([&](auto& e) {
+        {"wideband, order at most 4",
+         &wide.path(),
+         "wide.txt",
+         &wideHits,
+         {"--max-order", "4", "--levels", "levels.txt"},
+         expecting([&](auto& e) {
              e.maxOrder = 4;
              e.levelOf = levelOf;
          })},
-        {"wideband, -40 dBc or more", &wide.path(), "wide.txt", &wideHits,
-         {"--levels", "levels.txt", "--below", "-40"}, expecting([&](auto& e) {
+        {"wideband, -40 dBc or more",
+         &wide.path(),
+         "wide.txt",
+         &wideHits,
+         {"--levels", "levels.txt", "--below", "-40"},
+         expecting([&](auto& e) {
              e.levelOf = levelOf;
              e.below = -40;
          })},
-        {"several, both filters", &run.folder->path(), "several.txt", &run.hits,
-         {"--levels", "levels.txt", "--below", "-25", "--max-order", "1"}, expecting([&](auto& e) {
+        {"several, both filters",
+         &run.folder->path(),
+         "several.txt",
+         &run.hits,
+         {"--levels", "levels.txt", "--below", "-25", "--max-order", "1"},
+         expecting([&](auto& e) {
              e.levelOf = levelOf;
              e.below = -25;
              e.maxOrder = 1;
@@ -258,31 +279,46 @@ ProgramRun runSpurchartAppendingTo(const std::string& file,
 struct SameFileCase {
     const char* name;
     std::vector<std::string> arguments;
-    const char* message;  // a part of it
+    const char* message;             // a part of it
     const char* appendTo = nullptr;  // the file standard output is appended to, as by >>
 };
 
 const SameFileCase sameFileCases[] = {
-    {"the same name", {"res.txt", "--svg", "res.txt"},
+    {"the same name",
+     {"res.txt", "--svg", "res.txt"},
      "--svg res.txt is the same file as the results file res.txt"},
-    {"through a symbolic link", {"res.txt", "--html", "link.txt"},
+    {"through a symbolic link",
+     {"res.txt", "--html", "link.txt"},
      "--html link.txt is the same file as the results file res.txt"},
-    {"through a hard link", {"res.txt", "--csv", "hard.txt"},
+    {"through a hard link",
+     {"res.txt", "--csv", "hard.txt"},
      "--csv hard.txt is the same file as the results file res.txt"},
-    {"the spur table", {"res.txt", "--levels", "levels.txt", "--csv", "sub/../levels.txt"},
+    {"the spur table",
+     {"res.txt", "--levels", "levels.txt", "--csv", "sub/../levels.txt"},
      "--csv sub/../levels.txt is the same file as --levels levels.txt"},
-    {"two outputs", {"res.txt", "--svg", "out.svg", "--html", "./out.svg"},
+    {"two outputs",
+     {"res.txt", "--svg", "out.svg", "--html", "./out.svg"},
      "--html ./out.svg is the same file as --svg out.svg"},
-    {"standard output appended to the results file", {"res.txt"},
-     "standard output is the same file as the results file res.txt", "res.txt"},
-    {"standard output through a symbolic link", {"res.txt"},
-     "standard output is the same file as the results file res.txt", "link.txt"},
-    {"standard output through a hard link", {"res.txt"},
-     "standard output is the same file as the results file res.txt", "hard.txt"},
-    {"standard output to the spur table", {"res.txt", "--levels", "levels.txt"},
-     "standard output is the same file as --levels levels.txt", "levels.txt"},
-    {"standard output to an output", {"res.txt", "--csv", "out.csv"},
-     "standard output is the same file as --csv out.csv", "out.csv"},
+    {"standard output appended to the results file",
+     {"res.txt"},
+     "standard output is the same file as the results file res.txt",
+     "res.txt"},
+    {"standard output through a symbolic link",
+     {"res.txt"},
+     "standard output is the same file as the results file res.txt",
+     "link.txt"},
+    {"standard output through a hard link",
+     {"res.txt"},
+     "standard output is the same file as the results file res.txt",
+     "hard.txt"},
+    {"standard output to the spur table",
+     {"res.txt", "--levels", "levels.txt"},
+     "standard output is the same file as --levels levels.txt",
+     "levels.txt"},
+    {"standard output to an output",
+     {"res.txt", "--csv", "out.csv"},
+     "standard output is the same file as --csv out.csv",
+     "out.csv"},
 };
 
 TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
@@ -300,7 +336,8 @@ TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
             c.appendTo ? runSpurchartAppendingTo(c.appendTo, c.arguments, folder.path())
                        : runSpurchart(c.arguments, folder.path());
         EXPECT_EQ(chart.status, ExitStatus::ofCode(2)) << c.name;
-        EXPECT_NE(chart.errors.find(c.message), std::string::npos) << c.name << ": " << chart.errors;
+        EXPECT_NE(chart.errors.find(c.message), std::string::npos)
+            << c.name << ": " << chart.errors;
         EXPECT_EQ(chart.output, "") << c.name << ": nothing written, the table neither";
         EXPECT_EQ(folder.read("res.txt"), results) << c.name;
         EXPECT_EQ(folder.read("levels.txt"), levels) << c.name;

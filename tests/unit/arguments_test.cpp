@@ -20,10 +20,14 @@ std::string joined(const std::vector<std::string_view>& words) {
 }
 
 TEST(Arguments, TakesTheFileAndEveryOptionInAnyOrder) {
-    const auto parsed = parse({"--band", "2400", "2483.5", "res.txt", "--svg", "out.svg",
-                               "--wanted", "2,-1", "--html=page.html", "--csv", "hits.csv",
-                               "--levels", "mixer.txt", "--max-order", "5", "--below", "-60",
-                               "--guard", "2.5", "--x", "if", "--file-digits"});
+    const auto parsed = parse({"--band",       "2400",        "2483.5",
+                               "res.txt",      "--svg",       "out.svg",
+                               "--wanted",     "2,-1",        "--html=page.html",
+                               "--csv",        "hits.csv",    "--levels",
+                               "mixer.txt",    "--max-order", "5",
+                               "--below",      "-60",         "--guard",
+                               "2.5",          "--x",         "if",
+                               "--file-digits"});
     ASSERT_TRUE(std::holds_alternative<Arguments>(parsed)) << std::get<UsageError>(parsed).message;
     const Arguments& a = std::get<Arguments>(parsed);
     EXPECT_EQ(a.resultsFile, "res.txt");
@@ -55,9 +59,10 @@ TEST(Arguments, TakesTheFileAndEveryOptionInAnyOrder) {
 }
 
 TEST(Arguments, HelpAndVersionAnswerWhateverElseStandsOnTheLine) {
-    for (const std::vector<std::string_view>& words :
-         {std::vector<std::string_view>{"--help"}, {"-h"}, {"res.txt", "--help"},
-          {"--pdf", "-h", "x", "y"}}) {
+    for (const std::vector<std::string_view>& words : {std::vector<std::string_view>{"--help"},
+                                                       {"-h"},
+                                                       {"res.txt", "--help"},
+                                                       {"--pdf", "-h", "x", "y"}}) {
         const auto parsed = parse(words);
         ASSERT_TRUE(std::holds_alternative<Arguments>(parsed)) << joined(words);
         EXPECT_TRUE(std::get<Arguments>(parsed).help) << joined(words);

@@ -51,13 +51,11 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 // The wanted at three tuning states; 1·LO at two of them; 2·IF (order 2) at one and −2·LO +
 // 5·IF (order 7) nowhere the wanted is.
-const std::string planLines = hitLine("1", "0", "100", "1000", "1000") +
-                              hitLine("1", "0", "100", "1100", "1100") +
-                              hitLine("1", "1", "100", "1000", "1100") +
-                              hitLine("1", "1", "100", "1100", "1200") +
-                              hitLine("1", "1", "200", "1100", "1300") +
-                              hitLine("0", "2", "200", "1100", "400") +
-                              hitLine("-2", "5", "900", "1000", "2500");
+const std::string planLines =
+    hitLine("1", "0", "100", "1000", "1000") + hitLine("1", "0", "100", "1100", "1100") +
+    hitLine("1", "1", "100", "1000", "1100") + hitLine("1", "1", "100", "1100", "1200") +
+    hitLine("1", "1", "200", "1100", "1300") + hitLine("0", "2", "200", "1100", "400") +
+    hitLine("-2", "5", "900", "1000", "2500");
 
 TEST(Drawing, GroupsEachFamilyOnEachChartWeakestFirstAndTheWantedLast) {
     const Pictured p = pictureOf(planLines);
@@ -110,17 +108,18 @@ TEST(Drawing, TheLegendListsTheWantedFirstThenTheStrongest) {
                          "1·LO (order 1, 2 hits)",
                          "2·IF (order 2, 1 hit)",
                      }));
-    for (const std::string& text : texts) EXPECT_NE(p.svg.find(">" + text + "<"), std::string::npos);
+    for (const std::string& text : texts)
+        EXPECT_NE(p.svg.find(">" + text + "<"), std::string::npos);
 }
 
 TEST(Drawing, TheTitleSaysWhatTheFileHoldsAndWhatTheFiltersLeft) {
     ChartOptions options;
     options.fileName = "a <b> & c.txt";
     const Pictured all = pictureOf(planLines, options);
-    EXPECT_EQ(all.drawing.title, (std::vector<std::string>{
-                                     "Spur chart: a <b> & c.txt",
-                                     "7 hits in 4 families; RF 400 to 2500 MHz, LO 1000 to 1100 "
-                                     "MHz, IF 100 to 900 MHz"}));
+    EXPECT_EQ(all.drawing.title,
+              (std::vector<std::string>{"Spur chart: a <b> & c.txt",
+                                        "7 hits in 4 families; RF 400 to 2500 MHz, LO 1000 to 1100 "
+                                        "MHz, IF 100 to 900 MHz"}));
     EXPECT_NE(all.svg.find("Spur chart: a &lt;b&gt; &amp; c.txt"), std::string::npos);
     const Pictured few = pictureOf(planLines, options, {2, nullptr, {}});
     ASSERT_EQ(few.drawing.title.size(), 3u);
@@ -183,8 +182,8 @@ TEST(Drawing, SaysSoWhenThereIsNothingToDraw) {
               std::string::npos);
     EXPECT_EQ(empty.svg.find("data-family"), std::string::npos);
 
-    const Pictured filtered = pictureOf(hitLine("3", "0", "100", "1000", "3000"), {},
-                                        {1, nullptr, {}});
+    const Pictured filtered =
+        pictureOf(hitLine("3", "0", "100", "1000", "3000"), {}, {1, nullptr, {}});
     EXPECT_NE(filtered.svg.find("No family is left to draw after the filters"), std::string::npos);
 }
 

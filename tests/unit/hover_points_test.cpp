@@ -40,11 +40,10 @@ std::unique_ptr<Hovered> hovered(const std::string& hitLines, const ChartOptions
 TEST(HoverPoints, KeepsEachChartsOwnFirstHitsTheWantedsOnItsLineOfDistanceZero) {
     // 2·LO twice in one cell of the spur chart: first where the wanted is no hit, then where it
     // is, 49.5 MHz below. 3·IF only where the wanted is no hit; 4·LO filtered out.
-    const std::string lines = hitLine("2", "0", "50", "100", "200") +
-                              hitLine("2", "0", "50.5", "100", "200") +
-                              hitLine("0", "3", "100", "100", "300") +
-                              hitLine("4", "0", "50.5", "100", "400") +
-                              hitLine("1", "1", "50.5", "100", "150.5");
+    const std::string lines =
+        hitLine("2", "0", "50", "100", "200") + hitLine("2", "0", "50.5", "100", "200") +
+        hitLine("0", "3", "100", "100", "300") + hitLine("4", "0", "50.5", "100", "400") +
+        hitLine("1", "1", "50.5", "100", "150.5");
     ChartOptions options;
     options.across = Across::lo;
     const auto h = hovered(lines, options, {3, nullptr, {}});

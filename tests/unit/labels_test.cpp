@@ -64,7 +64,8 @@ TEST(PlaceLabels, CrowdedRegionsEachGetAFreePlaceWithinReachOfTheirOwn) {
         EXPECT_LE(box.right(), plot.frame.left + plot.frame.width) << i;
         EXPECT_LE(box.bottom(), plot.frame.top + plot.frame.height) << i;
         EXPECT_LE(reach(box, *families[i], plot), 2 * labelHeight) << i;
-        for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(overlap(box, boxes[j]->box)) << i << ", " << j;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(overlap(box, boxes[j]->box)) << i << ", " << j;
     }
 }
 
