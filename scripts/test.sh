@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           libcli11-dev clang libclang-rt-dev dpkg-dev groff-base man-db chromium chromium-driver
           python3-selenium g++-aarch64-linux-gnu qemu-user googletest lintian valgrind
-          g++-mingw-w64-x86-64-posix wine wine64)
+          g++-mingw-w64-x86-64-posix wine wine64 clang-format git)
 if [[ ${1-} == --packages ]]; then
     printf '%s\n' "${packages[@]}"
     exit 0
@@ -44,6 +44,12 @@ fi
 
 jobs=$(nproc)
 
+# Every tracked C++ source as .clang-format lays it out (clang-format 14, Debian's clang-format).
+git ls-files -z -- {src,tests,bench,fuzz}/'*'.{cpp,h} | xargs -0 clang-format --dry-run -Werror || {
+    echo "test.sh: the files above are not laid out as .clang-format says; clang-format -i them" >&2
+    exit 1
+}
+
 # The sweep's kernel variants this processor has, by the flags the kernel gives it: the fast
 # sweep's tests of this machine's builds fail if one of them does not run (the aarch64 build,
 # under qemu-user, has its portable variant only).
@@ -58,9 +64,10 @@ if [[ $(uname -m) == x86_64 ]]; then
     if has_flags avx512f avx512bw avx512dq avx512vl; then kernels+=" avx512"; fi
 fi
 export SPURSEARCH_KERNELS=$kernels
-cmake -S . -B build-tests/test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DSPURSEARCH_TESTS=ON -DSPURSEARCH_SANITIZE=ON -DSPURSEARCH_WERROR=ON
-cmake --build build-tests/test -j "$jobs"
+
+# The sanitizer build with warnings as errors, in build-tests/test: CMakePresets.json's test preset.
+cmake --preset test
+cmake --build --preset test -j "$jobs"
 
 # aarch64: the program, and the tests that need no terminal with GoogleTest built from Debian's
 # sources; ctest runs them under qemu-user (the toolchain file names it). Release, so that GCC's
