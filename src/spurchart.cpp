@@ -27,12 +27,13 @@
 #include "chart/survey.h"
 #include "chart/svg_writer.h"
 #include "chart/table.h"
+#include "core/exit_status.h"
 #include "platform/seam/command_entry.h"
 
 namespace {
 
-constexpr int badInputStatus = 2;
-constexpr int failureStatus = 1;
+using core::failureStatus;
+constexpr int badInputStatus = core::refusalStatus;
 
 // A failure that ends the program with a message on standard error.
 struct Stop {
@@ -219,7 +220,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words = platform::commandWords(argc, argv);
     const auto parsed = chart::parseArguments({words.begin(), words.end()});
     if (const auto* usage = std::get_if<chart::UsageError>(&parsed)) {
-        tell(usage->message + "\n" + std::string(chart::usageText));
+        tell(usage->message + "\n" + usage->usage);
         return badInputStatus;
     }
     const auto& arguments = std::get<chart::Arguments>(parsed);

@@ -11,6 +11,7 @@
 #include "chart/chart_frame.h"
 #include "chart/number_style.h"
 #include "chart/survey.h"
+#include "core/usage_error.h"
 
 namespace chart {
 
@@ -31,15 +32,12 @@ struct Arguments {
     Digits digits = Digits::shortest;
 };
 
-// A command line that cannot be followed, with the sentence saying why.
-struct UsageError {
-    std::string message;
-};
+using UsageError = core::UsageError;
 
 // At most 80 columns wide.
 extern const std::string_view usageText;
 
-// The arguments after the program's name.
+// The arguments after the program's name; a usage error carries usageText.
 std::variant<Arguments, UsageError> parseArguments(const std::vector<std::string_view>& words);
 
 // The value of --wanted, N,M, or the sentence refusing it; spursweep takes it the same way.

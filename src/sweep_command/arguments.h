@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/survey.h"
+#include "core/usage_error.h"
 #include "sweep_command/answers.h"
 
 namespace sweep_command {
@@ -41,12 +42,7 @@ struct Reply {
     std::string text;
 };
 
-// A command line that cannot be followed: the sentence saying why, naming the argument, and
-// the usage.
-struct UsageError {
-    std::string message;
-    std::string usage;
-};
+using UsageError = core::UsageError;
 
 using CommandLine = std::variant<SweepArguments, Reply, UsageError>;
 

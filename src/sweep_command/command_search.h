@@ -10,14 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/exit_status.h"
 #include "core/fatal_error.h"
 #include "results/seam/results_media.h"
 #include "sweep/sweep_records.h"
 
 namespace sweep_command {
 
-inline constexpr int failureStatus = 1;
-inline constexpr int refusalStatus = 2;
+using core::failureStatus;
+using core::refusalStatus;
 
 // What a search needs of the machine while it runs; the entry point provides it.
 class SearchMachine {

@@ -112,6 +112,7 @@ TEST(Arguments, RefusesWhatItCannotFollowNamingTheArgument) {
         ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << joined(c.words);
         EXPECT_NE(std::get<UsageError>(parsed).message.find(c.message), std::string::npos)
             << joined(c.words) << ": " << std::get<UsageError>(parsed).message;
+        EXPECT_EQ(std::get<UsageError>(parsed).usage, usageText) << joined(c.words);
     }
 }
 
