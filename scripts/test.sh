@@ -120,6 +120,9 @@ cmake -S . -B build-tests/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-tests/tsan -j "$jobs" --target thread_tests
 ctest --test-dir build-tests/tsan --output-on-failure -j "$jobs" -L threads
 
+# The Windows ZIP, packed from the programs the Windows tests ran (scripts/check_windows_package.sh).
+scripts/check_windows_package.sh build-tests/windows
+
 # The fuzz targets, built with clang, each for a short bounded run.
 scripts/fuzz.sh
 
@@ -129,5 +132,3 @@ scripts/fuzz.sh
 scripts/check_package.sh build build-tests/test/installed_program_test
 SPURSEARCH_RELEASE_BUILD=$PWD/build/spursearch \
     ctest --test-dir build-tests/test --output-on-failure -L valgrind
-# The Windows ZIP, packed from the programs the Windows tests ran (scripts/check_windows_package.sh).
-scripts/check_windows_package.sh build-tests/windows
