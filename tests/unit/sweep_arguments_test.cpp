@@ -166,6 +166,14 @@ TEST(SweepCommandLine, HelpListsEveryAnswerWithinEightyColumnsAndVersionNamesThe
             EXPECT_NE(help->text.find(std::string(answer.key) + " "), std::string::npos)
                 << answer.key;
         }
+        // The names a scan varies, read from the tables and broken within 79 columns as the
+        // help's own lines are.
+        EXPECT_NE(help->text.find(
+                      "\n--vary: NAME is rf-low, rf-high, lo-low, lo-high, if-low, if-high,\n"
+                      "lo-harmonics, if-harmonics or step, or if or lo: the centre of that range,\n"
+                      "both edges moving with it"),
+                  std::string::npos)
+            << help->text;
         // Each name a scan varies, after a blank or at a line's start.
         for (const ScanName& scanned : scanNames) {
             const std::string name(scanned.name);
