@@ -29,7 +29,7 @@ fail() {
 expected=("$name/README.md" "$name/CHANGELOG.md" "$name/LICENSE.txt")
 for program in "${programs[@]}"; do expected+=("$name/$program.exe" "$name/$program.txt"); done
 while IFS= read -r file; do expected+=("$name/$file"); done < <(find doc -type f)
-listing=$(cmake -E tar tf "$package" | sort)
+listing=$(cmake -E tar tf "$package" | grep -v '/$' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 [[ $listing == "$wanted" ]] || fail "holds $(tr '\n' ' ' <<<"$listing")instead of $(tr '\n' ' ' <<<"$wanted")"
 
