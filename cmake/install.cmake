@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place and what `cpack -G DEB` packs: every program of
-# spur_programs with its manual page, the README, the changelog and the licence as Debian's
-# copyright file; and, in the package alone, lintian's overrides.
+# spur_programs with its manual page, the README with doc/ beside it (its picture and the pages it
+# links), the changelog and the licence as Debian's copyright file; and, in the package alone,
+# lintian's overrides.
 include(GNUInstallDirs)
 
 set(SPURSEARCH_MAINTAINER "spursearch developers <spursearch@example.org>"
@@ -29,6 +30,7 @@ endforeach()
 spur_doc_file(changelog ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${doc}/changelog.gz)
 spur_doc_file(copyright ${PROJECT_SOURCE_DIR}/LICENSE ${doc}/copyright)
 install(FILES README.md ${doc}/changelog.gz ${doc}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY doc DESTINATION ${CMAKE_INSTALL_DOCDIR})
 add_custom_target(spur_doc_files ALL DEPENDS ${spur_doc_files})
 
 # Only the package: lintian reads them from there, and they mean nothing to cmake --install.

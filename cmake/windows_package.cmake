@@ -1,6 +1,7 @@
 # What `cmake --install` puts in place on Windows and what `cpack -G ZIP` packs, all in one
 # folder: every program of spur_programs, its manual page as plain text (Windows has no man),
-# the README, the changelog and the licence.
+# the README with doc/ beside it (its picture and the pages it links), the changelog and the
+# licence.
 set(doc ${PROJECT_BINARY_DIR}/doc)
 set(spur_manual_texts "")
 foreach(program IN LISTS spur_programs)
@@ -18,6 +19,7 @@ add_custom_target(spur_manual_texts ALL DEPENDS ${spur_manual_texts})
 
 install(TARGETS ${spur_programs} RUNTIME DESTINATION .)
 install(FILES ${spur_manual_texts} README.md CHANGELOG.md DESTINATION .)
+install(DIRECTORY doc DESTINATION .)
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})

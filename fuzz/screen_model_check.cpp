@@ -11,13 +11,13 @@ namespace fuzzing {
 namespace {
 
 using console::Cell;
-using console::ScreenModel;
 using console::screenColumns;
+using console::ScreenModel;
 using console::screenRows;
 using console::textWindowRows;
 
 enum class Operation : std::uint8_t {
-    print,          // operands: a length byte, then that many bytes of text
+    print,  // operands: a length byte, then that many bytes of text
     newLine,
     clearScreen,
     setBackground,  // operands: a signed 16-bit value, low byte first
@@ -32,10 +32,10 @@ Operation operationOf(std::uint8_t byte) {
     if (value < 20) return Operation::print;
     if (value < 28) return Operation::newLine;
     switch (value) {
-    case 28: return Operation::clearScreen;
-    case 29: return Operation::setBackground;
-    case 30: return Operation::invertCursor;
-    default: return Operation::setTextColour;
+        case 28: return Operation::clearScreen;
+        case 29: return Operation::setBackground;
+        case 30: return Operation::invertCursor;
+        default: return Operation::setTextColour;
     }
 }
 
@@ -95,8 +95,7 @@ void requireInvariants(const ScreenModel& screen, std::uint8_t background) {
 
 // A text of 1 to 80 plain characters fits one row: the row it starts on when it fits the rest
 // of it, the next row's first column otherwise. Either way it ends right before the cursor.
-void requirePlainTextOnOneRow(const ScreenModel& screen, std::string_view text,
-                              int columnBefore) {
+void requirePlainTextOnOneRow(const ScreenModel& screen, std::string_view text, int columnBefore) {
     const int length = static_cast<int>(text.size());
     const int end = cellIndex(screen.cursorRow(), screen.cursorColumn());
     const int start = end - length;
@@ -106,8 +105,8 @@ void requirePlainTextOnOneRow(const ScreenModel& screen, std::string_view text,
     require(start % screenColumns + 1 == expectedColumn,
             "a short text does not start where the line-fit rule puts it");
     for (int i = 0; i < length; ++i) {
-        const Cell& cell = screen.cell((start + i) / screenColumns + 1,
-                                       (start + i) % screenColumns + 1);
+        const Cell& cell =
+            screen.cell((start + i) / screenColumns + 1, (start + i) % screenColumns + 1);
         require(cell.code == static_cast<std::uint8_t>(text[i]) &&
                     cell.foreground == screen.textColour() && cell.background == 0,
                 "a printed character is not in its cell in the text colour");
@@ -121,9 +120,9 @@ void print(ScreenModel& screen, std::string_view text) {
     if (text.empty()) {
         require(screen.cursorRow() == rowBefore && screen.cursorColumn() == columnBefore,
                 "an empty text moved the cursor");
-    } else if (text.size() <= screenColumns &&
-               std::none_of(text.begin(), text.end(),
-                            [](char c) { return isControl(static_cast<std::uint8_t>(c)); })) {
+    } else if (text.size() <= screenColumns && std::none_of(text.begin(), text.end(), [](char c) {
+                   return isControl(static_cast<std::uint8_t>(c));
+               })) {
         requirePlainTextOnOneRow(screen, text, columnBefore);
     }
 }
@@ -164,18 +163,20 @@ void checkScreenModel(const std::uint8_t* data, std::size_t size) {
     Program program(data, size);
     while (!program.done()) {
         switch (operationOf(program.next())) {
-        case Operation::print: print(screen, program.text(program.next() % maxPrintLength)); break;
-        case Operation::newLine: newLine(screen); break;
-        case Operation::clearScreen: clear(screen); break;
-        case Operation::setBackground: {
-            const std::uint8_t low = program.next();
-            const auto value = static_cast<std::int16_t>(low | program.next() << 8);
-            screen.setBackground(value);
-            background = static_cast<std::uint8_t>(value & 63);  // also v modulo 64 for v < 0
-            break;
-        }
-        case Operation::invertCursor: screen.invertCursorCell(); break;
-        case Operation::setTextColour: screen.setTextColour(program.next()); break;
+            case Operation::print:
+                print(screen, program.text(program.next() % maxPrintLength));
+                break;
+            case Operation::newLine: newLine(screen); break;
+            case Operation::clearScreen: clear(screen); break;
+            case Operation::setBackground: {
+                const std::uint8_t low = program.next();
+                const auto value = static_cast<std::int16_t>(low | program.next() << 8);
+                screen.setBackground(value);
+                background = static_cast<std::uint8_t>(value & 63);  // also v modulo 64 for v < 0
+                break;
+            }
+            case Operation::invertCursor: screen.invertCursorCell(); break;
+            case Operation::setTextColour: screen.setTextColour(program.next()); break;
         }
         requireInvariants(screen, background);
     }

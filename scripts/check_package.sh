@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a Release build of the programs alone (no sanitizers, no
-# tests), then checks it: lintian's verdict, its control fields, its files, and the installed
-# program, unpacked into a scratch root and run once in a pseudo-terminal to its first question.
+# tests), as the README's commands build and pack it, then checks it: lintian's verdict, its
+# control fields, its files, and the installed program, unpacked into a scratch root and run once
+# in a pseudo-terminal to its first question; and the README's install from the same build folder
+# into a scratch prefix, which must put the same files in place.
 # Usage: scripts/check_package.sh BUILD_DIR INSTALLED_PROGRAM_TEST
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,28 +44,35 @@ depends=$(field Depends)
 [[ $depends == *libc6* && $depends == *libstdc++6* ]] || fail "Depends is '$depends'"
 [[ $depends != *libasan* && $depends != *libubsan* ]] || fail "a sanitized build: $depends"
 
-doc=./usr/share/doc/spursearch
-listing=$(dpkg-deb --contents "$package" | awk '{print $6}')
-expected=("$doc/README.md" "$doc/changelog.gz" "$doc/copyright"
-          ./usr/share/lintian/overrides/spursearch)
+# The files under the prefix, the package's and the install's: the programs and their manual
+# pages, and the README with everything of doc/, which it links, the changelog and the licence.
+doc=share/doc/spursearch
+installed=("$doc/README.md" "$doc/changelog.gz" "$doc/copyright")
+while IFS= read -r file; do installed+=("$doc/$file"); done < <(find doc -type f | sort)
 for program in "${programs[@]}"; do
-    expected+=("./usr/bin/$program" "./usr/share/man/man1/$program.1.gz")
+    installed+=("bin/$program" "share/man/man1/$program.1.gz")
 done
+# What a listing holds beyond the files given, one a line.
+unexpected_in() { grep -v '/$' <<<"$1" | grep -vxF -f <(printf '%s\n' "${@:2}") || true; }
+
+listing=$(dpkg-deb --contents "$package" | awk '{print $6}')
+expected=(./usr/share/lintian/overrides/spursearch "${installed[@]/#/./usr/}")
 for path in "${expected[@]}"; do
     grep -qx -- "$path" <<<"$listing" || fail "$path is not in the package"
 done
-unexpected=$(grep -v '/$' <<<"$listing" | grep -vxF -f <(printf '%s\n' "${expected[@]}") || true)
+unexpected=$(unexpected_in "$listing" "${expected[@]}")
 [[ -z $unexpected ]] || fail "files nobody installs on purpose: $unexpected"
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+prefix=$(mktemp -d)
+trap 'rm -rf "$root" "$prefix"' EXIT
 dpkg-deb --extract "$package" "$root"
 for program in "${programs[@]}"; do
     zcat "$root/usr/share/man/man1/$program.1.gz" | cmp -s - "man/$program.1" ||
         fail "the package's manual page of $program is not man/$program.1"
 done
 # The changelog's newest entry is this version: lintian does not compare them.
-newest=$(zcat "$root/$doc/changelog.gz" | head -n 1)
+newest=$(zcat "$root/usr/$doc/changelog.gz" | head -n 1)
 [[ $newest == "spursearch ($version) "* ]] ||
     fail "the changelog's newest entry is '$newest', not version $version (CHANGELOG.md)"
 SPURSEARCH_PROGRAM="$root/usr/bin/spursearch" "$installed_program_test" ||
@@ -72,5 +81,15 @@ SPURSEARCH_PROGRAM="$root/usr/bin/spursearch" "$installed_program_test" ||
     fail "the installed spurchart did not run"
 [[ $("$root/usr/bin/spursweep" --version) == "spursweep $version" ]] ||
     fail "the installed spursweep did not run"
+
+# The README's install, into a scratch prefix: the package's files, nothing else.
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install $build failed"
+listing=$(cd "$prefix" && find . -type f | sed 's#^\./##')
+for path in "${installed[@]}"; do
+    [[ -f $prefix/$path ]] || fail "cmake --install $build installs no $path"
+done
+unexpected=$(unexpected_in "$listing" "${installed[@]}")
+[[ -z $unexpected ]] || fail "cmake --install $build installs files nobody meant: $unexpected"
+"$prefix/bin/spursweep" --version >/dev/null || fail "the installed spursweep did not run"
 
 exit "$status"

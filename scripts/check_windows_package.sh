@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Packs the Windows ZIP from a Windows build folder, from the very programs its tests ran, and
 # checks it as a user gets it: one folder holding exactly the three programs with their manual
-# pages as text, the README, the changelog and the licence; the programs pass the Windows
-# programs' check; and the packed spursweep.exe and spurchart.exe, alone in their folder with
-# nothing of the build beside them, run under wine: one writes a results file, the other reads it.
+# pages as text, the README with everything of doc/, the changelog and the licence; the programs
+# pass the Windows programs' check; and the packed spursweep.exe and spurchart.exe, alone in their
+# folder with nothing of the build beside them, run under wine: one writes a results file, the
+# other reads it.
 # Usage: scripts/check_windows_package.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,8 @@ fail() {
 
 expected=("$name/README.md" "$name/CHANGELOG.md" "$name/LICENSE.txt")
 for program in "${programs[@]}"; do expected+=("$name/$program.exe" "$name/$program.txt"); done
-listing=$(cmake -E tar tf "$package" | sort)
+while IFS= read -r file; do expected+=("$name/$file"); done < <(find doc -type f)
+listing=$(cmake -E tar tf "$package" | grep -v '/$' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 [[ $listing == "$wanted" ]] || fail "holds $(tr '\n' ' ' <<<"$listing")instead of $(tr '\n' ' ' <<<"$wanted")"
 

@@ -10,7 +10,7 @@
 #   --runs N       inputs per target, shared among its processes (default 20000)
 #   --seconds S    stop each process after S seconds, 0 for no limit (default 10)
 #   --jobs J       fuzzing processes per target, sharing one working corpus (default 1)
-#   --build-dir D  the clang build folder (default build/fuzz)
+#   --build-dir D  the clang build folder (default build-tests/fuzz)
 #   TARGET         key_decoder line_entry number_text screen_model serial_settings (default all)
 #
 # New inputs go to D/corpus/TARGET (emptied at the start of each run), crashes and broken
@@ -22,7 +22,7 @@ cd "$(dirname "$0")/.."
 runs=20000
 seconds=10
 jobs=1
-build_dir=build/fuzz
+build_dir=build-tests/fuzz
 targets=()
 while (($#)); do
     case "$1" in

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/vt_renderer.h"
 #include "core/error_numbers.h"
+#include "core/exit_status.h"
 #include "core/request_sites.h"
 #include "core/termination.h"
 #include "dialogue/error_screen.h"
@@ -18,8 +19,6 @@
 #include "results/results_file.h"
 
 namespace {
-
-constexpr int failureStatus = 1;
 
 // How the run ended: the exit status, and the failure to report again once the terminal is
 // back.
@@ -49,7 +48,7 @@ Ending reported(console::Console& console, results::ResultsFile& results,
     } catch (...) {
         results.closeQuietly();
     }
-    return {failureStatus, failure};
+    return {core::failureStatus, failure};
 }
 
 Ending run(console::Console& console, results::ResultsFile& results, unsigned usableCpus) {

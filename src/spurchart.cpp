@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "chart_command/command.h"
+#include "core/exit_status.h"
 #include "core/termination.h"
 #include "platform_seam/command_entry.h"
 
 namespace {
-
-constexpr int usageStatus = 2;
 
 void tell(const std::string& message) {
     platform::showOnStandardError("spurchart: " + message + "\n");
@@ -44,9 +43,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words = platform::commandWords(argc, argv);
     const auto parsed = chart_command::parseArguments({words.begin(), words.end()});
     if (const auto* usage = std::get_if<chart_command::UsageError>(&parsed)) {
-        platform::showOnStandardError("spurchart: " + usage->message + "\n" +
-                                      std::string(chart_command::usageText));
-        return usageStatus;
+        platform::showOnStandardError("spurchart: " + usage->message + "\n" + usage->usage);
+        return core::refusalStatus;
     }
     const auto& arguments = std::get<chart_command::Arguments>(parsed);
     PlatformSystem system;

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/exit_status.h"
 #include "core/termination.h"
 #include "platform_seam/command_entry.h"
 #include "results/system_error_numbers.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-using sweep_command::failureStatus;
+using core::failureStatus;
+using core::refusalStatus;
 
-constexpr int usageStatus = 2;
 constexpr std::string_view standardOutputTitle = "standard output";
 
 void tellStandardError(const std::string& message) {
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
         sweep_command::parseCommandLine(platform::commandWords(argc, argv));
     if (const auto* usage = std::get_if<sweep_command::UsageError>(&commandLine)) {
         platform::showOnStandardError("spursweep: " + usage->message + "\n" + usage->usage);
-        return usageStatus;
+        return refusalStatus;
     }
     try {
         if (const auto* reply = std::get_if<sweep_command::Reply>(&commandLine)) {

@@ -1,7 +1,7 @@
 # 64-bit ARM Linux with Debian's cross compiler (g++-aarch64-linux-gnu). Test programs run under
 # qemu-user (qemu-user package), so ctest and test discovery work on the build machine:
 #
-#   cmake -S . -B build/aarch64 --toolchain cmake/toolchains/aarch64-linux-gnu.cmake \
+#   cmake -S . -B build-aarch64 --toolchain cmake/toolchains/aarch64-linux-gnu.cmake \
 #         -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON \
 #         -DSPURSEARCH_GTEST_SOURCES=/usr/src/googletest
 set(CMAKE_SYSTEM_NAME Linux)

@@ -2,7 +2,7 @@
 # (g++-mingw-w64-x86-64-posix), whose libstdc++ has std::thread. Programs and tests run under wine
 # (wine64 package) through scripts/wine.sh, so ctest works on the build machine:
 #
-#   cmake -S . -B build/windows --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
+#   cmake -S . -B build-windows --toolchain cmake/toolchains/x86_64-w64-mingw32.cmake \
 #         -DSPURSEARCH_TESTS=ON -DSPURSEARCH_PORTABLE_TESTS=ON \
 #         -DSPURSEARCH_GTEST_SOURCES=/usr/src/googletest
 set(CMAKE_SYSTEM_NAME Windows)

@@ -214,7 +214,9 @@ bool Arguments::drawsCharts() const {
     return false;
 }
 
-std::variant<Arguments, UsageError> parseArguments(const std::vector<std::string_view>& words) {
+namespace {
+
+std::variant<Arguments, UsageError> parsedWords(const std::vector<std::string_view>& words) {
     if (const Question question = questionOf(words); question != Question::none) {
         Arguments asked;
         asked.help = question == Question::help;
@@ -242,6 +244,14 @@ std::variant<Arguments, UsageError> parseArguments(const std::vector<std::string
         collected.fileGiven = true;
     }
     return Checker(collected).check();
+}
+
+}  // namespace
+
+std::variant<Arguments, UsageError> parseArguments(const std::vector<std::string_view>& words) {
+    auto parsed = parsedWords(words);
+    if (auto* error = std::get_if<UsageError>(&parsed)) error->usage = usageText;
+    return parsed;
 }
 
 }  // namespace chart_command

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "core/exit_status.h"
+
 namespace chart_command {
 
-inline constexpr int failureStatus = 1;  // a file that could not be written
-inline constexpr int refusalStatus = 2;  // the command line or an input it names
+using core::failureStatus;  // a file that could not be written
+using core::refusalStatus;  // the command line or an input it names
 
 struct Refusal {
     int status;

@@ -5,9 +5,9 @@ namespace core {
 const std::string& headingLine() {
     static const std::string line = [] {
         std::string text;
-        for (const std::string_view heading : columnHeadings) {
+        for (const ResultsColumn& column : resultsColumns) {
             text += fieldSeparator;
-            text += heading;
+            text += column.heading;
         }
         return text;
     }();

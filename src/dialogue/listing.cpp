@@ -1,7 +1,5 @@
 #include "dialogue/listing.h"
 
-#include <array>
-
 #include "core/results_format.h"
 #include "number_text/number_text.h"
 #include "results/results_lines.h"
@@ -11,16 +9,6 @@ namespace dialogue {
 using core::Single;
 using core::Site;
 using sweep::SweepState;
-
-namespace {
-
-// The screen's number of each column, in the order of the results file's columns.
-constexpr std::array<Site, core::columnCount> screenSites = {
-    Site::hitScreenIfHarmonic,  Site::hitScreenLoHarmonic,  Site::hitScreenIfFrequency,
-    Site::hitScreenLoFrequency, Site::hitScreenRfFrequency,
-};
-
-}  // namespace
 
 void ResultListing::beginListing() {
     console_.clearScreen();
@@ -34,9 +22,9 @@ void ResultListing::beginListing() {
 }
 
 void ResultListing::recordHit(const SweepState& hit) {
-    for (std::size_t column = 0; column < core::columnCount; ++column) {
+    for (const core::ResultsColumn& column : core::resultsColumns) {
         console_.printText(state_.columnSeparator);
-        printNumber(hit.*core::columnFields<SweepState>[column], screenSites[column]);
+        printNumber(core::fieldOf(hit, column.field), column.sites.screenNumber);
     }
     console_.newLine();
     results::writeHitLine(results_, hit, state_.columnSeparator);
@@ -48,9 +36,9 @@ void ResultListing::recordHit(const SweepState& hit) {
 }
 
 void ResultListing::printHeadingLine() {
-    for (const std::string_view heading : core::columnHeadings) {
+    for (const core::ResultsColumn& column : core::resultsColumns) {
         console_.printText(state_.columnSeparator);
-        console_.printText(heading);
+        console_.printText(column.heading);
     }
     console_.newLine();
 }

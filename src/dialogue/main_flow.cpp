@@ -1,14 +1,16 @@
 #include "dialogue/main_flow.h"
 
+#include <string>
+
 #include "console/prompted_input.h"
 #include "core/results_format.h"
 #include "dialogue/listing.h"
+#include "sweep/search_answers.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_plan.h"
 
 namespace dialogue {
 
-using core::Single;
 using core::Site;
 using sweep::SearchParameters;
 
@@ -28,24 +30,6 @@ constexpr std::string_view banner[] = {
     "*********************************************",
 };
 
-struct NumberPrompt {
-    std::string_view text;
-    Single SearchParameters::*field;
-    Site site;
-};
-
-constexpr NumberPrompt numberPrompts[] = {
-    {"RF lower frequency (MHz) ", &SearchParameters::rfLower, Site::rfLowerStore},
-    {"RF upper frequency (MHz) ", &SearchParameters::rfUpper, Site::rfUpperStore},
-    {"LO lower frequency (MHz) ", &SearchParameters::loLower, Site::loLowerStore},
-    {"LO upper frequency (MHz) ", &SearchParameters::loUpper, Site::loUpperStore},
-    {"IF lower frequency (MHz) ", &SearchParameters::ifLower, Site::ifLowerStore},
-    {"IF upper frequency (MHz) ", &SearchParameters::ifUpper, Site::ifUpperStore},
-    {"Max number of LO harmonics ", &SearchParameters::maxLoHarmonics, Site::maxLoHarmonicsStore},
-    {"Max number of IF harmonics ", &SearchParameters::maxIfHarmonics, Site::maxIfHarmonicsStore},
-    {"Frequency step value (MHz) ", &SearchParameters::frequencyStep, Site::frequencyStepStore},
-};
-
 void showBanner(console::Console& console) {
     console.newLine();
     for (const std::string_view line : banner) {
@@ -56,8 +40,9 @@ void showBanner(console::Console& console) {
 }
 
 void readParameters(SearchParameters& parameters, console::Console& console) {
-    for (const NumberPrompt& prompt : numberPrompts) {
-        parameters.*prompt.field = console::promptNumber(console, prompt.text, prompt.site);
+    for (const sweep::SearchAnswer& answer : sweep::searchAnswers) {
+        const std::string prompt = std::string(answer.question) + " ";
+        parameters.*answer.field = console::promptNumber(console, prompt, answer.site);
     }
     parameters.resultsFileName =
         console::promptText(console, "File to save results ", Site::resultsFileNameStore);

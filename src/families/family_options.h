@@ -8,14 +8,12 @@
 #include <string_view>
 #include <variant>
 
+#include "core/usage_error.h"
 #include "families/survey.h"
 
 namespace families {
 
-// A command line that cannot be followed, with the sentence saying why.
-struct UsageError {
-    std::string message;
-};
+using UsageError = core::UsageError;
 
 // A finite decimal number written whole, such as "-2.5" or "1e3"; nothing for any other text.
 std::optional<double> numberOf(std::string_view text);

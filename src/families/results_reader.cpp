@@ -44,8 +44,10 @@ public:
     explicit HitLineScanner(std::string_view line) : line_(line) {}
 
     LineVerdict scan(Hit& hit) {
-        for (Number Hit::*field : core::columnFields<Hit>) {
-            if (!expect(separator, "a TAB") || !scanNumber(hit.*field)) return verdict_;
+        for (const core::ResultsColumn& column : core::resultsColumns) {
+            if (!expect(separator, "a TAB") || !scanNumber(core::fieldOf(hit, column.field))) {
+                return verdict_;
+            }
         }
         if (at_ < line_.size()) {
             fail("the line end after the fifth number");
@@ -179,8 +181,8 @@ void ResultsReader::checkHeading(std::string_view line) const {
                          "(tr '\\r' '\\n' converts them)");
     }
     std::string expected = "expected the heading line of a results file (";
-    for (const std::string_view heading : core::columnHeadings) {
-        expected.append(expected.ends_with('(') ? "TAB " : " TAB ").append(heading);
+    for (const core::ResultsColumn& column : core::resultsColumns) {
+        expected.append(expected.ends_with('(') ? "TAB " : " TAB ").append(column.heading);
     }
     throw NotResults(lineNumber_, expected.append(")"));
 }

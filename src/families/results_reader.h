@@ -19,8 +19,8 @@ struct Number {
     std::string_view text;
 };
 
-// A hit, its fields named as the sweep's state names them (core::columnFields puts them in the
-// order of the file's columns).
+// A hit, its fields named as the sweep's state names them (core::resultsColumns puts them in
+// the order of the file's columns).
 struct Hit {
     Number ifHarmonic;
     Number loHarmonic;

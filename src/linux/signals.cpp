@@ -21,6 +21,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/exit_status.h"
 #include "core/termination.h"
 
 namespace platform {
@@ -84,9 +85,6 @@ void wake() {
     [[maybe_unused]] const ssize_t written = ::write(wakeWriteEnd, &byte, 1);
     errno = savedErrno;
 }
-
-// The status a shell shows for a process its signal ended.
-constexpr int terminationStatus(int signalNumber) { return 128 + signalNumber; }
 
 // Only the first termination signal counts: it decides the exit status.
 extern "C" void onTerminationSignal(int signalNumber) {
@@ -276,10 +274,10 @@ void installSignalHandlers() {
 
 void throwIfTerminating() {
     const int signalNumber = terminationSignal.load(std::memory_order_relaxed);
-    if (signalNumber != 0) throw core::TerminationRequested{terminationStatus(signalNumber)};
+    if (signalNumber != 0) throw core::TerminationRequested{core::signalStatus(signalNumber)};
 }
 
-void throwHangUp() { throw core::TerminationRequested{terminationStatus(SIGHUP)}; }
+void throwHangUp() { throw core::TerminationRequested{core::signalStatus(SIGHUP)}; }
 
 bool takeResizeSignal() { return resizePending.exchange(false); }
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "core/exit_status.h"
 #include "core/termination.h"
 #include "linux/files.h"
 #include "linux/system_failures.h"
@@ -19,7 +20,9 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void endAsSigpipeWould() { throw core::TerminationRequested{128 + SIGPIPE}; }
+[[noreturn]] void endAsSigpipeWould() {
+    throw core::TerminationRequested{core::signalStatus(SIGPIPE)};
+}
 
 class StandardOutput final : public results::MediaChannel {
 public:

@@ -4,8 +4,6 @@
 // its own write request, as much as a buffer of whole lines.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <string_view>
 
 #include "core/fatal_error.h"
@@ -23,28 +21,6 @@ concept LineSink = requires(Sink& sink, std::string_view text, core::Site site) 
     sink.endLine(site);
 };
 
-// The sites of a column's two pieces: its separator, then its heading or number text.
-struct ColumnSites {
-    core::Site separator;
-    core::Site field;
-};
-
-inline constexpr std::array<ColumnSites, core::columnCount> headingSites = {{
-    {core::Site::headingSeparator1, core::Site::headingMIf},
-    {core::Site::headingSeparator2, core::Site::headingNLo},
-    {core::Site::headingSeparator3, core::Site::headingIf},
-    {core::Site::headingSeparator4, core::Site::headingLo},
-    {core::Site::headingSeparator5, core::Site::headingRf},
-}};
-
-inline constexpr std::array<ColumnSites, core::columnCount> hitSites = {{
-    {core::Site::hitSeparator1, core::Site::hitIfHarmonic},
-    {core::Site::hitSeparator2, core::Site::hitLoHarmonic},
-    {core::Site::hitSeparator3, core::Site::hitIfFrequency},
-    {core::Site::hitSeparator4, core::Site::hitLoFrequency},
-    {core::Site::hitSeparator5, core::Site::hitRfFrequency},
-}};
-
 // The number text of `value` as one piece; a value without one is ErrorNumber::overflow at
 // `site`, before the sink is asked anything.
 template <LineSink Sink>
@@ -57,9 +33,9 @@ void writeNumber(Sink& sink, core::Single value, core::Site site) {
 // Lines 1 and 2: each heading after `separator`, then the lone separator.
 template <LineSink Sink>
 void writeHeadLines(Sink& sink, std::string_view separator = core::fieldSeparator) {
-    for (std::size_t column = 0; column < core::columnCount; ++column) {
-        sink.writeText(separator, headingSites[column].separator);
-        sink.writeText(core::columnHeadings[column], headingSites[column].field);
+    for (const core::ResultsColumn& column : core::resultsColumns) {
+        sink.writeText(separator, column.sites.headingSeparator);
+        sink.writeText(column.heading, column.sites.heading);
     }
     sink.endLine(core::Site::headingLineEnd);
     sink.writeText(separator, core::Site::blankLineSeparator);
@@ -70,9 +46,9 @@ void writeHeadLines(Sink& sink, std::string_view separator = core::fieldSeparato
 // with the sweep state's fields.
 template <LineSink Sink, class Hit>
 void writeHitLine(Sink& sink, const Hit& hit, std::string_view separator = core::fieldSeparator) {
-    for (std::size_t column = 0; column < core::columnCount; ++column) {
-        sink.writeText(separator, hitSites[column].separator);
-        writeNumber(sink, hit.*core::columnFields<Hit>[column], hitSites[column].field);
+    for (const core::ResultsColumn& column : core::resultsColumns) {
+        sink.writeText(separator, column.sites.hitSeparator);
+        writeNumber(sink, core::fieldOf(hit, column.field), column.sites.hitNumber);
     }
     sink.endLine(core::Site::hitLineEnd);
 }

@@ -7,7 +7,7 @@ namespace sweep_command {
 sweep::SearchParameters readAnswers(const AnswerTexts& texts) {
     sweep::SearchParameters parameters;
     for (std::size_t i = 0; i < answerCount; ++i) {
-        const AnswerField& answer = answerFields[i];
+        const sweep::SearchAnswer& answer = sweep::searchAnswers[i];
         parameters.*answer.field =
             number_text::roundEnteredNumber(number_text::takeNumberItem(texts[i]), answer.site);
     }
@@ -15,8 +15,8 @@ sweep::SearchParameters readAnswers(const AnswerTexts& texts) {
 }
 
 std::string_view answerNameAt(core::Site site) {
-    for (const AnswerField& answer : answerFields) {
-        if (answer.site == site) return answer.name;
+    for (const sweep::SearchAnswer& answer : sweep::searchAnswers) {
+        if (answer.site == site) return answer.key;
     }
     return {};
 }

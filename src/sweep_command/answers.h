@@ -1,5 +1,5 @@
-// The nine answers of a search as a command line gives them: their names, the order in which
-// the prompts ask them, and each read as the prompt reads a typed answer.
+// The nine answers of a search as a command line gives them, in the order of
+// sweep::searchAnswers, each read as the prompt reads a typed answer.
 #pragma once
 
 #include <array>
@@ -8,40 +8,12 @@
 #include <string_view>
 
 #include "core/request_sites.h"
-#include "core/single.h"
+#include "sweep/search_answers.h"
 #include "sweep/sweep_records.h"
 
 namespace sweep_command {
 
-struct AnswerField {
-    std::string_view name;  // as the usage shows it
-    std::string_view meaning;
-    core::Single sweep::SearchParameters::*field;
-    core::Site site;  // of the store, which an answer too large for a Single fails at
-};
-
-inline constexpr std::size_t answerCount = 9;
-
-inline constexpr std::array<AnswerField, answerCount> answerFields = {{
-    {"RF_LOW", "RF lower frequency (MHz)", &sweep::SearchParameters::rfLower,
-     core::Site::rfLowerStore},
-    {"RF_HIGH", "RF upper frequency (MHz)", &sweep::SearchParameters::rfUpper,
-     core::Site::rfUpperStore},
-    {"LO_LOW", "LO lower frequency (MHz)", &sweep::SearchParameters::loLower,
-     core::Site::loLowerStore},
-    {"LO_HIGH", "LO upper frequency (MHz)", &sweep::SearchParameters::loUpper,
-     core::Site::loUpperStore},
-    {"IF_LOW", "IF lower frequency (MHz)", &sweep::SearchParameters::ifLower,
-     core::Site::ifLowerStore},
-    {"IF_HIGH", "IF upper frequency (MHz)", &sweep::SearchParameters::ifUpper,
-     core::Site::ifUpperStore},
-    {"LO_HARMONICS", "Max number of LO harmonics", &sweep::SearchParameters::maxLoHarmonics,
-     core::Site::maxLoHarmonicsStore},
-    {"IF_HARMONICS", "Max number of IF harmonics", &sweep::SearchParameters::maxIfHarmonics,
-     core::Site::maxIfHarmonicsStore},
-    {"STEP", "Frequency step value (MHz)", &sweep::SearchParameters::frequencyStep,
-     core::Site::frequencyStepStore},
-}};
+inline constexpr std::size_t answerCount = sweep::searchAnswers.size();
 
 using AnswerTexts = std::array<std::string, answerCount>;
 

@@ -29,18 +29,62 @@ constexpr std::string_view description =
     "the family table spurchart prints for that file; or one search for each value\n"
     "of one answer, a line each.\n";
 
-constexpr std::string_view footer =
+constexpr std::string_view answersFooter =
     "Each answer is read as spursearch reads it typed: 12.5, -.25, 1e3, 1.5D2,\n"
     "&H1F; what follows the number is ignored (100MHz is 100), text that is no\n"
     "number is 0. A search that could never end is refused (status 2).\n"
-    "\n"
-    "--vary: NAME is rf-low, rf-high, lo-low, lo-high, if-low, if-high,\n"
-    "lo-harmonics, if-harmonics or step, or if or lo: the centre of that range,\n"
+    "\n";
+
+// The --vary paragraph after its sentence naming what a scan varies.
+constexpr std::string_view varyFooter =
     "both edges moving with it and the typed width kept. The values are\n"
     "FROM + k*STEP while at most TO, exact, each rounded as typed. A line a value,\n"
     "TAB-separated: the value, hits, families, the spurs' hits of each order 1 to\n"
     "K, the nearest approach of a kept spur to the wanted, that spur (N,M), its LO\n"
     "and IF, and a note: why the search of a value could not run.";
+
+// The help's lines stay within 79 columns, as its hand-broken lines do.
+constexpr std::size_t helpColumns = 79;
+
+// "a, b or c".
+template <class Names>
+std::string listed(const Names& names) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+// `text` in lines of at most helpColumns, broken at blanks, each ended.
+std::string wrapped(std::string_view text) {
+    std::string lines, line;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string_view word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > helpColumns) {
+            lines += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(word);
+        start = end + 1;
+    }
+    return lines + line + "\n";
+}
+
+// The help's closing paragraphs; the names a scan varies come from the answers' table and the
+// centres'.
+std::string footer() {
+    std::array<std::string_view, answerCount> answerNames;
+    for (std::size_t i = 0; i < answerCount; ++i) answerNames[i] = sweep::searchAnswers[i].scanName;
+    std::array<std::string_view, scanCentres.size()> centreNames;
+    for (std::size_t i = 0; i < scanCentres.size(); ++i) centreNames[i] = scanCentres[i].name;
+    return std::string(answersFooter) +
+           wrapped("--vary: NAME is " + listed(answerNames) + ", or " + listed(centreNames) +
+                   ": the centre of that range,") +
+           std::string(varyFooter);
+}
 
 // The usage lines in place of the one CLI11 makes, which would not fit 80 columns.
 class SweepFormatter final : public CLI::Formatter {
@@ -69,8 +113,8 @@ std::vector<std::string> answersKeptFromOptions(std::vector<std::string> words) 
 
 void addAnswers(CLI::App& app, SweepArguments& arguments) {
     for (std::size_t i = 0; i < answerCount; ++i) {
-        const AnswerField& answer = answerFields[i];
-        app.add_option(std::string(answer.name), arguments.answers[i], std::string(answer.meaning))
+        const sweep::SearchAnswer& answer = sweep::searchAnswers[i];
+        app.add_option(std::string(answer.key), arguments.answers[i], std::string(answer.question))
             ->required()
             ->type_name("");
     }
@@ -172,7 +216,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& words) {
     formatter->label("REQUIRED", "");
     formatter->label("Positionals", "Answers");
     app.formatter(formatter);
-    app.footer(std::string(footer));
+    app.footer(footer());
     app.set_help_flag("-h,--help", "Print this help and exit");
     app.set_version_flag("--version", "spursweep " SPURSEARCH_VERSION,
                          "Print the version and exit");

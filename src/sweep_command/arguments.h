@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/usage_error.h"
 #include "families/survey.h"
 #include "sweep_command/answers.h"
 
@@ -41,12 +42,7 @@ struct Reply {
     std::string text;
 };
 
-// A command line that cannot be followed: the sentence saying why, naming the argument, and
-// the usage.
-struct UsageError {
-    std::string message;
-    std::string usage;
-};
+using UsageError = core::UsageError;
 
 using CommandLine = std::variant<SweepArguments, Reply, UsageError>;
 

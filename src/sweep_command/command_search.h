@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/exit_status.h"
 #include "core/fatal_error.h"
 #include "results/error_report.h"
 #include "results/seam/results_media.h"
@@ -17,8 +18,8 @@
 
 namespace sweep_command {
 
-inline constexpr int failureStatus = 1;
-inline constexpr int refusalStatus = 2;
+using core::failureStatus;
+using core::refusalStatus;
 
 // What a search needs of the machine while it runs; the entry point provides it.
 class SearchMachine {

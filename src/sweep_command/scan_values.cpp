@@ -180,7 +180,7 @@ ScanPoint ScanValues::point(std::uint64_t k) const {
         if (!single)
             point.search = core::FatalError{core::ErrorNumber::overflow, siteOf(0)};
         else
-            parameters.*answerFields[name_.first].field = *single;
+            parameters.*sweep::searchAnswers[name_.first].field = *single;
         return point;
     }
     const Int128 centre = *unitsAt(value, edgeExponent_);  // planEdges saw it fit
@@ -191,13 +191,13 @@ ScanPoint ScanValues::point(std::uint64_t k) const {
             point.search = core::FatalError{core::ErrorNumber::overflow, siteOf(edge)};
             return point;
         }
-        parameters.*answerFields[name_.first + edge].field = *stored;
+        parameters.*sweep::searchAnswers[name_.first + edge].field = *stored;
     }
     return point;
 }
 
 core::Site ScanValues::siteOf(std::size_t edge) const {
-    return answerFields[name_.first + edge].site;
+    return sweep::searchAnswers[name_.first + edge].site;
 }
 
 }  // namespace sweep_command

@@ -23,23 +23,30 @@ namespace sweep_command {
 // What a scan can vary: one answer, or the centre of a range given by two answers.
 struct ScanName {
     std::string_view name;
-    std::size_t first;  // the answer, or the range's lower edge, as answerFields counts them
+    std::size_t first;  // the answer, or the range's lower edge, as sweep::searchAnswers counts
     bool centre;        // the upper edge is the answer after it
 };
 
-inline constexpr std::array<ScanName, 11> scanNames = {{
-    {"rf-low", 0, false},
-    {"rf-high", 1, false},
-    {"lo-low", 2, false},
-    {"lo-high", 3, false},
-    {"if-low", 4, false},
-    {"if-high", 5, false},
-    {"lo-harmonics", 6, false},
-    {"if-harmonics", 7, false},
-    {"step", 8, false},
-    {"if", 4, true},
-    {"lo", 2, true},
-}};
+// The swept ranges whose centre a scan can move, both edges with it: by the centre's name and
+// the key of the range's lower edge, in the order a scan's help names them.
+struct ScanCentre {
+    std::string_view name;
+    std::string_view lowerEdge;
+};
+inline constexpr std::array<ScanCentre, 2> scanCentres = {{{"if", "IF_LOW"}, {"lo", "LO_LOW"}}};
+
+// Every answer by its scan name, then the centres.
+inline constexpr std::array<ScanName, answerCount + scanCentres.size()> scanNames = [] {
+    std::array<ScanName, answerCount + scanCentres.size()> names{};
+    for (std::size_t i = 0; i < answerCount; ++i) {
+        names[i] = {sweep::searchAnswers[i].scanName, i, false};
+    }
+    for (std::size_t i = 0; i < scanCentres.size(); ++i) {
+        names[answerCount + i] = {scanCentres[i].name,
+                                  sweep::answerIndexOf(scanCentres[i].lowerEdge), true};
+    }
+    return names;
+}();
 
 // The entry of `name`, when a scan can vary it.
 std::optional<ScanName> scanNameOf(std::string_view name);

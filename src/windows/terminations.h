@@ -7,17 +7,20 @@
 
 #include <string_view>
 
+#include "core/exit_status.h"
 #include "windows/console_state.h"
 
 namespace windows {
 
-// The exit statuses are those of the Linux program for the same cause: 128 + the number of the
-// signal it would have met there.
-inline constexpr int hangUpStatus = 128 + 1;       // the window closed, or the user logged off
-inline constexpr int interruptStatus = 128 + 2;    // Ctrl-C as an event (from outside)
-inline constexpr int quitStatus = 128 + 3;         // Ctrl-Break, or the quit key Ctrl-\ .
-inline constexpr int shutDownStatus = 128 + 15;    // the system shutting down
-inline constexpr int readerGoneStatus = 128 + 13;  // standard output a pipe nobody reads
+// The exit statuses are those of the Linux program for the same cause: the status of the signal
+// it would have met there, by that signal's number. SIGHUP: the window closed, or log-off;
+// SIGINT: Ctrl-C as an event (from outside); SIGQUIT: Ctrl-Break, or the quit key Ctrl-\ ;
+// SIGTERM: the system shutting down; SIGPIPE: standard output a pipe nobody reads.
+inline constexpr int hangUpStatus = core::signalStatus(1);
+inline constexpr int interruptStatus = core::signalStatus(2);
+inline constexpr int quitStatus = core::signalStatus(3);
+inline constexpr int shutDownStatus = core::signalStatus(15);
+inline constexpr int readerGoneStatus = core::signalStatus(13);
 
 // The exit status a console control event ends the run with; 0 for none.
 int terminationStatusOf(DWORD controlEvent);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "sweep/sweep_records.h"
 #include "number_text/number_text.h"
+#include "sweep/sweep_records.h"
 
 namespace e2e {
 
@@ -35,7 +35,9 @@ struct Expectations {
     std::function<std::optional<double>(float, float)> levelOf;
     bool fileDigits = false;
 
-    std::string text(float value) const { return fileDigits ? fileText(value) : shortestText(value); }
+    std::string text(float value) const {
+        return fileDigits ? fileText(value) : shortestText(value);
+    }
     // A difference of two Singles, exact in a double.
     std::string difference(double value) const {
         if (!fileDigits) return shortestText(static_cast<float>(value));
@@ -60,8 +62,8 @@ struct Expectations {
 };
 
 // The wanted product's RF at each LO and IF where it is a hit.
-inline std::map<std::pair<float, float>, float> wantedRf(
-    const std::vector<sweep::SweepState>& hits, const Expectations& e) {
+inline std::map<std::pair<float, float>, float> wantedRf(const std::vector<sweep::SweepState>& hits,
+                                                         const Expectations& e) {
     std::map<std::pair<float, float>, float> rf;
     for (const auto& hit : hits) {
         if (hit.loHarmonic == e.wantedN && hit.ifHarmonic == e.wantedM) {
@@ -87,9 +89,16 @@ inline std::string expectedTable(const std::vector<sweep::SweepState>& hits,
             return family.n == hit.loHarmonic && family.m == hit.ifHarmonic;
         });
         if (f == families.end()) {
-            families.push_back({hit.loHarmonic, hit.ifHarmonic, 0, hit.loFrequency,
-                                hit.loFrequency, hit.ifFrequency, hit.ifFrequency,
-                                hit.rfFrequency, hit.rfFrequency, {}});
+            families.push_back({hit.loHarmonic,
+                                hit.ifHarmonic,
+                                0,
+                                hit.loFrequency,
+                                hit.loFrequency,
+                                hit.ifFrequency,
+                                hit.ifFrequency,
+                                hit.rfFrequency,
+                                hit.rfFrequency,
+                                {}});
             f = families.end() - 1;
         }
         ++f->hits;
@@ -120,7 +129,8 @@ inline std::string expectedTable(const std::vector<sweep::SweepState>& hits,
         }
         table += "\t" + e.text(std::abs(f.n) + std::abs(f.m));
         if (f.nearest) {
-            table += "\t" + e.difference(*f.nearest) + "\t" + e.text(f.atLo) + "\t" + e.text(f.atIf);
+            table +=
+                "\t" + e.difference(*f.nearest) + "\t" + e.text(f.atLo) + "\t" + e.text(f.atIf);
         } else {
             table += "\t\t\t";
         }

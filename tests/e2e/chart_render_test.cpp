@@ -87,11 +87,11 @@ void expectEveryFamilyVisible(const std::vector<std::vector<std::string>>& lines
             pixels[line[1]][line[2]] = std::stol(line[3]);
         } else if (line.size() == 6 && line[0] == "label") {
             labelled[line[1]].insert(line[2]);
-            EXPECT_EQ(line[3], "inside") << what << ": the label of " << line[2] << " on the "
-                                         << line[1] << " chart";
+            EXPECT_EQ(line[3], "inside")
+                << what << ": the label of " << line[2] << " on the " << line[1] << " chart";
             EXPECT_EQ(line[4], "on-region") << what << ": " << line[2] << ", " << line[1];
-            EXPECT_EQ(line[5], "0") << what << ": labels overlapping " << line[2] << ", "
-                                    << line[1];
+            EXPECT_EQ(line[5], "0")
+                << what << ": labels overlapping " << line[2] << ", " << line[1];
         }
     }
     for (const auto& [chart, expected] :
@@ -117,9 +117,9 @@ std::unique_ptr<Charted> chartedPlan(const fixtures::Plan& plan) {
     charted->hits = fixtures::hitsOf(plan);
     std::ofstream(charted->folder.path() / "plan.txt", std::ios::binary)
         << fixtures::resultsText(charted->hits);
-    const ProgramRun run = runSpurchart(
-        {"plan.txt", "--svg", "plan.svg", "--html", "plan.html", "--guard", "5"},
-        charted->folder.path());
+    const ProgramRun run =
+        runSpurchart({"plan.txt", "--svg", "plan.svg", "--html", "plan.html", "--guard", "5"},
+                     charted->folder.path());
     EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
     return charted;
 }
@@ -155,8 +155,8 @@ TEST(ChartInABrowser, EveryFamilyOfTheFixedLoPlanIsVisibleAndLabelled) {
 std::vector<sweep::SweepState> lowIfSearch(const ScratchFolder& folder) {
     const std::vector<sweep::SweepState> hits = fixtures::hitsOf(fixtures::lowIfPlan);
     PtySession session(spursearchLaunch(folder));
-    EXPECT_TRUE(answerAll(session, {"433.05", "434.79", "431", "435", "0.5", "2", "5", "5", "0.05",
-                                    "lowif.txt"}));
+    EXPECT_TRUE(answerAll(
+        session, {"433.05", "434.79", "431", "435", "0.5", "2", "5", "5", "0.05", "lowif.txt"}));
     session.type(std::string(hits.size() / 17, ' '));  // a key for every page, typed ahead
     EXPECT_TRUE(session.waitForScreenContaining("END OF SEARCH", std::chrono::seconds(120)));
     session.type("E");
@@ -205,15 +205,18 @@ TEST(ChartInABrowser, ARealSearchShowsEveryFamilyAndThePageNamesItsHits) {
         tooltips.push_back(text);
     }
     for (const sweep::SweepState* hit : firsts) {
-        const std::string named = "N " + shortestText(hit->loHarmonic) + ", M " +
-                                  shortestText(hit->ifHarmonic) + ", order " +
-                                  shortestText(std::abs(hit->loHarmonic) + std::abs(hit->ifHarmonic));
+        const std::string named =
+            "N " + shortestText(hit->loHarmonic) + ", M " + shortestText(hit->ifHarmonic) +
+            ", order " + shortestText(std::abs(hit->loHarmonic) + std::abs(hit->ifHarmonic));
         const std::string values = "LO " + shortestText(hit->loFrequency) + ", IF " +
                                    shortestText(hit->ifFrequency) + ", RF " +
                                    shortestText(hit->rfFrequency) + " MHz";
-        EXPECT_TRUE(std::any_of(tooltips.begin(), tooltips.end(), [&](const std::string& t) {
-            return t.find(named) != std::string::npos && t.find(values) != std::string::npos;
-        })) << named << " | " << values;
+        EXPECT_TRUE(std::any_of(tooltips.begin(), tooltips.end(),
+                                [&](const std::string& t) {
+                                    return t.find(named) != std::string::npos &&
+                                           t.find(values) != std::string::npos;
+                                }))
+            << named << " | " << values;
     }
 }
 
@@ -365,8 +368,8 @@ TEST(ChartInABrowser, ThePageNamesTheFirstHitOfEachFamilyOnEachChartWithItsLevel
     const std::vector<Hover> hovers = firstHitsOnEachChart(hits, e);
     ASSERT_EQ(std::count_if(hovers.begin(), hovers.end(), [](auto& h) { return !h.spot.distance; }),
               65);
-    const auto twiceLo = std::find_if(hovers.begin(), hovers.end(),
-                                      [](const Hover& h) { return h.key == "2,0"; });
+    const auto twiceLo =
+        std::find_if(hovers.begin(), hovers.end(), [](const Hover& h) { return h.key == "2,0"; });
     ASSERT_NE(twiceLo, hovers.end());
     EXPECT_EQ(twiceLo->entry.find("from the wanted"), std::string::npos) << "its first hit";
 
@@ -376,8 +379,8 @@ TEST(ChartInABrowser, ThePageNamesTheFirstHitOfEachFamilyOnEachChartWithItsLevel
     ASSERT_EQ(tooltips.size(), hovers.size());
     for (std::size_t i = 0; i < hovers.size(); ++i) {
         const Named named = namedIn(tooltips[i], hovers[i], loAcrossOf(hits));
-        const bool mustName = hovers[i].spot.distance &&
-                              (hovers[i].key == "2,0" || hovers[i].key == keyOf(1, 1));
+        const bool mustName =
+            hovers[i].spot.distance && (hovers[i].key == "2,0" || hovers[i].key == keyOf(1, 1));
         EXPECT_TRUE(named == Named::yes || (named == Named::crowdedOut && !mustName))
             << commands[i] << ": no entry " << hovers[i].entry << "\n"
             << ::testing::PrintToString(tooltips[i]);
@@ -405,7 +408,8 @@ TEST(ChartInABrowser, ThePageHidesAndShowsAFamilyAndZooms) {
         EXPECT_EQ(toggled[i][2], hidden ? "none" : "inline") << toggled[i][1];
         EXPECT_GE(std::stol(toggled[i][3]), seenPixels) << toggled[i][1];
     }
-    EXPECT_EQ(ticks["start"], "400 500 600 700 800 900 1000 980 1000 1020 1040 1060 1080 1100 1120 ");
+    EXPECT_EQ(ticks["start"],
+              "400 500 600 700 800 900 1000 980 1000 1020 1040 1060 1080 1100 1120 ");
     EXPECT_NE(ticks["wheel"], ticks["start"]);
     EXPECT_NE(ticks["drag"], ticks["start"]);
     EXPECT_NE(ticks["drag"], ticks["wheel"]);

@@ -1,8 +1,9 @@
 // A second build of the program (another processor under an emulator, or another compiler) on a
 // real terminal, against this build: the same answers must leave byte-identical results files.
 // SPURSEARCH_SECOND_BUILD names the command that runs the second build, its words separated by
-// blanks, for example "qemu-aarch64 -L /usr/aarch64-linux-gnu /abs/build/aarch64/spursearch";
-// without it the test is skipped.
+// blanks, for example
+// "qemu-aarch64 -L /usr/aarch64-linux-gnu /abs/build-tests/aarch64/spursearch"; without it the
+// test is skipped.
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>

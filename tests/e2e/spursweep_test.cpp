@@ -467,6 +467,79 @@ TEST(SpursweepReadme, TheIfScanPrintsWhatTheReadmeShows) {
     EXPECT_EQ(run.output, expected) << command;
 }
 
+// A new reader meets a command to run on the README's first screen of 24 lines.
+TEST(SpursweepReadme, ItsFirstCommandIsOnItsFirstScreen) {
+    std::ifstream file(README_FILE, std::ios::binary);
+    int row = 1;
+    std::string line;
+    while (std::getline(file, line) && !line.starts_with("    ")) ++row;
+    EXPECT_LE(row, 24) << "the README's first command: " << line;
+}
+
+// The README's tour as a reader follows it in a folder where ./build holds the programs: the
+// answers typed into spursearch as the tour shows them, at its prompts, then each command the
+// tour gives, which must end with status 0 and print what the tour shows under it.
+TEST(SpursweepReadme, TheTourRunsAsTheReadmeShowsIt) {
+    std::ifstream file(README_FILE, std::ios::binary);
+    std::vector<std::string> tour;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with("## ")) {
+            if (!tour.empty()) break;
+            if (line == "## A five-minute tour") tour.push_back(line);
+        } else if (!tour.empty()) {
+            tour.push_back(line);
+        }
+    }
+    ASSERT_FALSE(tour.empty()) << "no tour in " << README_FILE;
+    Words answers;
+    struct Step {
+        std::string command;
+        std::string output;
+    };
+    std::vector<Step> steps;
+    bool underCommand = false;  // the lines of a code block after a command are its output
+    for (const std::string& line : tour) {
+        const bool code = line.starts_with("    ");
+        const std::size_t asked = line.find(" ? ");
+        if (line.starts_with("    $ ")) {
+            steps.push_back({line.substr(6), ""});
+            underCommand = true;
+        } else if (code && underCommand) {
+            steps.back().output += line.substr(4) + "\n";
+        } else if (code && steps.empty() && asked != std::string::npos) {
+            ASSERT_LT(answers.size(), std::size(promptTexts)) << line;
+            EXPECT_EQ(line.substr(4, asked + 2 - 4), promptTexts[answers.size()] + "?") << line;
+            answers.push_back(line.substr(asked + 3));
+        } else if (!code) {
+            underCommand = false;
+        }
+    }
+    ASSERT_EQ(answers.size(), 10u) << "the tour's answers";
+    ASSERT_GE(steps.size(), 3u) << "the tour's commands";
+
+    Launch interactive;
+    interactive.program = SPURSEARCH_BINARY;
+    const SearchEnd search = searchToItsEnd(interactive, answers);
+    ASSERT_TRUE(search.file.has_value()) << "the tour's search wrote no " << answers.back();
+    const ScratchFolder folder;
+    std::ofstream(folder.path() / answers.back(), std::ios::binary) << *search.file;
+    std::filesystem::create_directory_symlink(std::filesystem::path(SPURSWEEP_BINARY).parent_path(),
+                                              folder.path() / "build");
+    for (const Step& step : steps) {
+        Launch launch;
+        launch.program = "/bin/bash";
+        launch.arguments = {"-c", step.command};
+        launch.workingDirectory = folder.path().string();
+        launch.output = Stream::pipe;
+        launch.errors = Stream::pipe;
+        const ProgramRun run = runCollected(launch);
+        EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << step.command << ": " << run.errors;
+        if (!step.output.empty()) {
+            EXPECT_EQ(run.output, step.output) << step.command;
+        }
+    }
+}
+
 // ---- outputs that fail or go away ------------------------------------------------------------
 
 // The wideband plan: 143,222 hits, a results file of 4.2 MB.

@@ -29,8 +29,7 @@ TEST(Arguments, TakesTheFileAndEveryOptionInAnyOrder) {
                                "--below",      "-60",         "--guard",
                                "2.5",          "--x",         "if",
                                "--file-digits"});
-    ASSERT_TRUE(std::holds_alternative<Arguments>(parsed))
-        << std::get<families::UsageError>(parsed).message;
+    ASSERT_TRUE(std::holds_alternative<Arguments>(parsed)) << std::get<UsageError>(parsed).message;
     const Arguments& a = std::get<Arguments>(parsed);
     EXPECT_EQ(a.resultsFile, "res.txt");
     EXPECT_EQ(a.outputs, (OutputFiles{"out.svg", "page.html", "hits.csv", std::nullopt}));
@@ -140,9 +139,10 @@ TEST(Arguments, RefusesWhatItCannotFollowNamingTheArgument) {
     };
     for (const auto& c : cases) {
         const auto parsed = parse(c.words);
-        ASSERT_TRUE(std::holds_alternative<families::UsageError>(parsed)) << joined(c.words);
-        EXPECT_NE(std::get<families::UsageError>(parsed).message.find(c.message), std::string::npos)
-            << joined(c.words) << ": " << std::get<families::UsageError>(parsed).message;
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << joined(c.words);
+        EXPECT_NE(std::get<UsageError>(parsed).message.find(c.message), std::string::npos)
+            << joined(c.words) << ": " << std::get<UsageError>(parsed).message;
+        EXPECT_EQ(std::get<UsageError>(parsed).usage, usageText) << joined(c.words);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "fake_terminal.h"
 #include "linux/system_media.h"
@@ -84,6 +85,34 @@ TEST_F(ListingTest, AHitLineOnScreenAndInTheFile) {
     EXPECT_EQ(rowText(5), "        -2       1       100     1000    800");
     EXPECT_EQ(fileBytes(), headingsLine + "\t-2 \t 1 \t 100 \t 1000 \t 800 \r\n");
     EXPECT_EQ(state_.pageLineCount, 1);
+}
+
+// A field without a number text fails where the screen would show it, before the file has its
+// line: an overflow at that column's screen site.
+TEST_F(ListingTest, AFieldWithoutANumberTextIsAnOverflowAtItsScreenColumn) {
+    const Single infinity = std::numeric_limits<Single>::infinity();
+    const struct {
+        SweepState hit;
+        core::Site site;
+    } cases[] = {
+        {hit(infinity, 1, 100, 1000, 800), core::Site::hitScreenIfHarmonic},
+        {hit(-2, infinity, 100, 1000, 800), core::Site::hitScreenLoHarmonic},
+        {hit(-2, 1, infinity, 1000, 800), core::Site::hitScreenIfFrequency},
+        {hit(-2, 1, 100, infinity, 800), core::Site::hitScreenLoFrequency},
+        {hit(-2, 1, 100, 1000, infinity), core::Site::hitScreenRfFrequency},
+    };
+    ResultListing listing(state_, console_, results_);
+    listing.beginListing();
+    for (const auto& c : cases) {
+        try {
+            listing.recordHit(c.hit);
+            ADD_FAILURE() << "listed, where site " << static_cast<int>(c.site) << " fails";
+        } catch (const core::FatalError& failure) {
+            EXPECT_EQ(failure.errorNumber, core::ErrorNumber::overflow);
+            EXPECT_EQ(failure.site, c.site);
+        }
+    }
+    EXPECT_EQ(fileBytes(), headingsLine);
 }
 
 // The RF text does not fit after the fifth TAB (column 73), so the result takes two rows on

@@ -97,8 +97,8 @@ TEST(ResultsLines, TheChartsReaderTakesBackWhatIsWritten) {
         std::vector<std::vector<std::string>> texts;
         void take(const families::Hit& hit) override {
             auto& row = texts.emplace_back();
-            for (const auto field : core::columnFields<families::Hit>) {
-                row.emplace_back((hit.*field).text);
+            for (const core::ResultsColumn& column : core::resultsColumns) {
+                row.emplace_back(core::fieldOf(hit, column.field).text);
             }
         }
     } collected;
@@ -112,9 +112,9 @@ TEST(ResultsLines, TheChartsReaderTakesBackWhatIsWritten) {
     std::vector<std::vector<std::string>> expected;
     for (const Hit& hit : hits) {
         auto& row = expected.emplace_back();
-        for (const auto field : core::columnFields<Hit>) {
+        for (const core::ResultsColumn& column : core::resultsColumns) {
             // The text without the blank of the sign position and the trailing blank.
-            const auto number = number_text::formatNumber(hit.*field);
+            const auto number = number_text::formatNumber(core::fieldOf(hit, column.field));
             std::string_view written = number->view();
             written.remove_suffix(1);
             if (written.starts_with(' ')) written.remove_prefix(1);

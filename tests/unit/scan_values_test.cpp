@@ -183,7 +183,9 @@ TEST(ScanNames, AreTheNineAnswersAndTheTwoCentres) {
     EXPECT_EQ(scanNameList(),
               "rf-low, rf-high, lo-low, lo-high, if-low, if-high, lo-harmonics, if-harmonics, "
               "step, if or lo");
-    EXPECT_EQ(answerFields[scanNameOf("if-harmonics")->first].name, "IF_HARMONICS");
+    EXPECT_EQ(sweep::searchAnswers[scanNameOf("if-harmonics")->first].key, "IF_HARMONICS");
+    EXPECT_EQ(sweep::searchAnswers[scanNameOf("if")->first].key, "IF_LOW");
+    EXPECT_EQ(sweep::searchAnswers[scanNameOf("lo")->first + 1].key, "LO_HIGH");
     EXPECT_TRUE(scanNameOf("lo")->centre);
     EXPECT_FALSE(scanNameOf("IF").has_value());
 }

@@ -10,6 +10,7 @@
 #include "core/fatal_error.h"
 #include "sweep_command/answers.h"
 #include "sweep_command/arguments.h"
+#include "sweep_command/scan_values.h"
 
 namespace sweep_command {
 namespace {
@@ -161,9 +162,24 @@ TEST(SweepCommandLine, HelpListsEveryAnswerWithinEightyColumnsAndVersionNamesThe
         ASSERT_NE(help, nullptr) << words.front();
         EXPECT_LE(widestLine(help->text), 80u);
         EXPECT_NE(help->text.find("Usage: spursweep [-o FILE]"), std::string::npos);
-        for (const AnswerField& answer : answerFields) {
-            EXPECT_NE(help->text.find(std::string(answer.name) + " "), std::string::npos)
-                << answer.name;
+        for (const sweep::SearchAnswer& answer : sweep::searchAnswers) {
+            EXPECT_NE(help->text.find(std::string(answer.key) + " "), std::string::npos)
+                << answer.key;
+        }
+        // The names a scan varies, read from the tables and broken within 79 columns as the
+        // help's own lines are.
+        EXPECT_NE(help->text.find(
+                      "\n--vary: NAME is rf-low, rf-high, lo-low, lo-high, if-low, if-high,\n"
+                      "lo-harmonics, if-harmonics or step, or if or lo: the centre of that range,\n"
+                      "both edges moving with it"),
+                  std::string::npos)
+            << help->text;
+        // Each name a scan varies, after a blank or at a line's start.
+        for (const ScanName& scanned : scanNames) {
+            const std::string name(scanned.name);
+            EXPECT_TRUE(help->text.find(" " + name) != std::string::npos ||
+                        help->text.find("\n" + name) != std::string::npos)
+                << name;
         }
         for (const char* option : {"-o,--output FILE", "--table", "--vary NAME FROM TO STEP\n",
                                    "--wanted N,M", "--max-order K", "if-harmonics"}) {
