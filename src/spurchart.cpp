@@ -3,12 +3,12 @@
 // file as a stream, twice (once to survey the families and the wanted product, once to measure
 // every hit against the wanted), so memory follows the families and the charts, not the file.
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,6 +27,7 @@
 #include "chart/survey.h"
 #include "chart/svg_writer.h"
 #include "chart/table.h"
+#include "core/message_text.h"
 #include "platform/seam/command_entry.h"
 
 namespace {
@@ -42,8 +43,11 @@ struct Stop {
 
 std::string systemError() { return std::strerror(errno); }
 
-// A message in UTF-8, as the names in it came; on a Windows console too.
-void tell(const std::string& message) { platform::showOnStandardError("spurchart: " + message); }
+// A message line in UTF-8, as the names in it came, on a Windows console too; a control
+// character or a byte that is no UTF-8 in a name, a cell or an argument is written out.
+void tell(const std::string& message) {
+    platform::showOnStandardError("spurchart: " + core::shownInMessage(message) + "\n");
+}
 
 std::filesystem::path pathOf(const std::string& name) { return platform::pathNamed(name); }
 
@@ -67,27 +71,52 @@ std::optional<std::string> readResults(const std::string& name, chart::HitSink& 
     }
 }
 
-// The file is read twice, so it must be one that gives the same bytes again.
-void checkResultsFile(const std::string& path) {
+// A folder, a device or a pipe named as an input, refused with `why` a regular file is needed.
+void checkRegularFile(const std::string& path, std::string_view why) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(pathOf(path), error);
     if (error) throw Stop{badInputStatus, path + ": cannot read it: " + error.message()};
     if (fs::is_directory(status)) throw Stop{badInputStatus, path + ": is a folder"};
     if (!fs::is_regular_file(status)) {
-        throw Stop{badInputStatus, path +
-                                       ": spurchart reads the file twice; give a regular "
-                                       "file, not a pipe or device"};
+        throw Stop{badInputStatus,
+                   path + ": " + std::string(why) + "; give a regular file, not a pipe or device"};
     }
 }
 
-chart::LevelTable readLevels(const std::string& path) {
+// The file is read twice, so it must be one that gives the same bytes again.
+void checkResultsFile(const std::string& path) {
+    checkRegularFile(path, "spurchart reads the file twice");
+}
+
+// A data sheet's spur table is a few kilobytes; a larger file is no spur table, and is not read
+// into memory to find that out.
+constexpr std::uintmax_t largestLevelsFile = 4 << 20;
+
+std::string readLevelsText(const std::string& path) {
+    checkRegularFile(path, "a spur table is read whole");
+    const auto tooLarge = [&] {
+        return Stop{badInputStatus, path + ": a spur table is at most " +
+                                        std::to_string(largestLevelsFile >> 20) +
+                                        " MB; this file is larger"};
+    };
+    std::error_code error;
+    if (std::filesystem::file_size(pathOf(path), error) > largestLevelsFile && !error) {
+        throw tooLarge();
+    }
     std::ifstream in(pathOf(path), std::ios::binary);
     if (!in) throw Stop{badInputStatus, path + ": cannot read it: " + systemError()};
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read to one byte past the limit, for a file that grows while it is read.
+    std::string text(largestLevelsFile + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) throw Stop{badInputStatus, path + ": cannot read it: " + systemError()};
-    auto parsed = chart::parseLevels(text.str());
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > largestLevelsFile) throw tooLarge();
+    return text;
+}
+
+chart::LevelTable readLevels(const std::string& path) {
+    auto parsed = chart::parseLevels(readLevelsText(path));
     if (const auto* problem = std::get_if<chart::LevelsError>(&parsed)) {
         throw Stop{badInputStatus, path + ": not a spur table: line " +
                                        std::to_string(problem->line) + ", column " +
@@ -193,7 +222,7 @@ int run(const chart::Arguments& a) {
 
     chart::Survey survey(a.wanted);
     if (const auto warning = readResults(a.resultsFile, survey)) {
-        tell("warning: " + a.resultsFile + ": " + *warning + "\n");
+        tell("warning: " + a.resultsFile + ": " + *warning);
     }
     chart::AnalysisOptions options;
     options.maxOrder = a.maxOrder;
@@ -219,7 +248,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words = platform::commandWords(argc, argv);
     const auto parsed = chart::parseArguments({words.begin(), words.end()});
     if (const auto* usage = std::get_if<chart::UsageError>(&parsed)) {
-        tell(usage->message + "\n" + std::string(chart::usageText));
+        tell(usage->message);
+        platform::showOnStandardError(chart::usageText);
         return badInputStatus;
     }
     const auto& arguments = std::get<chart::Arguments>(parsed);
@@ -234,7 +264,7 @@ int main(int argc, char** argv) {
         }
         return run(arguments);
     } catch (const Stop& stop) {
-        tell(stop.message + "\n");
+        tell(stop.message);
         return stop.status;
     }
 }

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/message_text.h"
 #include "core/termination.h"
 #include "platform/seam/command_entry.h"
 #include "results/system_error_numbers.h"
@@ -19,8 +20,9 @@ using sweep_command::failureStatus;
 constexpr int usageStatus = 2;
 constexpr std::string_view standardOutputTitle = "standard output";
 
+// A control character or a byte that is no UTF-8 in a name or an argument is written out.
 void tellStandardError(const std::string& message) {
-    platform::showOnStandardError("spursweep: " + message + "\n");
+    platform::showOnStandardError("spursweep: " + core::shownInMessage(message) + "\n");
 }
 
 class PlatformMachine final : public sweep_command::SearchMachine {
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
     const sweep_command::CommandLine commandLine =
         sweep_command::parseCommandLine(platform::commandWords(argc, argv));
     if (const auto* usage = std::get_if<sweep_command::UsageError>(&commandLine)) {
-        platform::showOnStandardError("spursweep: " + usage->message + "\n" + usage->usage);
+        tellStandardError(usage->message);
+        platform::showOnStandardError(usage->usage);
         return usageStatus;
     }
     try {

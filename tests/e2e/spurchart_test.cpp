@@ -43,7 +43,8 @@ TEST(SpurchartOnSearchResults, TheTableOfASearchWithSeveralFamiliesAgreesWithIts
     EXPECT_EQ(chart.errors, "");
     EXPECT_EQ(std::count(chart.output.begin(), chart.output.end(), '\n'), 6) << "five families";
     const ProgramRun digits = runSpurchart({"several.txt", "--file-digits"}, run.folder->path());
-    EXPECT_EQ(digits.output, expectedTable(run.hits, expecting([](auto& e) { e.fileDigits = true; })));
+    EXPECT_EQ(digits.output,
+              expectedTable(run.hits, expecting([](auto& e) { e.fileDigits = true; })));
     EXPECT_NE(digits.output.find("1100.099975585938"), std::string::npos) << "a running sum";
 }
 
@@ -71,26 +72,46 @@ TEST(SpurchartOnSearchResults, NearestOrderLevelAndTheCsvAgreeWithTheHitsOfTheFi
         Expectations expected;
     } cases[] = {
         {"several", &run.folder->path(), "several.txt", &run.hits, {}, {}},
-        {"several, wanted 1,0", &run.folder->path(), "several.txt", &run.hits,
-         {"--wanted", "1,0"}, expecting([](auto& e) { e.wantedM = 0; })},
-        {"several, file digits and levels", &run.folder->path(), "several.txt", &run.hits,
-         {"--file-digits", "--levels", "levels.txt"}, expecting([&](auto& e) {
+        {"several, wanted 1,0",
+         &run.folder->path(),
+         "several.txt",
+         &run.hits,
+         {"--wanted", "1,0"},
+         expecting([](auto& e) { e.wantedM = 0; })},
+        {"several, file digits and levels",
+         &run.folder->path(),
+         "several.txt",
+         &run.hits,
+         {"--file-digits", "--levels", "levels.txt"},
+         expecting([&](auto& e) {
              e.levelOf = levelOf;
              e.fileDigits = true;
          })},
         {"wideband", &wide.path(), "wide.txt", &wideHits, {}, {}},
-        {"wideband, order at most 4", &wide.path(), "wide.txt", &wideHits,
-         {"--max-order", "4", "--levels", "levels.txt"}, expecting([&](auto& e) {
+        {"wideband, order at most 4",
+         &wide.path(),
+         "wide.txt",
+         &wideHits,
+         {"--max-order", "4", "--levels", "levels.txt"},
+         expecting([&](auto& e) {
              e.maxOrder = 4;
              e.levelOf = levelOf;
          })},
-        {"wideband, -40 dBc or more", &wide.path(), "wide.txt", &wideHits,
-         {"--levels", "levels.txt", "--below", "-40"}, expecting([&](auto& e) {
+        {"wideband, -40 dBc or more",
+         &wide.path(),
+         "wide.txt",
+         &wideHits,
+         {"--levels", "levels.txt", "--below", "-40"},
+         expecting([&](auto& e) {
              e.levelOf = levelOf;
              e.below = -40;
          })},
-        {"several, both filters", &run.folder->path(), "several.txt", &run.hits,
-         {"--levels", "levels.txt", "--below", "-25", "--max-order", "1"}, expecting([&](auto& e) {
+        {"several, both filters",
+         &run.folder->path(),
+         "several.txt",
+         &run.hits,
+         {"--levels", "levels.txt", "--below", "-25", "--max-order", "1"},
+         expecting([&](auto& e) {
              e.levelOf = levelOf;
              e.below = -25;
              e.maxOrder = 1;
@@ -215,6 +236,38 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
          resultsHead(),
          2,
          "none.txt: cannot read it: No such file"},
+        {"a control byte in a cell of the spur table",
+         {"input.txt", "--levels", "escapes.txt"},
+         resultsHead(),
+         2,
+         "escapes.txt: not a spur table: line 2, column 5: expected a level in dBc (such as "
+         "-35) or '-' for none, found '-2<byte 0x1B>]0;X<byte 0x07><byte 0x1B>[2J'"},
+        {"a name of controls and bytes that are no UTF-8",
+         {"ctl\x01\x1b[31m\xff\xfe.txt"},
+         {},
+         2,
+         "spurchart: ctl<byte 0x01><byte 0x1B>[31m<byte 0xFF><byte 0xFE>.txt: cannot read it"},
+        {"an option of controls",
+         {"input.txt", "--\x1b]0;X\x07"},
+         resultsHead(),
+         2,
+         "--<byte 0x1B>]0;X<byte 0x07>"},
+        {"an endless device as the spur table",
+         {"input.txt", "--levels", "/dev/zero"},
+         resultsHead(),
+         2,
+         "spurchart: /dev/zero: a spur table is read whole; give a regular file, not a pipe or "
+         "device\n"},
+        {"a folder as the spur table",
+         {"input.txt", "--levels", "."},
+         resultsHead(),
+         2,
+         "spurchart: .: is a folder\n"},
+        {"a spur table of more than 4 MB",
+         {"input.txt", "--levels", "large.txt"},
+         resultsHead(),
+         2,
+         "spurchart: large.txt: a spur table is at most 4 MB; this file is larger\n"},
         {"a chart into a missing folder",
          {"input.txt", "--svg", "missing/out.svg"},
          resultsHead(),
@@ -225,6 +278,10 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
         ScratchFolder folder;
         if (c.file) std::ofstream(folder.path() / "input.txt", std::ios::binary) << *c.file;
         std::ofstream(folder.path() / "levels.txt") << "# typed\nM\\N 0 1\n0 -   -30\n1 -40 -3S\n";
+        std::ofstream(folder.path() / "escapes.txt")
+            << "M\\N 0 1\n0 - -2\033]0;X\007\033[2J\n1 -30 0\n";
+        std::ofstream(folder.path() / "large.txt") << "M\\N 0\n0 -1\n";
+        std::filesystem::resize_file(folder.path() / "large.txt", (4 << 20) + 1);
         const ProgramRun chart = runSpurchart(c.arguments, folder.path());
         EXPECT_EQ(chart.status, ExitStatus::ofCode(c.status)) << c.name;
         EXPECT_NE(chart.errors.find(c.message), std::string::npos)
@@ -232,6 +289,12 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
         if (c.status == 2) {
             EXPECT_EQ(chart.output, "") << c.name << ": no table of bad input";
         }
+        EXPECT_EQ(std::count_if(chart.errors.begin(), chart.errors.end(),
+                                [](unsigned char b) {
+                                    return (b < ' ' && b != '\n') || b == 0x7F || b >= 0xFE;
+                                }),
+                  0)
+            << c.name << ": a control byte or no UTF-8 reached the terminal";
     }
 }
 
@@ -258,31 +321,46 @@ ProgramRun runSpurchartAppendingTo(const std::string& file,
 struct SameFileCase {
     const char* name;
     std::vector<std::string> arguments;
-    const char* message;  // a part of it
+    const char* message;             // a part of it
     const char* appendTo = nullptr;  // the file standard output is appended to, as by >>
 };
 
 const SameFileCase sameFileCases[] = {
-    {"the same name", {"res.txt", "--svg", "res.txt"},
+    {"the same name",
+     {"res.txt", "--svg", "res.txt"},
      "--svg res.txt is the same file as the results file res.txt"},
-    {"through a symbolic link", {"res.txt", "--html", "link.txt"},
+    {"through a symbolic link",
+     {"res.txt", "--html", "link.txt"},
      "--html link.txt is the same file as the results file res.txt"},
-    {"through a hard link", {"res.txt", "--csv", "hard.txt"},
+    {"through a hard link",
+     {"res.txt", "--csv", "hard.txt"},
      "--csv hard.txt is the same file as the results file res.txt"},
-    {"the spur table", {"res.txt", "--levels", "levels.txt", "--csv", "sub/../levels.txt"},
+    {"the spur table",
+     {"res.txt", "--levels", "levels.txt", "--csv", "sub/../levels.txt"},
      "--csv sub/../levels.txt is the same file as --levels levels.txt"},
-    {"two outputs", {"res.txt", "--svg", "out.svg", "--html", "./out.svg"},
+    {"two outputs",
+     {"res.txt", "--svg", "out.svg", "--html", "./out.svg"},
      "--html ./out.svg is the same file as --svg out.svg"},
-    {"standard output appended to the results file", {"res.txt"},
-     "standard output is the same file as the results file res.txt", "res.txt"},
-    {"standard output through a symbolic link", {"res.txt"},
-     "standard output is the same file as the results file res.txt", "link.txt"},
-    {"standard output through a hard link", {"res.txt"},
-     "standard output is the same file as the results file res.txt", "hard.txt"},
-    {"standard output to the spur table", {"res.txt", "--levels", "levels.txt"},
-     "standard output is the same file as --levels levels.txt", "levels.txt"},
-    {"standard output to an output", {"res.txt", "--csv", "out.csv"},
-     "standard output is the same file as --csv out.csv", "out.csv"},
+    {"standard output appended to the results file",
+     {"res.txt"},
+     "standard output is the same file as the results file res.txt",
+     "res.txt"},
+    {"standard output through a symbolic link",
+     {"res.txt"},
+     "standard output is the same file as the results file res.txt",
+     "link.txt"},
+    {"standard output through a hard link",
+     {"res.txt"},
+     "standard output is the same file as the results file res.txt",
+     "hard.txt"},
+    {"standard output to the spur table",
+     {"res.txt", "--levels", "levels.txt"},
+     "standard output is the same file as --levels levels.txt",
+     "levels.txt"},
+    {"standard output to an output",
+     {"res.txt", "--csv", "out.csv"},
+     "standard output is the same file as --csv out.csv",
+     "out.csv"},
 };
 
 TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
@@ -300,7 +378,8 @@ TEST(Spurchart, RefusesAnOutputThatIsItsInputAndLeavesTheInputAsItWas) {
             c.appendTo ? runSpurchartAppendingTo(c.appendTo, c.arguments, folder.path())
                        : runSpurchart(c.arguments, folder.path());
         EXPECT_EQ(chart.status, ExitStatus::ofCode(2)) << c.name;
-        EXPECT_NE(chart.errors.find(c.message), std::string::npos) << c.name << ": " << chart.errors;
+        EXPECT_NE(chart.errors.find(c.message), std::string::npos)
+            << c.name << ": " << chart.errors;
         EXPECT_EQ(chart.output, "") << c.name << ": nothing written, the table neither";
         EXPECT_EQ(folder.read("res.txt"), results) << c.name;
         EXPECT_EQ(folder.read("levels.txt"), levels) << c.name;

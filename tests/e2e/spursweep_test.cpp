@@ -715,6 +715,18 @@ TEST(SpursweepCommandLine, HelpAndVersionGoToStandardOutputAndErrorsToStandardEr
     EXPECT_EQ(tooFew.output, "");
     EXPECT_EQ(tooFew.errors.rfind("spursweep: LO_LOW is required\nUsage: spursweep", 0), 0u)
         << tooFew.errors;
+    // A name or an argument reaches the terminal as text, never as a command to it.
+    const ProgramRun hostileWord =
+        runSpursweep({"1", "2", "3", "4", "5", "6", "7", "8", "9", "\x1b]0;X\x07\xff"}, folder);
+    EXPECT_EQ(hostileWord.errors.substr(0, hostileWord.errors.find('\n')),
+              "spursweep: The following argument was not expected: <byte 0x1B>]0;X<byte "
+              "0x07><byte 0xFF>");
+    const ProgramRun hostileName = runSpursweep(
+        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "-o", "missing/\x1b[2J\xc2\x9b.txt"}, folder);
+    EXPECT_EQ(hostileName.status, ExitStatus::ofCode(1));
+    EXPECT_EQ(hostileName.errors,
+              "spursweep: missing/<byte 0x1B>[2J<byte 0xC2><byte 0x9B>.txt: Error 76  at "
+              "pgm-ctr: 200 - path not found\n");
 }
 
 }  // namespace
