@@ -323,6 +323,39 @@ std::string typedSingleText(const std::string& decimal) {
 
 // Each value computed from FROM and k·STEP, not summed: 0.7 and 1 exactly, and a step of 0.3
 // that lands on its decimal a thousand values on.
+// Four spurs exactly as near as each other, of orders 6, 3, 3 and 6 in sweep order: the nearest
+// is the first of order 3. The order columns count the spurs' hits where the wanted is a hit.
+TEST(SpursweepScan, NamesTheLowestOrderOfEquallyNearSpurs) {
+    const ScratchFolder folder;
+    const ProgramRun run = runSpursweep({"--vary", "if-low", "372", "372", "1", "--max-order", "9",
+                                         "856", "1376", "744", "744", "372", "372", "4", "6", "1"},
+                                        folder);
+    EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
+    EXPECT_EQ(run.output.substr(run.output.find('\n') + 1),
+              "372\t5\t5\t0\t0\t2\t0\t0\t2\t0\t0\t0\t0\t0,3\t744\t372\t\n");
+}
+
+// The spur table's levels against the wanted's own cell: the wanted 0, a spur above it positive.
+TEST(SpursweepResults, SpurchartGivesLevelsRelativeToTheWanted) {
+    const ScratchFolder folder;
+    ASSERT_EQ(runSpursweep(
+                  {"2400", "2483.5", "2000", "2450", "50", "400", "3", "3", "10", "-o", "plan.txt"},
+                  folder)
+                  .status,
+              ExitStatus::ofCode(0));
+    std::ofstream(folder.path() / "levels.txt") << "M\\N 0 1\n0 - -20\n1 -30 0\n2 - -62\n";
+    const ProgramRun chart =
+        runSpurchart({"plan.txt", "--wanted", "1,2", "--levels", "levels.txt", "--csv", "hits.csv"},
+                     folder.path());
+    EXPECT_EQ(chart.status, ExitStatus::ofCode(0)) << chart.errors;
+    std::string levels;
+    for (const Cells& row : linesOf(chart.output)) {
+        levels += row[0] + "," + row[1] + "=" + row.back() + " ";
+    }
+    EXPECT_EQ(levels, "N,M=level 1,0=42 1,1=62 1,2=0 ");
+    EXPECT_NE(folder.read("hits.csv").find("\n1,2,3,2000,220,2440,0,\n"), std::string::npos);
+}
+
 TEST(SpursweepScan, ValuesAreTheTypedDecimalsWithoutDrift) {
     const ScratchFolder folder;
     const Words tiny = {"1", "2", "3", "4", "5", "6", "1", "1", "1"};
