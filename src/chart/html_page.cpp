@@ -4,6 +4,7 @@
 
 #include "chart/number_style.h"
 #include "chart/svg_writer.h"
+#include "core/message_text.h"
 
 namespace chart {
 
@@ -11,7 +12,8 @@ namespace {
 
 using G = PictureGeometry;
 
-// A JSON string of a text that holds no control character.
+// A JSON string of a text that holds no control character: the file's number texts, which the
+// reader has checked, and the program's own words.
 std::string jsonText(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -32,8 +34,8 @@ std::string chartData(const Plot& plot, std::string_view xName, int xTicks, int 
     return "{\"left\":" + std::to_string(f.left) + ",\"top\":" + std::to_string(f.top) +
            ",\"width\":" + std::to_string(f.width) + ",\"height\":" + std::to_string(f.height) +
            ",\"x\":[" + jsonNumber(plot.x.low) + "," + jsonNumber(plot.x.high) + "],\"y\":[" +
-           jsonNumber(plot.y.low) + "," + jsonNumber(plot.y.high) + "],\"xName\":" +
-           jsonText(xName) + ",\"xTicks\":" + std::to_string(xTicks) +
+           jsonNumber(plot.y.low) + "," + jsonNumber(plot.y.high) +
+           "],\"xName\":" + jsonText(xName) + ",\"xTicks\":" + std::to_string(xTicks) +
            ",\"yTicks\":" + std::to_string(yTicks) + "}";
 }
 
@@ -44,8 +46,8 @@ std::string familyData(const FamilyDrawing& drawing, const FamilyAnalysis& analy
     return "{\"key\":" + jsonText(drawing.key) + ",\"label\":" + jsonText(drawing.label) +
            ",\"n\":" + jsonText(shownText(family.n, family.nText, digits)) +
            ",\"m\":" + jsonText(shownText(family.m, family.mText, digits)) +
-           ",\"order\":" + jsonText(derivedText(facts.order, digits)) + ",\"level\":" +
-           (facts.level ? jsonText(shortestDoubleText(*facts.level)) : "null") +
+           ",\"order\":" + jsonText(derivedText(facts.order, digits)) +
+           ",\"level\":" + (facts.level ? jsonText(shortestDoubleText(*facts.level)) : "null") +
            ",\"wanted\":" + (drawing.wanted ? "true" : "false") + ",\"points\":{\"spur\":[" +
            points.spurPointsOf(drawing.family) + "],\"distance\":[" +
            points.distancePointsOf(drawing.family) + "]}}";
@@ -69,11 +71,15 @@ void writeData(std::ostream& out, const Drawing& drawing, const FamilyAnalysis& 
 
 std::string escapedText(std::string_view text) {
     std::string out;
-    for (const char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+    for (const char c : core::visibleText(text)) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }

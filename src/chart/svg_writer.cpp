@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/message_text.h"
+
 namespace chart {
 
 namespace {
@@ -38,9 +40,11 @@ constexpr int yTitleColumn = 18;
 // The baseline of the note on a distance chart that is drawn, under the frame's top.
 constexpr int noteRow = 18;
 
+// Text as XML character data and attribute values: what XML cannot carry (a control, a byte that
+// is no UTF-8, from a file's name) replaced visibly first.
 std::string escaped(std::string_view text) {
     std::string out;
-    for (const char c : text) {
+    for (const char c : core::visibleText(text)) {
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
@@ -146,7 +150,8 @@ private:
                 "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"#000000\" "
                 "stroke-opacity=\"0.45\" stroke-width=\"1.2\"/></pattern>\n";
         if (d_.hasHits) {
-            for (const auto& [name, plot] : {std::pair{"spur", &d_.spur}, {"distance", &d_.distance}}) {
+            for (const auto& [name, plot] :
+                 {std::pair{"spur", &d_.spur}, {"distance", &d_.distance}}) {
                 const Rectangle& f = plot->frame;
                 out_ << "<clipPath id=\"clip-" << name << "\"><rect x=\"" << f.left << "\" y=\""
                      << f.top << "\" width=\"" << f.width << "\" height=\"" << f.height
@@ -178,15 +183,14 @@ private:
                  << "<line x1=\"" << x << "\" y1=\"" << bottom << "\" x2=\"" << x << "\" y2=\""
                  << bottom + tickLength << "\" stroke=\"#000000\"/>"
                  << "<text x=\"" << x << "\" y=\"" << bottom + xTickRow
-                 << "\" text-anchor=\"middle\">"
-                 << tickText(value, plot.x.decimals) << "</text>\n";
+                 << "\" text-anchor=\"middle\">" << tickText(value, plot.x.decimals) << "</text>\n";
         }
         for (const double value : plot.y.ticks) {
             const std::string y = px(plot.yOf(value));
-            out_ << "<line x1=\"" << f.left << "\" y1=\"" << y << "\" x2=\"" << right
-                 << "\" y2=\"" << y << "\" stroke=\"" << gridColour << "\"/>"
-                 << "<line x1=\"" << f.left - tickLength << "\" y1=\"" << y << "\" x2=\""
-                 << f.left << "\" y2=\"" << y << "\" stroke=\"#000000\"/>"
+            out_ << "<line x1=\"" << f.left << "\" y1=\"" << y << "\" x2=\"" << right << "\" y2=\""
+                 << y << "\" stroke=\"" << gridColour << "\"/>"
+                 << "<line x1=\"" << f.left - tickLength << "\" y1=\"" << y << "\" x2=\"" << f.left
+                 << "\" y2=\"" << y << "\" stroke=\"#000000\"/>"
                  << "<text x=\"" << f.left - yTickGap << "\" y=\""
                  << px(plot.yOf(value) + yTickDrop) << "\" text-anchor=\"end\">"
                  << tickText(value, plot.y.decimals) << "</text>\n";
@@ -360,8 +364,8 @@ private:
                 if (f.wanted) {
                     out_ << "fill=\"url(#wanted-hatch)\" stroke-width=\"2\"";
                 } else {
-                    out_ << "fill=\"" << f.style.colour << "\" fill-opacity=\"" << px2(d_.fillOpacity)
-                         << "\" stroke-width=\"1.5\"";
+                    out_ << "fill=\"" << f.style.colour << "\" fill-opacity=\""
+                         << px2(d_.fillOpacity) << "\" stroke-width=\"1.5\"";
                 }
                 if (!f.style.dash.empty()) out_ << " stroke-dasharray=\"" << f.style.dash << "\"";
                 out_ << "/>";
@@ -389,8 +393,7 @@ private:
              << "<line x1=\"" << px(x) << "\" y1=\"" << px(middle) << "\" x2=\""
              << px(x + G::swatchWidth) << "\" y2=\"" << px(middle) << "\" stroke=\""
              << (band ? bandEdgeColour : guardColour)
-             << "\" stroke-width=\"1.5\" stroke-dasharray=\"" << (band ? "4 2" : "3 2")
-             << "\"/>";
+             << "\" stroke-width=\"1.5\" stroke-dasharray=\"" << (band ? "4 2" : "3 2") << "\"/>";
     }
 
     // The attributes that place a legend swatch with its top left at x, y.

@@ -54,4 +54,50 @@ std::string shownInMessage(std::string_view text) {
     return shown;
 }
 
+namespace {
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+constexpr char32_t replacementCharacter = 0xFFFD;
+constexpr char32_t controlPictures = 0x2400;  // U+2400 to U+241F for C0, U+2421 for DEL
+
+}  // namespace
+
+std::string visibleText(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    while (!text.empty()) {
+        const auto character = utf8CharacterAt(text);
+        const std::size_t length = character ? character->length : 1;
+        const char32_t c = character ? character->codePoint : replacementCharacter;
+        if (c < 0x20) {
+            appendUtf8(shown, controlPictures + c);
+        } else if (c == 0x7F) {
+            appendUtf8(shown, controlPictures + 0x21);
+        } else if (!character || isControl(c) || c == 0xFFFE || c == 0xFFFF) {
+            appendUtf8(shown, replacementCharacter);
+        } else {
+            shown += text.substr(0, length);
+        }
+        text.remove_prefix(length);
+    }
+    return shown;
+}
+
 }  // namespace core

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -87,11 +88,11 @@ void expectEveryFamilyVisible(const std::vector<std::vector<std::string>>& lines
             pixels[line[1]][line[2]] = std::stol(line[3]);
         } else if (line.size() == 6 && line[0] == "label") {
             labelled[line[1]].insert(line[2]);
-            EXPECT_EQ(line[3], "inside") << what << ": the label of " << line[2] << " on the "
-                                         << line[1] << " chart";
+            EXPECT_EQ(line[3], "inside")
+                << what << ": the label of " << line[2] << " on the " << line[1] << " chart";
             EXPECT_EQ(line[4], "on-region") << what << ": " << line[2] << ", " << line[1];
-            EXPECT_EQ(line[5], "0") << what << ": labels overlapping " << line[2] << ", "
-                                    << line[1];
+            EXPECT_EQ(line[5], "0")
+                << what << ": labels overlapping " << line[2] << ", " << line[1];
         }
     }
     for (const auto& [chart, expected] :
@@ -117,9 +118,9 @@ std::unique_ptr<Charted> chartedPlan(const fixtures::Plan& plan) {
     charted->hits = fixtures::hitsOf(plan);
     std::ofstream(charted->folder.path() / "plan.txt", std::ios::binary)
         << fixtures::resultsText(charted->hits);
-    const ProgramRun run = runSpurchart(
-        {"plan.txt", "--svg", "plan.svg", "--html", "plan.html", "--guard", "5"},
-        charted->folder.path());
+    const ProgramRun run =
+        runSpurchart({"plan.txt", "--svg", "plan.svg", "--html", "plan.html", "--guard", "5"},
+                     charted->folder.path());
     EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
     return charted;
 }
@@ -150,13 +151,52 @@ TEST(ChartInABrowser, EveryFamilyOfTheFixedLoPlanIsVisibleAndLabelled) {
     expectVisibleEverywhere(fixtures::fixedLoPlan, 7);
 }
 
+std::string hexOf(std::string_view bytes) {
+    std::string hex;
+    for (const char c : bytes) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(c));
+        hex += two;
+    }
+    return hex;
+}
+
+// A file named with controls, bytes that are no UTF-8 and the characters markup escapes: the SVG
+// is XML and the page HTML whose data reads as JSON, the name shown with what XML cannot carry
+// replaced visibly, and every family still drawn.
+TEST(ChartInABrowser, AFileOfAnyNameGivesAPictureAndAPageThatParse) {
+    if (!browserInstalled()) GTEST_SKIP() << "needs Debian's chromium and chromium-driver";
+    ScratchFolder folder;
+    const std::string name = "ctl\x01\x1b[31m\xff\xfe <b>&amp; \"q\" 'a'.txt";
+    const auto hits = fixtures::hitsOf(fixtures::fixedLoPlan);
+    std::ofstream(folder.path() / name, std::ios::binary) << fixtures::resultsText(hits);
+    const ProgramRun run =
+        runSpurchart({name, "--svg", "odd.svg", "--html", "odd.html"}, folder.path());
+    ASSERT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
+    const std::string shown =
+        hexOf("Spur chart: ctl\u2401\u241B[31m\uFFFD\uFFFD <b>&amp; \"q\" 'a'.txt");
+    const Families families = familiesOf(hits);
+    for (const char* file : {"odd.svg", "odd.html"}) {
+        const auto lines = probe(folder.path() / file, {"title", "visibility"});
+        ASSERT_FALSE(lines.empty()) << file;
+        EXPECT_EQ(lines[0], (std::vector<std::string>{"title", "0", shown})) << file;
+        if (std::string_view(file).ends_with(".html")) {
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(lines[1], (std::vector<std::string>{"pagetitle", shown}));
+            EXPECT_EQ(lines[2],
+                      (std::vector<std::string>{"data", std::to_string(families.spur.size())}));
+        }
+        expectEveryFamilyVisible(lines, families, file);
+    }
+}
+
 // The low-IF 433 MHz plan run by spursearch itself: 3,865 hits in 8 families, two of them of 100
 // hits or fewer inside the others' extent.
 std::vector<sweep::SweepState> lowIfSearch(const ScratchFolder& folder) {
     const std::vector<sweep::SweepState> hits = fixtures::hitsOf(fixtures::lowIfPlan);
     PtySession session(spursearchLaunch(folder));
-    EXPECT_TRUE(answerAll(session, {"433.05", "434.79", "431", "435", "0.5", "2", "5", "5", "0.05",
-                                    "lowif.txt"}));
+    EXPECT_TRUE(answerAll(
+        session, {"433.05", "434.79", "431", "435", "0.5", "2", "5", "5", "0.05", "lowif.txt"}));
     session.type(std::string(hits.size() / 17, ' '));  // a key for every page, typed ahead
     EXPECT_TRUE(session.waitForScreenContaining("END OF SEARCH", std::chrono::seconds(120)));
     session.type("E");
@@ -205,15 +245,18 @@ TEST(ChartInABrowser, ARealSearchShowsEveryFamilyAndThePageNamesItsHits) {
         tooltips.push_back(text);
     }
     for (const sweep::SweepState* hit : firsts) {
-        const std::string named = "N " + shortestText(hit->loHarmonic) + ", M " +
-                                  shortestText(hit->ifHarmonic) + ", order " +
-                                  shortestText(std::abs(hit->loHarmonic) + std::abs(hit->ifHarmonic));
+        const std::string named =
+            "N " + shortestText(hit->loHarmonic) + ", M " + shortestText(hit->ifHarmonic) +
+            ", order " + shortestText(std::abs(hit->loHarmonic) + std::abs(hit->ifHarmonic));
         const std::string values = "LO " + shortestText(hit->loFrequency) + ", IF " +
                                    shortestText(hit->ifFrequency) + ", RF " +
                                    shortestText(hit->rfFrequency) + " MHz";
-        EXPECT_TRUE(std::any_of(tooltips.begin(), tooltips.end(), [&](const std::string& t) {
-            return t.find(named) != std::string::npos && t.find(values) != std::string::npos;
-        })) << named << " | " << values;
+        EXPECT_TRUE(std::any_of(tooltips.begin(), tooltips.end(),
+                                [&](const std::string& t) {
+                                    return t.find(named) != std::string::npos &&
+                                           t.find(values) != std::string::npos;
+                                }))
+            << named << " | " << values;
     }
 }
 
@@ -365,8 +408,8 @@ TEST(ChartInABrowser, ThePageNamesTheFirstHitOfEachFamilyOnEachChartWithItsLevel
     const std::vector<Hover> hovers = firstHitsOnEachChart(hits, e);
     ASSERT_EQ(std::count_if(hovers.begin(), hovers.end(), [](auto& h) { return !h.spot.distance; }),
               65);
-    const auto twiceLo = std::find_if(hovers.begin(), hovers.end(),
-                                      [](const Hover& h) { return h.key == "2,0"; });
+    const auto twiceLo =
+        std::find_if(hovers.begin(), hovers.end(), [](const Hover& h) { return h.key == "2,0"; });
     ASSERT_NE(twiceLo, hovers.end());
     EXPECT_EQ(twiceLo->entry.find("from the wanted"), std::string::npos) << "its first hit";
 
@@ -376,8 +419,8 @@ TEST(ChartInABrowser, ThePageNamesTheFirstHitOfEachFamilyOnEachChartWithItsLevel
     ASSERT_EQ(tooltips.size(), hovers.size());
     for (std::size_t i = 0; i < hovers.size(); ++i) {
         const Named named = namedIn(tooltips[i], hovers[i], loAcrossOf(hits));
-        const bool mustName = hovers[i].spot.distance &&
-                              (hovers[i].key == "2,0" || hovers[i].key == keyOf(1, 1));
+        const bool mustName =
+            hovers[i].spot.distance && (hovers[i].key == "2,0" || hovers[i].key == keyOf(1, 1));
         EXPECT_TRUE(named == Named::yes || (named == Named::crowdedOut && !mustName))
             << commands[i] << ": no entry " << hovers[i].entry << "\n"
             << ::testing::PrintToString(tooltips[i]);
@@ -405,7 +448,8 @@ TEST(ChartInABrowser, ThePageHidesAndShowsAFamilyAndZooms) {
         EXPECT_EQ(toggled[i][2], hidden ? "none" : "inline") << toggled[i][1];
         EXPECT_GE(std::stol(toggled[i][3]), seenPixels) << toggled[i][1];
     }
-    EXPECT_EQ(ticks["start"], "400 500 600 700 800 900 1000 980 1000 1020 1040 1060 1080 1100 1120 ");
+    EXPECT_EQ(ticks["start"],
+              "400 500 600 700 800 900 1000 980 1000 1020 1040 1060 1080 1100 1120 ");
     EXPECT_NE(ticks["wheel"], ticks["start"]);
     EXPECT_NE(ticks["drag"], ticks["start"]);
     EXPECT_NE(ticks["drag"], ticks["wheel"]);

@@ -40,5 +40,26 @@ TEST(MessageText, KeepsTextAndWritesOutControlsAndBytesThatAreNoCharacter) {
     for (const auto& c : cases) EXPECT_EQ(shownInMessage(c.text), c.shown) << c.name;
 }
 
+TEST(MessageText, ReplacesWhatXmlCannotCarryVisibly) {
+    const struct {
+        const char* name;
+        std::string_view text;
+        std::string_view shown;
+    } cases[] = {
+        {"plain, with the characters XML escapes", "a<b>&\"c'.txt", "a<b>&\"c'.txt"},
+        {"UTF-8 of every length", "\xC3\xA9\xE2\x88\x92\xF0\x9F\x93\xA1", "é−📡"},
+        {"a name of controls and Latin-1", "ctl\x01\x1B[31m\xFF\xFE.txt",
+         "ctl\u2401\u241B[31m\uFFFD\uFFFD.txt"},
+        {"NUL, TAB, LF, CR and DEL", std::string_view("\0\t\n\r\x7F", 5),
+         "\u2400\u2409\u240A\u240D\u2421"},
+        {"a C1 control", "\xC2\x85", "\uFFFD"},
+        {"the noncharacters U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", "\uFFFD\uFFFD"},
+        {"U+FFFD itself and U+10FFFF", "\xEF\xBF\xBD\xF4\x8F\xBF\xBF", "\uFFFD\xF4\x8F\xBF\xBF"},
+        {"a surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+        {"cut short", "ab\xE2\x88", "ab\uFFFD\uFFFD"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(visibleText(c.text), c.shown) << c.name;
+}
+
 }  // namespace
 }  // namespace core
