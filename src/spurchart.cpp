@@ -4,11 +4,13 @@
 // every hit against the wanted), so memory follows the families and the charts, not the file.
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,21 +53,75 @@ void tell(const std::string& message) {
 
 std::filesystem::path pathOf(const std::string& name) { return platform::pathNamed(name); }
 
-// Streams the whole file through a reader to `sink`; returns the reader's warning, if any.
-std::optional<std::string> readResults(const std::string& name, chart::HitSink& sink) {
-    std::ifstream in(pathOf(name), std::ios::binary);
-    if (!in) throw Stop{badInputStatus, name + ": cannot read it: " + systemError()};
-    chart::ResultsReader reader(sink);
-    std::vector<char> buffer(1 << 16);
-    try {
+constexpr std::string_view standardInputName = "-";
+
+// The bytes of the results file for each reading: the named file, opened afresh each time; or
+// standard input, which can be read only once, copied whole into a private temporary file first
+// (one that no other process can open, gone when the program ends).
+class ResultsInput {
+public:
+    explicit ResultsInput(const std::string& name)
+        : name_(name), title_(name == standardInputName ? "standard input" : name) {
+        if (name == standardInputName) keepStandardInput();
+    }
+
+    // What messages and the chart's title call it.
+    const std::string& title() const { return title_; }
+
+    // Every byte from the start, a chunk at a time.
+    void readAll(const std::function<void(std::string_view)>& feed) const {
+        std::vector<char> buffer(1 << 16);
+        if (copy_) {
+            std::rewind(copy_.get());
+            while (const std::size_t got =
+                       std::fread(buffer.data(), 1, buffer.size(), copy_.get())) {
+                feed(std::string_view(buffer.data(), got));
+            }
+            if (std::ferror(copy_.get())) cannotRead();
+            return;
+        }
+        std::ifstream in(pathOf(name_), std::ios::binary);
+        if (!in) cannotRead();
         while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
                in.gcount() > 0) {
-            reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
+            feed(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
         }
-        if (in.bad()) throw Stop{badInputStatus, name + ": cannot read it: " + systemError()};
+        if (in.bad()) cannotRead();
+    }
+
+private:
+    [[noreturn]] void cannotRead() const {
+        throw Stop{badInputStatus, title_ + ": cannot read it: " + systemError()};
+    }
+
+    void keepStandardInput() {
+        copy_.reset(std::tmpfile());
+        const auto cannotKeep = [&] {
+            return Stop{failureStatus,
+                        title_ + ": cannot keep a copy to read it twice: " + systemError()};
+        };
+        if (!copy_) throw cannotKeep();
+        std::vector<char> buffer(1 << 16);
+        while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), stdin)) {
+            if (std::fwrite(buffer.data(), 1, got, copy_.get()) != got) throw cannotKeep();
+        }
+        if (std::ferror(stdin)) cannotRead();
+        if (std::fflush(copy_.get()) != 0) throw cannotKeep();
+    }
+
+    std::string name_;
+    std::string title_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> copy_{nullptr, &std::fclose};
+};
+
+// Streams the whole file through a reader to `sink`; returns the reader's warning, if any.
+std::optional<std::string> readResults(const ResultsInput& input, chart::HitSink& sink) {
+    chart::ResultsReader reader(sink);
+    try {
+        input.readAll([&](std::string_view bytes) { reader.feed(bytes); });
         return reader.finish();
     } catch (const chart::NotResults& problem) {
-        throw Stop{badInputStatus, name + ": not a results file: line " +
+        throw Stop{badInputStatus, input.title() + ": not a results file: line " +
                                        std::to_string(problem.lineNumber()) + ": " +
                                        problem.what()};
     }
@@ -84,9 +140,11 @@ void checkRegularFile(const std::string& path, std::string_view why) {
     }
 }
 
-// The file is read twice, so it must be one that gives the same bytes again.
+// The file is read twice, so it must be one that gives the same bytes again; standard input is
+// kept for the second reading.
 void checkResultsFile(const std::string& path) {
-    checkRegularFile(path, "spurchart reads the file twice");
+    if (path == standardInputName) return;
+    checkRegularFile(path, "spurchart reads the file twice; name standard input -");
 }
 
 // A data sheet's spur table is a few kilobytes; a larger file is no spur table, and is not read
@@ -130,7 +188,9 @@ chart::NamedFile named(std::string role, const std::string& name) {
 }
 
 void refuseSharedFiles(const chart::Arguments& a) {
-    std::vector<chart::NamedFile> inputs = {named("the results file", a.resultsFile)};
+    std::vector<chart::NamedFile> inputs;
+    if (a.resultsFile != standardInputName)
+        inputs.push_back(named("the results file", a.resultsFile));
     if (a.levelsFile) inputs.push_back(named("--levels", *a.levelsFile));
     std::vector<chart::NamedFile> outputs;
     if (a.svgFile) outputs.push_back(named("--svg", *a.svgFile));
@@ -188,22 +248,23 @@ void writeCharts(const chart::Arguments& a, const chart::FamilyAnalysis& analysi
     }
 }
 
-chart::ChartOptions chartOptionsOf(const chart::Arguments& a) {
+chart::ChartOptions chartOptionsOf(const chart::Arguments& a, const ResultsInput& input) {
     chart::ChartOptions options;
     options.across = a.across;
     options.band = a.band;
     options.guard = a.guard;
-    options.fileName = a.resultsFile;
+    options.fileName = input.title();
     options.digits = a.digits;
     return options;
 }
 
 // The second reading, with the CSV written as it goes.
-void measure(const chart::Arguments& a, chart::FamilyAnalysis& analysis) {
+void measure(const chart::Arguments& a, const ResultsInput& input,
+             chart::FamilyAnalysis& analysis) {
     const auto read = [&] {
-        readResults(a.resultsFile, analysis);
+        readResults(input, analysis);
         if (!analysis.matchesSurvey()) {
-            throw Stop{badInputStatus, a.resultsFile + ": the file changed while it was read"};
+            throw Stop{badInputStatus, input.title() + ": the file changed while it was read"};
         }
     };
     if (!a.csvFile) return read();
@@ -220,9 +281,10 @@ int run(const chart::Arguments& a) {
     if (a.levelsFile) levels = readLevels(*a.levelsFile);
     refuseSharedFiles(a);
 
+    const ResultsInput input(a.resultsFile);
     chart::Survey survey(a.wanted);
-    if (const auto warning = readResults(a.resultsFile, survey)) {
-        tell("warning: " + a.resultsFile + ": " + *warning);
+    if (const auto warning = readResults(input, survey)) {
+        tell("warning: " + input.title() + ": " + *warning);
     }
     chart::AnalysisOptions options;
     options.maxOrder = a.maxOrder;
@@ -231,11 +293,11 @@ int run(const chart::Arguments& a) {
     chart::FamilyAnalysis analysis(survey, options);
     std::optional<Charts> charts;
     if (a.svgFile || a.htmlFile) {
-        charts.emplace(analysis, chartOptionsOf(a));
+        charts.emplace(analysis, chartOptionsOf(a, input));
         analysis.addSink(charts->regions);
         if (a.htmlFile) analysis.addSink(charts->points);
     }
-    measure(a, analysis);
+    measure(a, input, analysis);
 
     writeToStandardOutput(chart::familyTable(analysis, a.digits), "table");
     if (charts) writeCharts(a, analysis, *charts);

@@ -158,6 +158,45 @@ TEST(SpursweepResults, SpurchartReadsThemAsItReadsSpursearchs) {
     EXPECT_EQ(lineCount(fromSweep.output), 6u) << "five families";
 }
 
+// `spursweep ... | spurchart -`: standard input read whole and kept for the second reading, so
+// the table, the chart and the CSV are those of the file; the chart names standard input.
+TEST(SpursweepResults, PipeIntoSpurchartReadingStandardInput) {
+    const ScratchFolder folder;
+    const Words plan = {"2400", "2483.5", "2000", "2450", "50", "400", "3", "3", "10"};
+    ASSERT_EQ(runSpursweep(plus(plan, {"-o", "plan.txt"}), folder).status, ExitStatus::ofCode(0));
+    const ProgramRun fromFile =
+        runSpurchart({"plan.txt", "--wanted", "1,2", "--csv", "file.csv"}, folder.path());
+    Launch launch;
+    launch.program = "/bin/bash";
+    std::string sweep = SPURSWEEP_BINARY;
+    for (const std::string& word : plan) sweep += " " + word;
+    launch.arguments = {
+        "-c", sweep + " | " + SPURCHART_BINARY +
+                  " - --wanted 1,2 --csv piped.csv --svg piped.svg; echo \"${PIPESTATUS[*]}\" >&2"};
+    launch.workingDirectory = folder.path().string();
+    const ProgramRun piped = runCollected(launch);
+    EXPECT_EQ(piped.errors, "0 0\n");
+    EXPECT_EQ(piped.output, fromFile.output);
+    EXPECT_EQ(lineCount(piped.output), 4u);
+    EXPECT_EQ(folder.read("piped.csv"), folder.read("file.csv"));
+    EXPECT_NE(folder.read("piped.svg").find(">Spur chart: standard input<"), std::string::npos);
+
+    launch.arguments = {"-c", std::string(SPURCHART_BINARY) + " - < /dev/null"};
+    const ProgramRun empty = runCollected(launch);
+    EXPECT_EQ(empty.status, ExitStatus::ofCode(2));
+    EXPECT_EQ(empty.errors.rfind("spurchart: standard input: not a results file: line 1: the file "
+                                 "is empty",
+                                 0),
+              0u)
+        << empty.errors;
+    launch.arguments = {"-c", "printf 'x\\r\\n' | " + std::string(SPURCHART_BINARY) + " -"};
+    const ProgramRun text = runCollected(launch);
+    EXPECT_EQ(text.status, ExitStatus::ofCode(2));
+    EXPECT_NE(text.errors.find("standard input: not a results file: line 1: expected the heading"),
+              std::string::npos)
+        << text.errors;
+}
+
 // A name is the file's: no device behind NULL: or SCRN:, and a file of that name is replaced.
 TEST(SpursweepResults, GoToTheFileNamedWhateverItsName) {
     const ScratchFolder folder;
