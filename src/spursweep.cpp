@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/fatal_error.h"
 #include "core/message_text.h"
 #include "core/termination.h"
 #include "platform/seam/command_entry.h"
@@ -27,11 +28,19 @@ void tellStandardError(const std::string& message) {
 
 class PlatformMachine final : public sweep_command::SearchMachine {
 public:
-    explicit PlatformMachine(bool toStandardOutput) : toStandardOutput_(toStandardOutput) {}
+    PlatformMachine(const results::MediaChannel& output, bool toStandardOutput)
+        : output_(output), toStandardOutput_(toStandardOutput) {}
 
     void checkTermination() override { platform::throwIfTerminating(); }
+    // A FIFO named by -o whose reader has gone fails as the next write to it would.
     void checkOutputReader() override {
-        if (toStandardOutput_) platform::throwIfStandardOutputUnread();
+        if (toStandardOutput_) return platform::throwIfStandardOutputUnread();
+        const results::MediaOutcome outcome = platform::outputFileReaderOutcome(output_);
+        if (!outcome.ok()) {
+            core::fail(
+                results::errorNumberOf(outcome).value_or(core::ErrorNumber::unexpectedSystemError),
+                core::Site::wholeLinesWrite);
+        }
     }
     std::optional<unsigned> progressColumns() override { return platform::standardErrorColumns(); }
     void showProgress(std::string_view bytes) noexcept override {
@@ -39,6 +48,7 @@ public:
     }
 
 private:
+    const results::MediaChannel& output_;
     bool toStandardOutput_;
 };
 
@@ -79,7 +89,7 @@ int search(const sweep_command::SweepArguments& arguments) {
         return failureStatus;
     }
     const bool toStandardOutput = arguments.output == sweep_command::standardOutputName;
-    PlatformMachine machine(toStandardOutput);
+    PlatformMachine machine(*std::get<0>(output), toStandardOutput);
     const sweep_command::SearchOutput searchOutput{
         *std::get<0>(output),
         toStandardOutput ? standardOutputTitle : std::string_view(arguments.output),

@@ -624,19 +624,35 @@ TEST(SpursweepOutput, AFileSizeLimitKeepsEveryByteBeforeIt) {
     EXPECT_EQ(folder.read("cut.txt"), expectedFile(fixtures::widebandPlan, limit).substr(0, limit));
 }
 
+// The reader reads the first bytes and leaves: a search whose hits keep coming fails at its next
+// write, and one whose hits have stopped coming, or a scan between its lines, within a few ticks
+// of the reader leaving, as on standard output; either is error 72, a device fault.
 TEST(SpursweepOutput, AFifoWhoseReaderLeavesIsAFailedWrite) {
-    const ScratchFolder folder;
-    const std::string fifo = (folder.path() / "fifo").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    PtySession session(spursweepLaunch(plus(widebandPlan, {"-o", "fifo"}), folder));
-    const int reader = ::open(fifo.c_str(), O_RDONLY);
-    ASSERT_GE(reader, 0);
-    char bytes[100];
-    EXPECT_EQ(::read(reader, bytes, sizeof bytes), ssize_t(sizeof bytes));
-    ::close(reader);
-    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(1));
-    EXPECT_EQ(session.standardError(),
-              "spursweep: fifo: Error 72  at pgm-ctr: 250 - disk or device fault\n");
+    const struct {
+        const char* name;
+        Words plan;
+        std::size_t bytes;
+    } cases[] = {
+        {"hits keep coming", widebandPlan, 100},
+        {"no hits come", endlessInPractice, 26},
+        {"a scan whose search has no hits",
+         plus(endlessInPractice, {"--vary", "rf-low", "90000", "90001", "1"}), 10},
+    };
+    for (const auto& c : cases) {
+        const ScratchFolder folder;
+        const std::string fifo = (folder.path() / "fifo").string();
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        PtySession session(spursweepLaunch(plus(c.plan, {"-o", "fifo"}), folder));
+        const int reader = ::open(fifo.c_str(), O_RDONLY);
+        ASSERT_GE(reader, 0);
+        std::string bytes(c.bytes, '\0');
+        EXPECT_EQ(::read(reader, bytes.data(), bytes.size()), ssize_t(bytes.size())) << c.name;
+        ::close(reader);
+        EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), ExitStatus::ofCode(1)) << c.name;
+        EXPECT_EQ(session.standardError(),
+                  "spursweep: fifo: Error 72  at pgm-ctr: 250 - disk or device fault\n")
+            << c.name;
+    }
 }
 
 // ---- signals ---------------------------------------------------------------------------------
