@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <variant>
 #include <vector>
@@ -328,5 +329,9 @@ int main(int argc, char** argv) {
     } catch (const Stop& stop) {
         tell(stop.message);
         return stop.status;
+    } catch (const std::bad_alloc&) {
+        // Memory follows the families: a file of very many ends here, its outputs unfinished.
+        tell("out of memory");
+        return failureStatus;
     }
 }

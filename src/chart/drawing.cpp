@@ -46,7 +46,8 @@ std::string wantedLabel(const FamilyAnalysis& analysis) {
 std::string filterText(const FamilyAnalysis& analysis) {
     const AnalysisOptions& options = analysis.options();
     std::vector<std::string> filters;
-    if (options.maxOrder) filters.push_back("order at most " + shortestDoubleText(*options.maxOrder));
+    if (options.maxOrder)
+        filters.push_back("order at most " + shortestDoubleText(*options.maxOrder));
     if (options.below) {
         filters.push_back("level at least " + shortestDoubleText(*options.below) +
                           " dBc or unknown");
@@ -61,8 +62,8 @@ std::string filterText(const FamilyAnalysis& analysis) {
 std::vector<std::string> titleOf(const FamilyAnalysis& analysis, const ChartOptions& options) {
     std::vector<std::string> title = {"Spur chart: " + options.fileName};
     const std::vector<Family>& families = analysis.summary().families();
-    std::string holds = hitsText(analysis.summary().hitCount()) + " in " +
-                        familiesText(families.size());
+    std::string holds =
+        hitsText(analysis.summary().hitCount()) + " in " + familiesText(families.size());
     if (!families.empty()) {
         holds += "; " + rangeText("RF", spanOf(families, &Family::rf), options.digits) + ", " +
                  rangeText("LO", spanOf(families, &Family::lo), options.digits) + ", " +
@@ -115,9 +116,9 @@ std::vector<Obstacle> obstaclesOf(const std::vector<FamilyDrawing>& drawings,
         const Shape& shape = spur ? drawings[i].spurShape : drawings[i].distanceShape;
         const std::size_t owner = owners[i];
         for (const Point& dot : shape.dots) {
-            obstacles.push_back({{dot.x - dotDiameter / 2, dot.y - dotDiameter / 2, dotDiameter,
-                                  dotDiameter},
-                                 owner});
+            obstacles.push_back(
+                {{dot.x - dotDiameter / 2, dot.y - dotDiameter / 2, dotDiameter, dotDiameter},
+                 owner});
         }
         for (const Shape::Bar& bar : shape.bars) {
             obstacles.push_back(
@@ -126,7 +127,8 @@ std::vector<Obstacle> obstaclesOf(const std::vector<FamilyDrawing>& drawings,
         for (const auto& outline : shape.outlines) {
             Box box{outline[0].x, outline[0].y, 0, 0};
             for (const Point& p : outline) {
-                const double right = std::max(box.right(), p.x), bottom = std::max(box.bottom(), p.y);
+                const double right = std::max(box.right(), p.x),
+                             bottom = std::max(box.bottom(), p.y);
                 box.left = std::min(box.left, p.x);
                 box.top = std::min(box.top, p.y);
                 box.width = right - box.left;
@@ -151,8 +153,9 @@ void placeAllLabels(Drawing& drawing, const ChartRegions& regions, bool distance
         std::vector<LabelRequest> requests;
         for (std::size_t k = 0; k < n; ++k) {
             const FamilyDrawing& f = drawing.families[n - 1 - k];
-            requests.push_back({spur ? regions.spurSpans(f.family) : regions.distanceSpans(f.family),
-                                textWidth(f.label, labelFontSize)});
+            requests.push_back(
+                {spur ? regions.spurSpans(f.family) : regions.distanceSpans(f.family),
+                 textWidth(f.label, labelFontSize)});
         }
         const auto boxes = placeLabels(requests, spur ? drawing.spur : drawing.distance,
                                        obstaclesOf(drawing.families, owners, spur));
@@ -172,8 +175,10 @@ std::vector<LegendEntry> legendEntries(const Drawing& drawing, const FamilyAnaly
     const int familyCount = static_cast<int>(drawing.families.size());
     if (hasWanted) {
         const FamilyDrawing& wanted = drawing.families.back();
-        entries.push_back(
-            {Kind::family, familyCount - 1, wanted.label + ", wanted (" + wanted.details + ")", {}});
+        entries.push_back({Kind::family,
+                           familyCount - 1,
+                           wanted.label + ", wanted (" + wanted.details + ")",
+                           {}});
     } else {
         entries.push_back(
             {Kind::absentWanted, -1, wantedLabel(analysis) + ", wanted: no hits", {}});
@@ -183,7 +188,8 @@ std::vector<LegendEntry> legendEntries(const Drawing& drawing, const FamilyAnaly
         entries.push_back({Kind::family, i, f.label + " (" + f.details + ")", {}});
     }
     if (options.band) {
-        entries.push_back({Kind::band, -1,
+        entries.push_back({Kind::band,
+                           -1,
                            "passband " + shortestDoubleText(options.band->low) + " to " +
                                shortestDoubleText(options.band->high) + " MHz",
                            {}});
@@ -264,12 +270,13 @@ Drawing drawingOf(const FamilyAnalysis& analysis, const ChartOptions& options,
     drawing.families = familiesOf(analysis);
     drawing.fillOpacity =
         std::clamp(0.9 / static_cast<double>(drawing.families.size()), 0.06, 0.25);
+    const GridColumns spurGrid(regions.spurGrid()), distanceGrid(regions.distanceGrid());
     for (FamilyDrawing& f : drawing.families) {
         if (const ColumnSpans* spans = regions.spurSpans(f.family)) {
-            f.spurShape = shapeOf(*spans, regions.spurGrid(), drawing.spur);
+            f.spurShape = shapeOf(*spans, spurGrid, drawing.spur);
         }
         if (const ColumnSpans* spans = regions.distanceSpans(f.family); spans && frame.hasWanted) {
-            f.distanceShape = shapeOf(*spans, regions.distanceGrid(), drawing.distance);
+            f.distanceShape = shapeOf(*spans, distanceGrid, drawing.distance);
         }
     }
     placeAllLabels(drawing, regions, frame.hasWanted);
