@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/spurchart_session.h"
@@ -653,6 +654,44 @@ TEST(SpursweepOutput, AFifoWhoseReaderLeavesIsAFailedWrite) {
                   "spursweep: fifo: Error 72  at pgm-ctr: 250 - disk or device fault\n")
             << c.name;
     }
+}
+
+// ---- workers ---------------------------------------------------------------------------------
+
+// The threads of a search that runs on as it is, on the CPUs `cpus` (taskset's list): once its
+// workers have started, their number stays.
+std::size_t threadsOfASearchOn(const std::string& cpus, const ScratchFolder& folder) {
+    Launch launch = spursweepLaunch(plus(endlessInPractice, {"-o", "/dev/null"}), folder);
+    launch.arguments.insert(launch.arguments.begin(), {"-c", cpus, launch.program});
+    launch.program = "/usr/bin/taskset";
+    PtySession session(launch);
+    const std::filesystem::path tasks = "/proc/" + std::to_string(session.processId()) + "/task";
+    const auto threads = [&] {
+        std::error_code error;
+        std::size_t count = 0;
+        for (auto it = std::filesystem::directory_iterator(tasks, error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            ++count;
+        }
+        return count;
+    };
+    // The progress line's first tick comes after the workers have started.
+    EXPECT_TRUE(session.waitUntil([&] { return threads() > 1; }, "the workers started"));
+    session.waitForQuiet(std::chrono::milliseconds(300), std::chrono::seconds(2));
+    const std::size_t count = threads();
+    session.sendSignal(SIGTERM);
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + SIGTERM));
+    return count;
+}
+
+// The default path: one worker for each usable CPU, as the affinity mask gives them; each test
+// passes its own worker count to the sweep, so only the program shows this.
+TEST(SpursweepWorkers, OneForEachUsableCpu) {
+    if (std::thread::hardware_concurrency() < 2 || ::access("/usr/bin/taskset", X_OK) != 0) {
+        GTEST_SKIP() << "needs two CPUs and taskset";
+    }
+    const ScratchFolder folder;
+    EXPECT_EQ(threadsOfASearchOn("0,1", folder), threadsOfASearchOn("0", folder) + 1);
 }
 
 // ---- signals ---------------------------------------------------------------------------------
