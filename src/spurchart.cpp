@@ -8,13 +8,16 @@
 
 #include "chart_command/command.h"
 #include "core/exit_status.h"
+#include "core/message_text.h"
 #include "core/termination.h"
 #include "platform_seam/command_entry.h"
 
 namespace {
 
+// A message line in UTF-8, as the names in it came, on a Windows console too; a control
+// character or a byte that is no UTF-8 in a name, a cell or an argument is written out.
 void tell(const std::string& message) {
-    platform::showOnStandardError("spurchart: " + message + "\n");
+    platform::showOnStandardError("spurchart: " + core::shownInMessage(message) + "\n");
 }
 
 class PlatformSystem final : public chart_command::ChartSystem {
@@ -43,7 +46,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words = platform::commandWords(argc, argv);
     const auto parsed = chart_command::parseArguments({words.begin(), words.end()});
     if (const auto* usage = std::get_if<chart_command::UsageError>(&parsed)) {
-        platform::showOnStandardError("spurchart: " + usage->message + "\n" + usage->usage);
+        tell(usage->message);
+        platform::showOnStandardError(usage->usage);
         return core::refusalStatus;
     }
     const auto& arguments = std::get<chart_command::Arguments>(parsed);

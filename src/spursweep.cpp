@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/exit_status.h"
+#include "core/fatal_error.h"
+#include "core/message_text.h"
 #include "core/termination.h"
 #include "platform_seam/command_entry.h"
 #include "results/system_error_numbers.h"
@@ -20,17 +22,26 @@ using core::refusalStatus;
 
 constexpr std::string_view standardOutputTitle = "standard output";
 
+// A control character or a byte that is no UTF-8 in a name or an argument is written out.
 void tellStandardError(const std::string& message) {
-    platform::showOnStandardError("spursweep: " + message + "\n");
+    platform::showOnStandardError("spursweep: " + core::shownInMessage(message) + "\n");
 }
 
 class PlatformMachine final : public sweep_command::SearchMachine {
 public:
-    explicit PlatformMachine(bool toStandardOutput) : toStandardOutput_(toStandardOutput) {}
+    PlatformMachine(const results::MediaChannel& output, bool toStandardOutput)
+        : output_(output), toStandardOutput_(toStandardOutput) {}
 
     void checkTermination() override { platform::throwIfTerminating(); }
+    // A FIFO named by -o whose reader has gone fails as the next write to it would.
     void checkOutputReader() override {
-        if (toStandardOutput_) platform::throwIfStandardOutputUnread();
+        if (toStandardOutput_) return platform::throwIfStandardOutputUnread();
+        const results::MediaOutcome outcome = platform::outputFileReaderOutcome(output_);
+        if (!outcome.ok()) {
+            core::fail(
+                results::errorNumberOf(outcome).value_or(core::ErrorNumber::unexpectedSystemError),
+                core::Site::wholeLinesWrite);
+        }
     }
     std::optional<unsigned> progressColumns() override { return platform::standardErrorColumns(); }
     void showProgress(std::string_view bytes) noexcept override {
@@ -38,6 +49,7 @@ public:
     }
 
 private:
+    const results::MediaChannel& output_;
     bool toStandardOutput_;
 };
 
@@ -78,7 +90,7 @@ int search(const sweep_command::SweepArguments& arguments) {
         return failureStatus;
     }
     const bool toStandardOutput = arguments.output == sweep_command::standardOutputName;
-    PlatformMachine machine(toStandardOutput);
+    PlatformMachine machine(*std::get<0>(output), toStandardOutput);
     const sweep_command::SearchOutput searchOutput{
         *std::get<0>(output),
         toStandardOutput ? standardOutputTitle : std::string_view(arguments.output),
@@ -97,7 +109,8 @@ int main(int argc, char** argv) {
     const sweep_command::CommandLine commandLine =
         sweep_command::parseCommandLine(platform::commandWords(argc, argv));
     if (const auto* usage = std::get_if<sweep_command::UsageError>(&commandLine)) {
-        platform::showOnStandardError("spursweep: " + usage->message + "\n" + usage->usage);
+        tellStandardError(usage->message);
+        platform::showOnStandardError(usage->usage);
         return refusalStatus;
     }
     try {

@@ -8,8 +8,9 @@ namespace chart_command {
 const std::string_view usageText =
     "usage: spurchart FILE [OPTION]...\n"
     "       spurchart --help | --version\n"
-    "Prints the spur families of the results FILE as a TAB-separated table: their\n"
-    "hits, LO, IF and RF ranges, order, nearest approach to the wanted, and level.\n"
+    "Prints the spur families of the results FILE (- for standard input) as a\n"
+    "TAB-separated table: their hits, LO, IF and RF ranges, order, nearest\n"
+    "approach to the wanted, and level.\n"
     "Outputs (each replaced if it exists; none may be an input):\n"
     "  --svg OUT          the spur chart and the distance chart as SVG\n"
     "  --html OUT         the same charts as an interactive HTML page\n"

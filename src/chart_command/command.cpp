@@ -1,18 +1,19 @@
 #include "chart_command/command.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <new>
 #include <optional>
-#include <sstream>
 #include <variant>
 #include <vector>
 
 #include "chart_command/channel_stream.h"
 #include "chart_command/outputs.h"
 #include "chart_command/refusal.h"
+#include "chart_command/results_input.h"
 #include "chart_command/same_file.h"
 #include "core/error_numbers.h"
 #include "core/fatal_error.h"
@@ -33,6 +34,10 @@ namespace {
 
 constexpr std::string_view standardOutputName = "standard output";
 
+// A data sheet's spur table is a few kilobytes; a larger file is no spur table, and is not read
+// into memory to find that out.
+constexpr std::uintmax_t largestLevelsFile = 4 << 20;
+
 std::string systemError() { return std::strerror(errno); }
 
 // The layout of the charts and what the second reading gathers for them.
@@ -51,12 +56,12 @@ struct Charts {
     }
 };
 
-drawing::ChartOptions chartOptionsOf(const Arguments& a) {
+drawing::ChartOptions chartOptionsOf(const Arguments& a, const ResultsInput& input) {
     drawing::ChartOptions options;
     options.across = a.across;
     options.band = a.band;
     options.guard = a.guard;
-    options.fileName = a.resultsFile;
+    options.fileName = input.title();
     options.digits = a.digits;
     return options;
 }
@@ -77,6 +82,7 @@ public:
         std::optional<families::LevelTable> levels;
         if (a_.levelsFile) levels = readLevels(*a_.levelsFile);
         refuseSharedFiles();
+        input_.emplace(a_.resultsFile, pathOf(a_.resultsFile));
 
         families::AnalysisOptions options;
         options.maxOrder = a_.maxOrder;
@@ -84,11 +90,12 @@ public:
         options.below = a_.below;
         families::FamilyReadings readings(a_.wanted, options);
         if (const auto warning = readResults(readings.survey(), {})) {
-            system_.tell("warning: " + a_.resultsFile + ": " + *warning);
+            system_.tell("warning: " + input_->title() + ": " + *warning);
         }
         const families::FamilyAnalysis& analysis = readings.startAnalysis();
         std::optional<Charts> charts;
-        if (a_.drawsCharts()) charts.emplace(analysis, chartOptionsOf(a_), asked(a_, Needs::page));
+        if (a_.drawsCharts())
+            charts.emplace(analysis, chartOptionsOf(a_, *input_), asked(a_, Needs::page));
         measure(readings, charts);
 
         ChannelStream table = opened(system_.standardOutput(), std::string(standardOutputName));
@@ -100,28 +107,50 @@ public:
 private:
     std::filesystem::path pathOf(const std::string& name) { return system_.pathNamed(name); }
 
-    // The file is read twice, so it must be one that gives the same bytes again.
-    void checkResultsFile() {
+    // A folder, a device or a pipe named as an input, refused with `why` a regular file is needed.
+    void checkRegularFile(const std::string& name, std::string_view why) {
         namespace fs = std::filesystem;
-        const std::string& name = a_.resultsFile;
         std::error_code error;
         const fs::file_status status = fs::status(pathOf(name), error);
         if (error) throw Refusal{refusalStatus, name + ": cannot read it: " + error.message()};
         if (fs::is_directory(status)) throw Refusal{refusalStatus, name + ": is a folder"};
         if (!fs::is_regular_file(status)) {
-            throw Refusal{refusalStatus, name +
-                                             ": spurchart reads the file twice; give a regular "
-                                             "file, not a pipe or device"};
+            throw Refusal{refusalStatus, name + ": " + std::string(why) +
+                                             "; give a regular file, not a pipe or device"};
         }
     }
 
-    families::LevelTable readLevels(const std::string& name) {
+    // The file is read twice, so it must be one that gives the same bytes again; standard input
+    // is kept for the second reading.
+    void checkResultsFile() {
+        if (a_.resultsFile == standardInputName) return;
+        checkRegularFile(a_.resultsFile, "spurchart reads the file twice; name standard input -");
+    }
+
+    std::string readLevelsText(const std::string& name) {
+        checkRegularFile(name, "a spur table is read whole");
+        const auto tooLarge = [&] {
+            return Refusal{refusalStatus, name + ": a spur table is at most " +
+                                              std::to_string(largestLevelsFile >> 20) +
+                                              " MB; this file is larger"};
+        };
+        std::error_code error;
+        if (std::filesystem::file_size(pathOf(name), error) > largestLevelsFile && !error) {
+            throw tooLarge();
+        }
         std::ifstream in(pathOf(name), std::ios::binary);
         if (!in) throw Refusal{refusalStatus, name + ": cannot read it: " + systemError()};
-        std::ostringstream text;
-        text << in.rdbuf();
+        // Read to one byte past the limit, for a file that grows while it is read.
+        std::string text(largestLevelsFile + 1, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
         if (in.bad()) throw Refusal{refusalStatus, name + ": cannot read it: " + systemError()};
-        auto parsed = families::parseLevels(text.str());
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (text.size() > largestLevelsFile) throw tooLarge();
+        return text;
+    }
+
+    families::LevelTable readLevels(const std::string& name) {
+        auto parsed = families::parseLevels(readLevelsText(name));
         if (const auto* problem = std::get_if<families::LevelsError>(&parsed)) {
             throw Refusal{refusalStatus, name + ": not a spur table: line " +
                                              std::to_string(problem->line) + ", column " +
@@ -136,7 +165,9 @@ private:
     }
 
     void refuseSharedFiles() {
-        std::vector<NamedFile> inputs = {named("the results file", a_.resultsFile)};
+        std::vector<NamedFile> inputs;
+        if (a_.resultsFile != standardInputName)
+            inputs.push_back(named("the results file", a_.resultsFile));
         if (a_.levelsFile) inputs.push_back(named("--levels", *a_.levelsFile));
         std::vector<NamedFile> outputs;
         for (std::size_t i = 0; i < writers.size(); ++i) {
@@ -158,22 +189,16 @@ private:
     // `afterPiece` after each; returns the reader's warning, if any.
     std::optional<std::string> readResults(families::HitSink& sink,
                                            const std::function<void()>& afterPiece) {
-        const std::string& name = a_.resultsFile;
-        std::ifstream in(pathOf(name), std::ios::binary);
-        if (!in) throw Refusal{refusalStatus, name + ": cannot read it: " + systemError()};
         families::ResultsReader reader(sink);
-        std::vector<char> buffer(1 << 16);
         try {
-            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
-                   in.gcount() > 0) {
+            input_->readAll([&](std::string_view piece) {
                 system_.checkTermination();
-                reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
+                reader.feed(piece);
                 if (afterPiece) afterPiece();
-            }
-            if (in.bad()) throw Refusal{refusalStatus, name + ": cannot read it: " + systemError()};
+            });
             return reader.finish();
         } catch (const families::NotResults& problem) {
-            throw Refusal{refusalStatus, name + ": not a results file: line " +
+            throw Refusal{refusalStatus, input_->title() + ": not a results file: line " +
                                              std::to_string(problem.lineNumber()) + ": " +
                                              problem.what()};
         }
@@ -217,7 +242,7 @@ private:
             for (const auto& file : files) file->check();
         });
         if (!readings.analysis().matchesSurvey()) {
-            throw Refusal{refusalStatus, a_.resultsFile + ": the file changed while it was read"};
+            throw Refusal{refusalStatus, input_->title() + ": the file changed while it was read"};
         }
         for (const auto& file : files) file->close();
     }
@@ -228,7 +253,7 @@ private:
         if (charts) {
             picture = drawing::drawingOf(analysis, charts->options, charts->frame, charts->regions);
         }
-        const Finished finished{a_.resultsFile, analysis, picture ? &*picture : nullptr,
+        const Finished finished{input_->title(), analysis, picture ? &*picture : nullptr,
                                 charts && charts->points ? &*charts->points : nullptr, a_.digits};
         for (std::size_t i = 0; i < writers.size(); ++i) {
             if (!a_.outputs[i] || !writers[i].afterReadings) continue;
@@ -240,6 +265,7 @@ private:
 
     const Arguments& a_;
     ChartSystem& system_;
+    std::optional<ResultsInput> input_;
 };
 
 // Runs `step`; a refusal met on the way is told, and its status is the run's.

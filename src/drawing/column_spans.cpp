@@ -7,15 +7,17 @@
 namespace drawing {
 
 void ColumnSpans::add(int column, double x, double y) {
-    Span& span = spans_[column];
-    if (!span.used) {
-        span = {true, x, x, y, y};
-    } else {
-        span.lowX = std::min(span.lowX, x);
-        span.highX = std::max(span.highX, x);
-        span.lowY = std::min(span.lowY, y);
-        span.highY = std::max(span.highY, y);
+    if (spans_.empty() || spans_[last_].column != column) {
+        const auto at = std::lower_bound(spans_.begin(), spans_.end(), column,
+                                         [](const Span& s, int c) { return s.column < c; });
+        last_ = static_cast<std::size_t>(at - spans_.begin());
+        if (at == spans_.end() || at->column != column) spans_.insert(at, {column, x, x, y, y});
     }
+    Span& span = spans_[last_];
+    span.lowX = std::min(span.lowX, x);
+    span.highX = std::max(span.highX, x);
+    span.lowY = std::min(span.lowY, y);
+    span.highY = std::max(span.highY, y);
     lowestY_ = count_ == 0 ? y : std::min(lowestY_, y);
     highestY_ = count_ == 0 ? y : std::max(highestY_, y);
     ++count_;
@@ -93,18 +95,27 @@ std::vector<Point> simplified(const std::vector<Point>& line, double tolerance) 
     return kept;
 }
 
-Shape shapeOf(const ColumnSpans& spans, const std::vector<bool>& gridColumns, const Plot& plot,
+GridColumns::GridColumns(const std::vector<bool>& hit) : hitsBefore_(hit.size() + 1) {
+    for (std::size_t column = 0; column < hit.size(); ++column) {
+        hitsBefore_[column + 1] = hitsBefore_[column] + (hit[column] ? 1 : 0);
+    }
+}
+
+bool GridColumns::anyBetween(int left, int right) const {
+    return right - left > 1 && hitsBefore_[static_cast<std::size_t>(right)] >
+                                   hitsBefore_[static_cast<std::size_t>(left) + 1];
+}
+
+Shape shapeOf(const ColumnSpans& spans, const GridColumns& grid, const Plot& plot,
               double tolerance) {
     Shape shape;
     Run run;
-    const auto& columns = spans.spans();
-    for (std::size_t column = 0; column < columns.size(); ++column) {
-        if (columns[column].used) {
-            run.push_back(&columns[column]);
-        } else if (gridColumns[column] && !run.empty()) {
+    for (const ColumnSpans::Span& span : spans.spans()) {
+        if (!run.empty() && grid.anyBetween(run.back()->column, span.column)) {
             addRun(run, plot, tolerance, shape);
             run.clear();
         }
+        run.push_back(&span);
     }
     if (!run.empty()) addRun(run, plot, tolerance, shape);
     return shape;

@@ -11,24 +11,26 @@
 
 namespace drawing {
 
+// Only the columns a family has hits in are kept, so that memory follows its hits, however many
+// families share the chart's columns.
 class ColumnSpans {
 public:
-    explicit ColumnSpans(int columns) : spans_(columns) {}
-
     void add(int column, double x, double y);
     bool empty() const { return count_ == 0; }
     double lowestY() const { return lowestY_; }
     double highestY() const { return highestY_; }
 
     struct Span {
-        bool used = false;
+        int column = 0;
         double lowX = 0, highX = 0;  // values, not pixels
         double lowY = 0, highY = 0;
     };
+    // The columns with hits, left to right.
     const std::vector<Span>& spans() const { return spans_; }
 
 private:
     std::vector<Span> spans_;
+    std::size_t last_ = 0;  // the span last added to: a family's hits come a column at a time
     std::uint64_t count_ = 0;
     double lowestY_ = 0, highestY_ = 0;
 };
@@ -50,9 +52,21 @@ struct Shape {
 inline constexpr double capWidth = 6;
 inline constexpr double dotDiameter = 6;
 
-// `gridColumns`: the columns at which the file has any hit on this chart. Edges are simplified
-// to within `tolerance` pixels.
-Shape shapeOf(const ColumnSpans& spans, const std::vector<bool>& gridColumns, const Plot& plot,
+// The columns at which the file has any hit on a chart, counted once so that whether a stretch of
+// columns holds one is a subtraction, whatever its width.
+class GridColumns {
+public:
+    explicit GridColumns(const std::vector<bool>& hit);
+    // Whether a column strictly between `left` and `right` has a hit.
+    bool anyBetween(int left, int right) const;
+
+private:
+    std::vector<int> hitsBefore_;  // of each column: the columns with hits left of it
+};
+
+// `grid`: the columns at which the file has any hit on this chart. Edges are simplified to
+// within `tolerance` pixels.
+Shape shapeOf(const ColumnSpans& spans, const GridColumns& grid, const Plot& plot,
               double tolerance = 0.25);
 
 // Removes the points of a polyline that lie within `tolerance` of the line their kept

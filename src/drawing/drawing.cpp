@@ -279,12 +279,13 @@ Drawing drawingOf(const families::FamilyAnalysis& analysis, const ChartOptions& 
     drawing.families = familiesOf(analysis);
     drawing.fillOpacity =
         std::clamp(0.9 / static_cast<double>(drawing.families.size()), 0.06, 0.25);
+    const GridColumns spurGrid(regions.spurGrid()), distanceGrid(regions.distanceGrid());
     for (FamilyDrawing& f : drawing.families) {
         if (const ColumnSpans* spans = regions.spurSpans(f.family)) {
-            f.spurShape = shapeOf(*spans, regions.spurGrid(), drawing.spur);
+            f.spurShape = shapeOf(*spans, spurGrid, drawing.spur);
         }
         if (const ColumnSpans* spans = regions.distanceSpans(f.family); spans && frame.hasWanted) {
-            f.distanceShape = shapeOf(*spans, regions.distanceGrid(), drawing.distance);
+            f.distanceShape = shapeOf(*spans, distanceGrid, drawing.distance);
         }
     }
     placeAllLabels(drawing, regions, frame.hasWanted);

@@ -12,9 +12,8 @@ HitSpans::HitSpans(const families::FamilyAnalysis& analysis, const PictureLayout
       spurGrid_(frame.spur.frame.width),
       distanceGrid_(frame.distance.frame.width) {}
 
-void HitSpans::add(std::unique_ptr<ColumnSpans>& spans, int columns, int column, double x,
-                   double y) {
-    if (!spans) spans = std::make_unique<ColumnSpans>(columns);
+void HitSpans::add(std::unique_ptr<ColumnSpans>& spans, int column, double x, double y) {
+    if (!spans) spans = std::make_unique<ColumnSpans>();
     spans->add(column, x, y);
 }
 
@@ -24,7 +23,7 @@ void HitSpans::take(const families::AnalysedHit& analysed) {
     const double x = frame_.acrossOf(hit), rf = hit.rfFrequency.value;
     const int column = frame_.spur.columnOf(x);
     spurGrid_[column] = true;
-    if (analysed.kept) add(spur_[analysed.family], frame_.spur.frame.width, column, x, rf);
+    if (analysed.kept) add(spur_[analysed.family], column, x, rf);
     if (!frame_.hasWanted) return;
 
     // The wanted's own hits lie on the line of distance 0, each spur's at its distance over the
@@ -38,7 +37,7 @@ void HitSpans::take(const families::AnalysedHit& analysed) {
     const int distanceColumn = frame_.distance.columnOf(wantedRf);
     distanceGrid_[distanceColumn] = true;
     if (!analysed.kept) return;
-    add(distance_[analysed.family], frame_.distance.frame.width, distanceColumn, wantedRf, delta);
+    add(distance_[analysed.family], distanceColumn, wantedRf, delta);
     if (wanted) return;
     smallestDistance_ = anyDistance_ ? std::min(smallestDistance_, delta) : delta;
     largestDistance_ = anyDistance_ ? std::max(largestDistance_, delta) : delta;

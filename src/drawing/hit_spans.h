@@ -29,8 +29,7 @@ public:
     double largestDistance() const { return largestDistance_; }
 
 private:
-    static void add(std::unique_ptr<ColumnSpans>& spans, int columns, int column, double x,
-                    double y);
+    static void add(std::unique_ptr<ColumnSpans>& spans, int column, double x, double y);
 
     const families::FamilyAnalysis& analysis_;
     const PictureLayout& frame_;

@@ -96,15 +96,12 @@ void addBeside(const Anchor& a, double width, const Rectangle& frame,
 
 // Places inside and beside the spans of columns spread over the region.
 std::vector<Candidate> candidatesOf(const ColumnSpans& spans, const Plot& plot, double width) {
-    std::vector<const ColumnSpans::Span*> used;
-    for (const auto& span : spans.spans()) {
-        if (span.used) used.push_back(&span);
-    }
+    const std::vector<ColumnSpans::Span>& used = spans.spans();
     std::vector<Candidate> candidates;
     const std::size_t count = std::min<std::size_t>(used.size(), candidateColumns);
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t at = count == 1 ? 0 : k * (used.size() - 1) / (count - 1);
-        const ColumnSpans::Span& span = *used[at];
+        const ColumnSpans::Span& span = used[at];
         const double offCentre = std::abs(2.0 * at / std::max<std::size_t>(used.size() - 1, 1) - 1);
         const Anchor anchor{plot.xOf((span.lowX + span.highX) / 2), plot.yOf(span.highY),
                             plot.yOf(span.lowY), offCentre};
@@ -123,24 +120,89 @@ bool meets(const Box& a, const Box& b) {
            b.top <= a.bottom() + gap;
 }
 
+// The obstacles by the cells of a coarse grid over the frame that each one meets (with the gap),
+// so that a candidate is measured against those near it only: a chart of many small families
+// has as many obstacles.
+class ObstacleGrid {
+public:
+    ObstacleGrid(const std::vector<Obstacle>& obstacles, const Rectangle& frame)
+        : obstacles_(obstacles),
+          frame_(frame),
+          columns_(cellOf(frame.width) + 1),
+          rows_(cellOf(frame.height) + 1),
+          cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)),
+          seen_(obstacles.size(), 0) {
+        for (std::size_t i = 0; i < obstacles.size(); ++i) {
+            forCellsOf(obstacles[i].box,
+                       [&](std::vector<std::size_t>& cell) { cell.push_back(i); });
+        }
+    }
+
+    // How many obstacles of other requests than `self` the box meets.
+    std::size_t countMet(const Box& box, std::size_t self) {
+        ++query_;
+        std::size_t met = 0;
+        forCellsOf(box, [&](const std::vector<std::size_t>& cell) {
+            for (const std::size_t i : cell) {
+                if (seen_[i] == query_) continue;
+                seen_[i] = query_;
+                if (obstacles_[i].owner != self && meets(box, obstacles_[i].box)) ++met;
+            }
+        });
+        return met;
+    }
+
+private:
+    static constexpr double cellSize = 32;
+
+    static int cellOf(double offset) {
+        return static_cast<int>(std::floor(std::max(offset, 0.0) / cellSize));
+    }
+
+    template <class Visit>
+    void forCellsOf(const Box& box, Visit visit) {
+        const auto clampedCell = [](double offset, int count) {
+            return std::min(cellOf(offset), count - 1);
+        };
+        const int left = clampedCell(box.left - gap - frame_.left, columns_);
+        const int right = clampedCell(box.right() + gap - frame_.left, columns_);
+        const int top = clampedCell(box.top - gap - frame_.top, rows_);
+        const int bottom = clampedCell(box.bottom() + gap - frame_.top, rows_);
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = left; column <= right; ++column) {
+                visit(cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                             static_cast<std::size_t>(column)]);
+            }
+        }
+    }
+
+    const std::vector<Obstacle>& obstacles_;
+    Rectangle frame_;
+    int columns_, rows_;
+    std::vector<std::vector<std::size_t>> cells_;
+    std::vector<std::uint64_t> seen_;  // the query that last met each obstacle
+    std::uint64_t query_ = 0;
+};
+
+// The labels placed so far, by their requests' order.
+struct Placed {
+    std::vector<std::optional<PlacedLabel>>& labels;
+    std::vector<std::size_t> requests;
+};
+
 // Overlapping another label costs by the area; covering a small family, which could vanish under
 // the label's halo, costs more than any overlap of labels.
-double costOf(const Box& box, const std::vector<std::optional<PlacedLabel>>& placed,
-              std::size_t self, const std::vector<Obstacle>& obstacles) {
+double costOf(const Box& box, const Placed& placed, std::size_t self, ObstacleGrid& obstacles) {
     double cost = 0;
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        if (i != self && placed[i]) cost += 10 * overlap(box, placed[i]->box);
+    for (const std::size_t i : placed.requests) {
+        if (i != self) cost += 10 * overlap(box, placed.labels[i]->box);
     }
-    for (const Obstacle& obstacle : obstacles) {
-        if (obstacle.owner != self && meets(box, obstacle.box)) cost += 10000;
-    }
-    return cost;
+    return cost + 10000 * static_cast<double>(obstacles.countMet(box, self));
 }
 
 // The cheapest of the candidates against every other label placed so far.
-PlacedLabel cheapest(const std::vector<Candidate>& candidates,
-                     const std::vector<std::optional<PlacedLabel>>& placed, std::size_t self,
-                     const std::vector<Obstacle>& obstacles) {
+PlacedLabel cheapest(const std::vector<Candidate>& candidates, const Placed& placed,
+                     std::size_t self, ObstacleGrid& obstacles) {
     double best = std::numeric_limits<double>::infinity();
     PlacedLabel chosen;
     for (const Candidate& candidate : candidates) {
@@ -161,18 +223,21 @@ std::vector<std::optional<PlacedLabel>> placeLabels(const std::vector<LabelReque
                                                     const Plot& plot,
                                                     const std::vector<Obstacle>& obstacles) {
     std::vector<std::optional<PlacedLabel>> labels(requests.size());
+    Placed placed{labels, {}};
+    ObstacleGrid grid(obstacles, plot.frame);
     std::vector<std::vector<Candidate>> candidates(requests.size());
     // First each in turn, the most important first; then each label that still overlaps
     // another is moved where it fits better among all the others.
-    for (std::size_t i = 0; i < requests.size(); ++i) {
+    for (std::size_t i = 0; i < requests.size() && placed.requests.size() < mostLabels; ++i) {
         if (!requests[i].spans || requests[i].spans->empty()) continue;
         candidates[i] = candidatesOf(*requests[i].spans, plot, requests[i].width);
-        labels[i] = cheapest(candidates[i], labels, i, obstacles);
+        labels[i] = cheapest(candidates[i], placed, i, grid);
+        placed.requests.push_back(i);
     }
     for (int round = 0; round < refinements; ++round) {
-        for (std::size_t i = 0; i < requests.size(); ++i) {
-            if (!labels[i] || costOf(labels[i]->box, labels, i, obstacles) == 0) continue;
-            labels[i] = cheapest(candidates[i], labels, i, obstacles);
+        for (const std::size_t i : placed.requests) {
+            if (costOf(labels[i]->box, placed, i, grid) == 0) continue;
+            labels[i] = cheapest(candidates[i], placed, i, grid);
         }
     }
     return labels;

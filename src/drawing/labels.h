@@ -48,9 +48,14 @@ inline constexpr double labelFontSize = 11;
 inline constexpr double labelHeight = 13;
 inline constexpr double labelBaseline = 10;  // under the top of the label's box
 
+// A chart's frame holds no more legible labels than this (some 200 boxes of 13 by 100 pixels
+// cover it whole); the legend names every family.
+inline constexpr std::size_t mostLabels = 200;
+
 // Places the labels in the order given, the most important first: each where it overlaps the
 // fewest other labels and covers the fewest `obstacles` (the small families, which a label could
-// hide), nearest the middle of its region. None for a request without spans.
+// hide), nearest the middle of its region. None for a request without spans, nor for those after
+// the first mostLabels with spans.
 std::vector<std::optional<PlacedLabel>> placeLabels(const std::vector<LabelRequest>& requests,
                                                     const Plot& plot,
                                                     const std::vector<Obstacle>& obstacles);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/message_text.h"
+
 namespace drawing {
 
 namespace {
@@ -38,9 +40,11 @@ constexpr int yTitleColumn = 18;
 // The baseline of the note on a distance chart that is drawn, under the frame's top.
 constexpr int noteRow = 18;
 
+// Text as XML character data and attribute values: what XML cannot carry (a control, a byte that
+// is no UTF-8, from a file's name) replaced visibly first.
 std::string escaped(std::string_view text) {
     std::string out;
-    for (const char c : text) {
+    for (const char c : core::visibleText(text)) {
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;

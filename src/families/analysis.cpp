@@ -17,11 +17,18 @@ FamilyAnalysis::FamilyAnalysis(const Survey& survey, const AnalysisOptions& opti
     const std::vector<Family>& families = survey.summary().families();
     facts_.resize(families.size());
     secondHits_.resize(families.size());
+    const Product wanted = survey.wanted();
+    const double reference =
+        options.levels ? options.levels->levelOf(wanted.n, wanted.m).value_or(0) : 0;
     for (std::size_t i = 0; i < families.size(); ++i) {
         const Family& family = families[i];
         FamilyFacts& facts = facts_[i];
         facts.order = std::abs(family.n) + std::abs(family.m);
-        if (options.levels) facts.level = options.levels->levelOf(family.n, family.m);
+        if (options.levels) {
+            if (const auto level = options.levels->levelOf(family.n, family.m)) {
+                facts.level = *level - reference;
+            }
+        }
         facts.wanted = survey.isWanted(family.n, family.m);
         if (facts.wanted) wantedFamily_ = static_cast<int>(i);
         const bool lowOrder = !options.maxOrder || facts.order <= *options.maxOrder;
@@ -55,6 +62,7 @@ std::optional<AnalysedHit> FamilyAnalysis::take(const Hit& hit) {
             // of two Singles is exact in a double.
             delta = singleOf(hit.rfFrequency.value) - singleOf(*wantedRf);
             approach(family, hit, std::abs(*delta));
+            ++facts_[family].sharedHits;
         }
     }
     return AnalysedHit{family, facts_[family].kept, hit, delta};
@@ -96,11 +104,17 @@ std::vector<int> FamilyAnalysis::keptByStrength() const {
 }
 
 std::optional<int> FamilyAnalysis::nearestFamily() const {
+    const auto rank = [&](int i) {
+        const FamilyFacts& f = facts_[i];
+        // Lower ranks first: nearer, then a lower order, then a level (the higher the earlier).
+        return std::make_tuple(f.nearest->distance, f.order, f.level ? 0 : 1,
+                               f.level ? -*f.level : 0.0);
+    };
     std::optional<int> nearest;
     for (int i = 0; i < static_cast<int>(facts_.size()); ++i) {
         const FamilyFacts& f = facts_[i];
         if (!f.kept || !f.nearest) continue;
-        if (!nearest || f.nearest->distance < facts_[*nearest].nearest->distance) nearest = i;
+        if (!nearest || rank(i) < rank(*nearest)) nearest = i;  // equals: the first stays
     }
     return nearest;
 }

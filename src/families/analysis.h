@@ -33,12 +33,16 @@ struct Approach {
 
 struct FamilyFacts {
     double order = 0;
+    // In dB relative to the wanted's own cell of the spur table (the wanted is 0); as the
+    // table gives it where the table has no cell for the wanted.
     std::optional<double> level;
     bool wanted = false;
     bool kept = true;  // by the order and level filters; the wanted always
     // Over the tuning states at which the wanted is a hit too; none for the wanted itself and
     // for a family that shares no tuning state with it.
     std::optional<Approach> nearest;
+    // The hits of the second reading at those tuning states; none for the wanted itself.
+    std::uint64_t sharedHits = 0;
 };
 
 // A hit of the second reading with what the analysis knows of it.
@@ -80,7 +84,8 @@ public:
     // The kept families other than the wanted, strongest first: by level (highest first, those
     // without a level after) when a spur table is given, then by order, then in file order.
     std::vector<int> keptByStrength() const;
-    // The kept spur that comes nearest to the wanted (the first in file order of equals).
+    // The kept spur that comes nearest to the wanted; of equally near ones the lowest order,
+    // then the strongest level (one without a level after), then the first in file order.
     std::optional<int> nearestFamily() const;
 
 private:

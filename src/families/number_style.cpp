@@ -1,6 +1,7 @@
 #include "families/number_style.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace families {
 
@@ -15,6 +16,22 @@ std::string shortestText(Value value) {
     return std::string(text, result.ptr);
 }
 
+// Every decimal digit of a double: it is a finite binary fraction, m / 2^k, whose decimal has
+// exactly k digits after the point; to_chars with that precision rounds nothing (C++17 asks it
+// for the exact value correctly rounded).
+std::string exactDoubleText(double value) {
+    value += 0.0;  // -0 shows as 0, as the shortest text does
+    int binaryPlaces = 0;
+    while (std::ldexp(value, binaryPlaces) != std::trunc(std::ldexp(value, binaryPlaces))) {
+        ++binaryPlaces;
+    }
+    // A double has at most 309 digits before the point and 1074 after it.
+    char text[1400];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, binaryPlaces);
+    return std::string(text, result.ptr);
+}
+
 }  // namespace
 
 std::string shortestSingleText(double value) { return shortestText(static_cast<float>(value)); }
@@ -26,7 +43,7 @@ std::string shownText(double value, std::string_view fileText, Digits digits) {
 }
 
 std::string derivedText(double value, Digits digits) {
-    return digits == Digits::file ? shortestDoubleText(value) : shortestSingleText(value);
+    return digits == Digits::file ? exactDoubleText(value) : shortestSingleText(value);
 }
 
 }  // namespace families

@@ -1,6 +1,6 @@
 // How spurchart shows a number: the shortest decimal that reads back as the same Single, or the
-// file's own 16-digit text; and the shortest text of a value that is no Single, such as the
-// exact difference of two of them.
+// file's own 16-digit text; and a value that is no Single, such as the exact difference of two
+// of them, by its shortest text or by all its decimal digits.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,8 @@ std::string shortestDoubleText(double value);
 std::string shownText(double value, std::string_view fileText, Digits digits);
 
 // A value derived from the file's numbers (a difference, an order): the shortest text of its
-// Single, or with the file's digits every digit of the double.
+// Single, or with the file's digits every decimal digit of the double, exactly its value
+// ("1899.29999542236328125"); "0" for either zero.
 std::string derivedText(double value, Digits digits);
 
 }  // namespace families

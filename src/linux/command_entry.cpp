@@ -22,6 +22,10 @@ results::OpenedChannel createOutputFile(const std::string& name) {
     return SystemMedia().createFile(name);
 }
 
+results::MediaOutcome outputFileReaderOutcome(const results::MediaChannel& output) {
+    return readerOutcomeOf(output);
+}
+
 std::filesystem::path pathNamed(const std::string& name) { return name; }
 
 }  // namespace platform

@@ -1,5 +1,9 @@
 #include "linux/system_media.h"
 
+#include <poll.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <utility>
 
 #include "linux/system_failures.h"
@@ -52,6 +56,21 @@ OpenedChannel openedIf(MediaOutcome outcome, std::unique_ptr<Channel> channel) {
 }
 
 }  // namespace
+
+// Linux shows POLLERR on the writing end of a FIFO once its last reader has closed it.
+results::MediaOutcome readerOutcomeOf(const results::MediaChannel& channel) {
+    const auto* disk = dynamic_cast<const DiskFile*>(&channel);
+    if (!disk) return MediaOutcome::done();
+    struct stat status {};
+    if (::fstat(disk->file.descriptor(), &status) != 0 || !S_ISFIFO(status.st_mode)) {
+        return MediaOutcome::done();
+    }
+    pollfd output{disk->file.descriptor(), 0, 0};
+    if (::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0) {
+        return mediaOutcomeOf(RequestOutcome::failedWith(EPIPE));
+    }
+    return MediaOutcome::done();
+}
 
 // Each channel is made before its request, so that no room for it cannot follow a file created
 // or a port taken.

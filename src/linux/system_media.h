@@ -24,4 +24,8 @@ private:
     DevicePaths paths_;
 };
 
+// The failure a write to `channel`, a disk file createFile() opened, would meet now for want of
+// a reader (EPIPE), when it is a FIFO whose last reader has gone; done otherwise.
+results::MediaOutcome readerOutcomeOf(const results::MediaChannel& channel);
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/message_text.h"
 #include "drawing/svg_writer.h"
 #include "families/json_text.h"
 #include "families/number_style.h"
@@ -60,7 +61,7 @@ void writeData(std::ostream& out, const drawing::Drawing& drawing,
 
 std::string escapedText(std::string_view text) {
     std::string out;
-    for (const char c : text) {
+    for (const char c : core::visibleText(text)) {
         if (c == '&')
             out += "&amp;";
         else if (c == '<')

@@ -56,6 +56,11 @@ void showOnStandardError(std::string_view bytes) noexcept;
 // replacing one of that name; a name the system reserves for a device is that device.
 results::OpenedChannel createOutputFile(const std::string& name);
 
+// What a write to `output`, a file createOutputFile() opened, would meet for want of a reader:
+// the failure of that write once it is a pipe (a FIFO) whose last reader has gone, where the
+// system tells that without a write; done otherwise, and the next write tells.
+results::MediaOutcome outputFileReaderOutcome(const results::MediaChannel& output);
+
 // The file system's path for a name the command's words give (UTF-8): on Linux its bytes as they
 // are, on Windows the wide name they stand for, as createOutputFile() reads a name.
 std::filesystem::path pathNamed(const std::string& name);

@@ -125,6 +125,7 @@ void addOutput(CLI::App& app, SweepArguments& arguments) {
                    "The results file, replaced if it exists (a device name\n"
                    "is a file name here); - or none: standard output")
         ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
         ->check(CLI::Validator(
             [](const std::string& name) {
                 return name.empty() ? std::string("a file name, or - for standard output")
@@ -148,22 +149,45 @@ void addFamilyOptions(CLI::App& app, SweepArguments& arguments, FamilyWords& wor
                    "One search for each value of NAME from FROM to TO\n"
                    "by STEP, a line each (see below)")
         ->expected(4)
+        ->allow_extra_args(false)  // four words a use, then the answers go on
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->option_text("NAME FROM TO STEP");
     app.add_option("--wanted", words.wanted,
                    "With --table or --vary: the wanted product\n"
                    "N*LO + M*IF (default 1,1)")
-        ->type_name("N,M");
+        ->type_name("N,M")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--max-order", words.maxOrder,
                    "With --table: keep the families of order |N|+|M| at\n"
                    "most K; with --vary: the last order column, and the\n"
                    "spurs the nearest is sought among (1 to 100, default 5)")
-        ->type_name("K");
+        ->type_name("K")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+// Each option holds one value (--vary one NAME FROM TO STEP): CLI11 keeps every use, so that a
+// second one is refused here with a sentence, not with a count of values.
+std::optional<std::string> optionGivenTwice(const CLI::App& app) {
+    const struct {
+        const char* name;
+        std::size_t valuesOfOneUse;
+    } options[] = {{"--output", 1}, {"--vary", 4}, {"--wanted", 1}, {"--max-order", 1}};
+    for (const auto& option : options) {
+        if (app.get_option(option.name)->count() > option.valuesOfOneUse) {
+            return std::string(option.name) + " is given twice; give it once";
+        }
+    }
+    return std::nullopt;
 }
 
 // The table's and the scan's options, checked one after another: the sentence of the first that
 // cannot be followed.
 std::optional<std::string> takeFamilyOptions(const FamilyWords& words, SweepArguments& arguments) {
     if (!words.vary.empty()) {
+        if (words.vary.size() < 4) {
+            return "--vary takes four words, NAME FROM TO STEP; found " +
+                   std::to_string(words.vary.size());
+        }
         if (!scanNameOf(words.vary[0])) {
             return "--vary: NAME is " + scanNameList() + "; not " + words.vary[0];
         }
@@ -240,6 +264,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& words) {
     } catch (const CLI::ParseError& error) {
         return UsageError{error.what(), std::string(usageText)};
     }
+    if (const auto twice = optionGivenTwice(app)) return UsageError{*twice, std::string(usageText)};
     if (const auto problem = takeFamilyOptions(familyWords, arguments)) {
         return UsageError{*problem, std::string(usageText)};
     }

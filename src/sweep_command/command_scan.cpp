@@ -19,14 +19,14 @@ void addCell(std::string& line, std::string_view cell) {
     line += cell;
 }
 
+// Only the hits at tuning states the wanted shares: a spur where the wanted is out of the band
+// is no interference at that setting, as `nearest` counts none there.
 std::vector<std::uint64_t> spurHitsByOrder(const families::FamilyAnalysis& analysis, int orders) {
     std::vector<std::uint64_t> hits(static_cast<std::size_t>(orders) + 1);
-    const std::vector<families::Family>& families = analysis.summary().families();
-    for (std::size_t i = 0; i < families.size(); ++i) {
-        const families::FamilyFacts& facts = analysis.facts()[i];
+    for (const families::FamilyFacts& facts : analysis.facts()) {
         if (facts.wanted || facts.order < 1 || facts.order > orders) continue;
         if (facts.order != std::floor(facts.order)) continue;
-        hits[static_cast<std::size_t>(facts.order)] += families[i].hits;
+        hits[static_cast<std::size_t>(facts.order)] += facts.sharedHits;
     }
     return hits;
 }

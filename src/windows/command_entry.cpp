@@ -45,6 +45,11 @@ results::OpenedChannel createOutputFile(const std::string& name) {
     return windows::createDiskFile(windows::wideOf(name));
 }
 
+// A named pipe's reader that has gone is told by the next write, as under wine's Unix pipes.
+results::MediaOutcome outputFileReaderOutcome(const results::MediaChannel&) {
+    return results::MediaOutcome::done();
+}
+
 std::filesystem::path pathNamed(const std::string& name) { return windows::wideOf(name); }
 
 }  // namespace platform

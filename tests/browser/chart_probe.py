@@ -189,6 +189,21 @@ def chart_data(driver):
     return PAGE_DATA["data"]
 
 
+def title(driver, html):
+    """The parse errors the browser met, the title it shows, and on a page whether its data
+    reads as JSON; the title as the hex of its UTF-8, since it may hold any character."""
+    errors, shown = driver.execute_script("""
+        const heading = [...document.querySelectorAll('text')]
+            .find((t) => t.textContent.startsWith('Spur chart:'));
+        return [document.getElementsByTagName('parsererror').length,
+                heading ? heading.textContent : ''];
+    """)
+    print("title", errors, shown.encode("utf-8").hex(), flush=True)
+    if html:
+        print("pagetitle", driver.title.encode("utf-8").hex(), flush=True)
+        print("data", len(chart_data(driver)["families"]), flush=True)
+
+
 def page_point(driver, chart, x, y):
     """Where the value x, y of the chart lies in the page's CSS pixels."""
     plot = chart_data(driver)["charts"][chart]
@@ -312,6 +327,8 @@ def main():
                 toggle(driver, values[0])
             elif name == "zoom":
                 zoom(driver)
+            elif name == "title":
+                title(driver, html)
             elif name == "drawtime":
                 draw_time(driver, url)
             else:

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -148,6 +149,45 @@ TEST(ChartInABrowser, EveryFamilyOfTheSixtyFiveFamilyPlanIsVisibleAndLabelled) {
 TEST(ChartInABrowser, EveryFamilyOfTheFixedLoPlanIsVisibleAndLabelled) {
     if (!browserInstalled()) GTEST_SKIP() << "needs Debian's chromium and chromium-driver";
     expectVisibleEverywhere(fixtures::fixedLoPlan, 7);
+}
+
+std::string hexOf(std::string_view bytes) {
+    std::string hex;
+    for (const char c : bytes) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(c));
+        hex += two;
+    }
+    return hex;
+}
+
+// A file named with controls, bytes that are no UTF-8 and the characters markup escapes: the SVG
+// is XML and the page HTML whose data reads as JSON, the name shown with what XML cannot carry
+// replaced visibly, and every family still drawn.
+TEST(ChartInABrowser, AFileOfAnyNameGivesAPictureAndAPageThatParse) {
+    if (!browserInstalled()) GTEST_SKIP() << "needs Debian's chromium and chromium-driver";
+    ScratchFolder folder;
+    const std::string name = "ctl\x01\x1b[31m\xff\xfe <b>&amp; \"q\" 'a'.txt";
+    const auto hits = fixtures::hitsOf(fixtures::fixedLoPlan);
+    std::ofstream(folder.path() / name, std::ios::binary) << fixtures::resultsText(hits);
+    const ProgramRun run =
+        runSpurchart({name, "--svg", "odd.svg", "--html", "odd.html"}, folder.path());
+    ASSERT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
+    const std::string shown =
+        hexOf("Spur chart: ctl\u2401\u241B[31m\uFFFD\uFFFD <b>&amp; \"q\" 'a'.txt");
+    const Families families = familiesOf(hits);
+    for (const char* file : {"odd.svg", "odd.html"}) {
+        const auto lines = probe(folder.path() / file, {"title", "visibility"});
+        ASSERT_FALSE(lines.empty()) << file;
+        EXPECT_EQ(lines[0], (std::vector<std::string>{"title", "0", shown})) << file;
+        if (std::string_view(file).ends_with(".html")) {
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(lines[1], (std::vector<std::string>{"pagetitle", shown}));
+            EXPECT_EQ(lines[2],
+                      (std::vector<std::string>{"data", std::to_string(families.spur.size())}));
+        }
+        expectEveryFamilyVisible(lines, families, file);
+    }
 }
 
 // The low-IF 433 MHz plan run by spursearch itself: 3,865 hits in 8 families, two of them of 100

@@ -2,7 +2,10 @@
 // given back on every way out.
 #include <termios.h>
 
+#include <chrono>
 #include <csignal>
+#include <string_view>
+#include <thread>
 
 #include "e2e/spursearch_session.h"
 
@@ -94,6 +97,22 @@ TEST(Dialogue, LineEditingKeys) {
     session.type(keys::enter);
     ASSERT_TRUE(session.waitForRow(firstPromptRow, promptRow(0, "7")));
     ASSERT_TRUE(session.waitForRow(firstPromptRow + 1, "RF upper frequency (MHz) ?"));
+}
+
+// Over a slow link a key's bytes arrive apart: an arrow key whose three bytes come 10 ms apart
+// is still the arrow key, not Escape and two characters.
+TEST(Dialogue, AnArrowKeyWhoseBytesArriveApartIsStillTheArrowKey) {
+    ScratchFolder folder;
+    PtySession session(spursearchLaunch(folder));
+    ASSERT_TRUE(session.waitForRow(firstPromptRow, "RF lower frequency (MHz) ?"));
+    session.type("12");
+    ASSERT_TRUE(session.waitForRow(firstPromptRow, promptRow(0, "12")));
+    for (const std::string_view part : {"\x1b", "[", "D"}) {
+        session.type(part);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    session.type("5");
+    ASSERT_TRUE(session.waitForRow(firstPromptRow, promptRow(0, "15")));  // 5 over the 2
 }
 
 TEST(Dialogue, AtMost255CharactersOnALine) {

@@ -1,9 +1,12 @@
-// Memory running out during a search: the report of error 7, and the terminal given back. Run on
-// a program without the address sanitizer, which the test command names.
+// Memory running out during a search: the report of error 7, and the terminal given back; and
+// spurchart's charts of 360,000 families, in bounded memory and with a message where it is too
+// little. Run on programs without the address sanitizer, which the test command names.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -43,6 +46,35 @@ TEST(OutOfMemory, TheSweepsArraysFailingIsErrorSeven) {
     EXPECT_NE(session.screenText().find("Error 7  at pgm-ctr: 500 - out of memory"),
               std::string::npos)
         << session.screenText();
+}
+
+// A file of 360,000 families of one hit each (10.8 MB): the charts take some 600 MB, about 1.7
+// kB a family, and fit in 1 GB; in 256 MB the run ends with the cause and status 1.
+TEST(OutOfMemory, SpurchartOfVeryManyFamiliesFitsItsBoundAndSaysSoBelowIt) {
+    const std::optional<std::string> program = programThatCanRunOutOfMemory();
+    if (!program) {
+        GTEST_SKIP() << "a sanitized build needs SPURSEARCH_UNSANITIZED_BUILD for this test";
+    }
+    const std::filesystem::path programs = std::filesystem::path(*program).parent_path();
+    ScratchFolder folder;
+    Launch sweep;
+    sweep.program = (programs / "spursweep").string();
+    sweep.arguments = {"-1000", "1000", "1", "1",  "1.5",     "1.5",
+                       "300",   "300",  "1", "-o", "many.txt"};
+    sweep.workingDirectory = folder.path().string();
+    ASSERT_EQ(runCollected(sweep).status, ExitStatus::ofCode(0));
+    Launch chart;
+    chart.program = (programs / "spurchart").string();
+    chart.arguments = {"many.txt", "--svg", "many.svg", "--html", "many.html"};
+    chart.workingDirectory = folder.path().string();
+    chart.limits = {{RLIMIT_AS, std::uint64_t{1} << 30}};
+    const ProgramRun fits = runCollected(chart, std::chrono::seconds(300));
+    EXPECT_EQ(fits.status, ExitStatus::ofCode(0)) << fits.errors;
+    EXPECT_EQ(std::count(fits.output.begin(), fits.output.end(), '\n'), 360001);
+    chart.limits = {{RLIMIT_AS, std::uint64_t{256} << 20}};
+    const ProgramRun tooLittle = runCollected(chart, std::chrono::seconds(300));
+    EXPECT_EQ(tooLittle.status, ExitStatus::ofCode(1));
+    EXPECT_EQ(tooLittle.errors, "spurchart: Error 7  at pgm-ctr: 500 - out of memory\n");
 }
 
 }  // namespace

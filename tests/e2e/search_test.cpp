@@ -47,7 +47,7 @@ std::string fileLine(const Hit& hit) {
         Single(hit.m), Single(hit.n), Single(hit.intermediate), Single(hit.local), Single(hit.rf)});
 }
 
-TEST(Search, FortyHitsOnThreePagesThenRAndASecondSearchReplacingTheFile) {
+TEST(Search, FortyHitsOnThreePagesThenRTwiceAndSearchesReplacingTheFile) {
     ScratchFolder folder;
     PtySession session(spursearchLaunch(folder));
     ASSERT_TRUE(answerAll(
@@ -79,6 +79,21 @@ TEST(Search, FortyHitsOnThreePagesThenRAndASecondSearchReplacingTheFile) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(session.rowText(5 + i), screenRow(hits[34 + i])) << i;
     EXPECT_EQ(session.rowText(11), "");
     for (int i = 17; i < 40; ++i) expectedFile += fileLine(hits[i]);
+    EXPECT_EQ(folder.read("hits.txt"), expectedFile);
+
+    // The last page held 6: the next search starts a page of its own and pauses after 17 again.
+    session.type("R");
+    ASSERT_TRUE(answerAll(
+        session, {"-1E9", "1E9", "1000", "1000", "100", "109", "1", "1", "1", "hits.txt"}));
+    ASSERT_TRUE(session.waitForRow(23, pausePrompt));
+    EXPECT_EQ(session.rowText(1), std::string(8, ' ') + "BEGIN SEARCH");
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(session.rowText(5 + i), screenRow(hits[i])) << i;
+    EXPECT_EQ(session.rowText(22), "");
+    session.type(" ");
+    ASSERT_TRUE(session.waitForRow(5, screenRow(hits[17])));
+    ASSERT_TRUE(session.waitForRow(23, pausePrompt));
+    session.type(" ");
+    ASSERT_TRUE(session.waitForRow(12, endOfSearchRow));
     EXPECT_EQ(folder.read("hits.txt"), expectedFile);
 
     session.type("R");

@@ -240,6 +240,38 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
          resultsHead(),
          2,
          "none.txt: cannot read it: No such file"},
+        {"a control byte in a cell of the spur table",
+         {"input.txt", "--levels", "escapes.txt"},
+         resultsHead(),
+         2,
+         "escapes.txt: not a spur table: line 2, column 5: expected a level in dBc (such as "
+         "-35) or '-' for none, found '-2<byte 0x1B>]0;X<byte 0x07><byte 0x1B>[2J'"},
+        {"a name of controls and bytes that are no UTF-8",
+         {"ctl\x01\x1b[31m\xff\xfe.txt"},
+         {},
+         2,
+         "spurchart: ctl<byte 0x01><byte 0x1B>[31m<byte 0xFF><byte 0xFE>.txt: cannot read it"},
+        {"an option of controls",
+         {"input.txt", "--\x1b]0;X\x07"},
+         resultsHead(),
+         2,
+         "--<byte 0x1B>]0;X<byte 0x07>"},
+        {"an endless device as the spur table",
+         {"input.txt", "--levels", "/dev/zero"},
+         resultsHead(),
+         2,
+         "spurchart: /dev/zero: a spur table is read whole; give a regular file, not a pipe or "
+         "device\n"},
+        {"a folder as the spur table",
+         {"input.txt", "--levels", "."},
+         resultsHead(),
+         2,
+         "spurchart: .: is a folder\n"},
+        {"a spur table of more than 4 MB",
+         {"input.txt", "--levels", "large.txt"},
+         resultsHead(),
+         2,
+         "spurchart: large.txt: a spur table is at most 4 MB; this file is larger\n"},
         {"a chart into a missing folder",
          {"input.txt", "--svg", "missing/out.svg"},
          resultsHead(),
@@ -250,6 +282,10 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
         ScratchFolder folder;
         if (c.file) std::ofstream(folder.path() / "input.txt", std::ios::binary) << *c.file;
         std::ofstream(folder.path() / "levels.txt") << "# typed\nM\\N 0 1\n0 -   -30\n1 -40 -3S\n";
+        std::ofstream(folder.path() / "escapes.txt")
+            << "M\\N 0 1\n0 - -2\033]0;X\007\033[2J\n1 -30 0\n";
+        std::ofstream(folder.path() / "large.txt") << "M\\N 0\n0 -1\n";
+        std::filesystem::resize_file(folder.path() / "large.txt", (4 << 20) + 1);
         const ProgramRun chart = runSpurchart(c.arguments, folder.path());
         EXPECT_EQ(chart.status, ExitStatus::ofCode(c.status)) << c.name;
         EXPECT_NE(chart.errors.find(c.message), std::string::npos)
@@ -257,6 +293,12 @@ TEST(Spurchart, BadInputIsRefusedWithAClearMessageAndStatus2) {
         if (c.status == 2) {
             EXPECT_EQ(chart.output, "") << c.name << ": no table of bad input";
         }
+        EXPECT_EQ(std::count_if(chart.errors.begin(), chart.errors.end(),
+                                [](unsigned char b) {
+                                    return (b < ' ' && b != '\n') || b == 0x7F || b >= 0xFE;
+                                }),
+                  0)
+            << c.name << ": a control byte or no UTF-8 reached the terminal";
     }
 }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/spurchart_session.h"
@@ -156,6 +157,45 @@ TEST(SpursweepResults, SpurchartReadsThemAsItReadsSpursearchs) {
     EXPECT_EQ(fromSweep.status, ExitStatus::ofCode(0)) << fromSweep.errors;
     EXPECT_EQ(fromSweep.output, fromSearch.output);
     EXPECT_EQ(lineCount(fromSweep.output), 6u) << "five families";
+}
+
+// `spursweep ... | spurchart -`: standard input read whole and kept for the second reading, so
+// the table, the chart and the CSV are those of the file; the chart names standard input.
+TEST(SpursweepResults, PipeIntoSpurchartReadingStandardInput) {
+    const ScratchFolder folder;
+    const Words plan = {"2400", "2483.5", "2000", "2450", "50", "400", "3", "3", "10"};
+    ASSERT_EQ(runSpursweep(plus(plan, {"-o", "plan.txt"}), folder).status, ExitStatus::ofCode(0));
+    const ProgramRun fromFile =
+        runSpurchart({"plan.txt", "--wanted", "1,2", "--csv", "file.csv"}, folder.path());
+    Launch launch;
+    launch.program = "/bin/bash";
+    std::string sweep = SPURSWEEP_BINARY;
+    for (const std::string& word : plan) sweep += " " + word;
+    launch.arguments = {
+        "-c", sweep + " | " + SPURCHART_BINARY +
+                  " - --wanted 1,2 --csv piped.csv --svg piped.svg; echo \"${PIPESTATUS[*]}\" >&2"};
+    launch.workingDirectory = folder.path().string();
+    const ProgramRun piped = runCollected(launch);
+    EXPECT_EQ(piped.errors, "0 0\n");
+    EXPECT_EQ(piped.output, fromFile.output);
+    EXPECT_EQ(lineCount(piped.output), 4u);
+    EXPECT_EQ(folder.read("piped.csv"), folder.read("file.csv"));
+    EXPECT_NE(folder.read("piped.svg").find(">Spur chart: standard input<"), std::string::npos);
+
+    launch.arguments = {"-c", std::string(SPURCHART_BINARY) + " - < /dev/null"};
+    const ProgramRun empty = runCollected(launch);
+    EXPECT_EQ(empty.status, ExitStatus::ofCode(2));
+    EXPECT_EQ(empty.errors.rfind("spurchart: standard input: not a results file: line 1: the file "
+                                 "is empty",
+                                 0),
+              0u)
+        << empty.errors;
+    launch.arguments = {"-c", "printf 'x\\r\\n' | " + std::string(SPURCHART_BINARY) + " -"};
+    const ProgramRun text = runCollected(launch);
+    EXPECT_EQ(text.status, ExitStatus::ofCode(2));
+    EXPECT_NE(text.errors.find("standard input: not a results file: line 1: expected the heading"),
+              std::string::npos)
+        << text.errors;
 }
 
 // A name is the file's: no device behind NULL: or SCRN:, and a file of that name is replaced.
@@ -323,6 +363,39 @@ std::string typedSingleText(const std::string& decimal) {
 
 // Each value computed from FROM and k·STEP, not summed: 0.7 and 1 exactly, and a step of 0.3
 // that lands on its decimal a thousand values on.
+// Four spurs exactly as near as each other, of orders 6, 3, 3 and 6 in sweep order: the nearest
+// is the first of order 3. The order columns count the spurs' hits where the wanted is a hit.
+TEST(SpursweepScan, NamesTheLowestOrderOfEquallyNearSpurs) {
+    const ScratchFolder folder;
+    const ProgramRun run = runSpursweep({"--vary", "if-low", "372", "372", "1", "--max-order", "9",
+                                         "856", "1376", "744", "744", "372", "372", "4", "6", "1"},
+                                        folder);
+    EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
+    EXPECT_EQ(run.output.substr(run.output.find('\n') + 1),
+              "372\t5\t5\t0\t0\t2\t0\t0\t2\t0\t0\t0\t0\t0,3\t744\t372\t\n");
+}
+
+// The spur table's levels against the wanted's own cell: the wanted 0, a spur above it positive.
+TEST(SpursweepResults, SpurchartGivesLevelsRelativeToTheWanted) {
+    const ScratchFolder folder;
+    ASSERT_EQ(runSpursweep(
+                  {"2400", "2483.5", "2000", "2450", "50", "400", "3", "3", "10", "-o", "plan.txt"},
+                  folder)
+                  .status,
+              ExitStatus::ofCode(0));
+    std::ofstream(folder.path() / "levels.txt") << "M\\N 0 1\n0 - -20\n1 -30 0\n2 - -62\n";
+    const ProgramRun chart =
+        runSpurchart({"plan.txt", "--wanted", "1,2", "--levels", "levels.txt", "--csv", "hits.csv"},
+                     folder.path());
+    EXPECT_EQ(chart.status, ExitStatus::ofCode(0)) << chart.errors;
+    std::string levels;
+    for (const Cells& row : linesOf(chart.output)) {
+        levels += row[0] + "," + row[1] + "=" + row.back() + " ";
+    }
+    EXPECT_EQ(levels, "N,M=level 1,0=42 1,1=62 1,2=0 ");
+    EXPECT_NE(folder.read("hits.csv").find("\n1,2,3,2000,220,2440,0,\n"), std::string::npos);
+}
+
 TEST(SpursweepScan, ValuesAreTheTypedDecimalsWithoutDrift) {
     const ScratchFolder folder;
     const Words tiny = {"1", "2", "3", "4", "5", "6", "1", "1", "1"};
@@ -625,19 +698,73 @@ TEST(SpursweepOutput, AFileSizeLimitKeepsEveryByteBeforeIt) {
     EXPECT_EQ(folder.read("cut.txt"), expectedFile(fixtures::widebandPlan, limit).substr(0, limit));
 }
 
+// The reader reads the first bytes and leaves: a search whose hits keep coming fails at its next
+// write, and one whose hits have stopped coming, or a scan between its lines, within a few ticks
+// of the reader leaving, as on standard output; either is error 72, a device fault.
 TEST(SpursweepOutput, AFifoWhoseReaderLeavesIsAFailedWrite) {
+    const struct {
+        const char* name;
+        Words plan;
+        std::size_t bytes;
+    } cases[] = {
+        {"hits keep coming", widebandPlan, 100},
+        {"no hits come", endlessInPractice, 26},
+        {"a scan whose search has no hits",
+         plus(endlessInPractice, {"--vary", "rf-low", "90000", "90001", "1"}), 10},
+    };
+    for (const auto& c : cases) {
+        const ScratchFolder folder;
+        const std::string fifo = (folder.path() / "fifo").string();
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        PtySession session(spursweepLaunch(plus(c.plan, {"-o", "fifo"}), folder));
+        const int reader = ::open(fifo.c_str(), O_RDONLY);
+        ASSERT_GE(reader, 0);
+        std::string bytes(c.bytes, '\0');
+        EXPECT_EQ(::read(reader, bytes.data(), bytes.size()), ssize_t(bytes.size())) << c.name;
+        ::close(reader);
+        EXPECT_EQ(session.waitForExit(std::chrono::seconds(60)), ExitStatus::ofCode(1)) << c.name;
+        EXPECT_EQ(session.standardError(),
+                  "spursweep: fifo: Error 72  at pgm-ctr: 250 - disk or device fault\n")
+            << c.name;
+    }
+}
+
+// ---- workers ---------------------------------------------------------------------------------
+
+// The threads of a search that runs on as it is, on the CPUs `cpus` (taskset's list): once its
+// workers have started, their number stays.
+std::size_t threadsOfASearchOn(const std::string& cpus, const ScratchFolder& folder) {
+    Launch launch = spursweepLaunch(plus(endlessInPractice, {"-o", "/dev/null"}), folder);
+    launch.arguments.insert(launch.arguments.begin(), {"-c", cpus, launch.program});
+    launch.program = "/usr/bin/taskset";
+    PtySession session(launch);
+    const std::filesystem::path tasks = "/proc/" + std::to_string(session.processId()) + "/task";
+    const auto threads = [&] {
+        std::error_code error;
+        std::size_t count = 0;
+        for (auto it = std::filesystem::directory_iterator(tasks, error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            ++count;
+        }
+        return count;
+    };
+    // The progress line's first tick comes after the workers have started.
+    EXPECT_TRUE(session.waitUntil([&] { return threads() > 1; }, "the workers started"));
+    session.waitForQuiet(std::chrono::milliseconds(300), std::chrono::seconds(2));
+    const std::size_t count = threads();
+    session.sendSignal(SIGTERM);
+    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + SIGTERM));
+    return count;
+}
+
+// The default path: one worker for each usable CPU, as the affinity mask gives them; each test
+// passes its own worker count to the sweep, so only the program shows this.
+TEST(SpursweepWorkers, OneForEachUsableCpu) {
+    if (std::thread::hardware_concurrency() < 2 || ::access("/usr/bin/taskset", X_OK) != 0) {
+        GTEST_SKIP() << "needs two CPUs and taskset";
+    }
     const ScratchFolder folder;
-    const std::string fifo = (folder.path() / "fifo").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    PtySession session(spursweepLaunch(plus(widebandPlan, {"-o", "fifo"}), folder));
-    const int reader = ::open(fifo.c_str(), O_RDONLY);
-    ASSERT_GE(reader, 0);
-    char bytes[100];
-    EXPECT_EQ(::read(reader, bytes, sizeof bytes), ssize_t(sizeof bytes));
-    ::close(reader);
-    EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(1));
-    EXPECT_EQ(session.standardError(),
-              "spursweep: fifo: Error 72  at pgm-ctr: 250 - disk or device fault\n");
+    EXPECT_EQ(threadsOfASearchOn("0,1", folder), threadsOfASearchOn("0", folder) + 1);
 }
 
 // ---- signals ---------------------------------------------------------------------------------
@@ -788,6 +915,18 @@ TEST(SpursweepCommandLine, HelpAndVersionGoToStandardOutputAndErrorsToStandardEr
     EXPECT_EQ(tooFew.output, "");
     EXPECT_EQ(tooFew.errors.rfind("spursweep: LO_LOW is required\nUsage: spursweep", 0), 0u)
         << tooFew.errors;
+    // A name or an argument reaches the terminal as text, never as a command to it.
+    const ProgramRun hostileWord =
+        runSpursweep({"1", "2", "3", "4", "5", "6", "7", "8", "9", "\x1b]0;X\x07\xff"}, folder);
+    EXPECT_EQ(hostileWord.errors.substr(0, hostileWord.errors.find('\n')),
+              "spursweep: The following argument was not expected: <byte 0x1B>]0;X<byte "
+              "0x07><byte 0xFF>");
+    const ProgramRun hostileName = runSpursweep(
+        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "-o", "missing/\x1b[2J\xc2\x9b.txt"}, folder);
+    EXPECT_EQ(hostileName.status, ExitStatus::ofCode(1));
+    EXPECT_EQ(hostileName.errors,
+              "spursweep: missing/<byte 0x1B>[2J<byte 0xC2><byte 0x9B>.txt: Error 76  at "
+              "pgm-ctr: 200 - path not found\n");
 }
 
 }  // namespace

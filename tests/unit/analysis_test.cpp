@@ -46,11 +46,13 @@ TEST(FamilyAnalysis, FindsEachFamilysNearestApproachToTheWantedAndWhere) {
         std::optional<double> distance;
         double lo, intermediate;
         double order;
+        std::uint64_t sharedHits;  // at the tuning states where the wanted is a hit too
     } cases[] = {
-        {1, 0, 100, 1000, 100, 1},                           // the first of two equal approaches
-        {0, 11, 0, 1000, 100, 11},                           // co-channel: the worst case
-        {1, 1, {}, 0, 0, 2},                                 // the wanted itself
-        {2, -9, 10, 1010, 100, 11}, {-1, 21, {}, 0, 0, 22},  // never a hit where the wanted is
+        {1, 0, 100, 1000, 100, 1, 3},  // the first of two equal approaches
+        {0, 11, 0, 1000, 100, 11, 1},  // co-channel: the worst case
+        {1, 1, {}, 0, 0, 2, 0},        // the wanted itself
+        {2, -9, 10, 1010, 100, 11, 2},
+        {-1, 21, {}, 0, 0, 22, 0},  // never a hit where the wanted is
     };
     for (const auto& c : cases) {
         const int family = analysis.summary().indexOf(c.n, c.m);
@@ -58,6 +60,7 @@ TEST(FamilyAnalysis, FindsEachFamilysNearestApproachToTheWantedAndWhere) {
         const FamilyFacts& facts = analysis.facts()[family];
         EXPECT_EQ(facts.order, c.order) << c.n << ", " << c.m;
         EXPECT_TRUE(facts.kept);
+        EXPECT_EQ(facts.sharedHits, c.sharedHits) << c.n << ", " << c.m;
         ASSERT_EQ(facts.nearest.has_value(), c.distance.has_value()) << c.n << ", " << c.m;
         if (!c.distance) continue;
         EXPECT_EQ(facts.nearest->distance, *c.distance) << c.n << ", " << c.m;
@@ -142,6 +145,81 @@ TEST(FamilyAnalysis, RanksTheKeptSpursByLevelWhenGivenThenByOrderThenByFileOrder
     levels.set(1, 0, -40);
     levels.set(1, 21, -5);
     EXPECT_EQ(rankOf({{}, &levels, {}}), "-1,21 2,-9 1,0 0,11 ");
+}
+
+// The wanted 1·LO + 1·IF at (LO 1000, IF 100), RF 1100; four spurs 10 MHz from it there, in
+// this file order: one of order 6, two of order 3, one of order 4; and one farther off.
+const std::string tiedFile =
+    testing::resultsHead + hitLine("1", "1", "100", "1000", "1100") +
+    hitLine("-1", "5", "100", "1000", "1110") + hitLine("0", "3", "100", "1000", "1090") +
+    hitLine("2", "-1", "100", "1000", "1110") + hitLine("3", "-1", "100", "1000", "1090") +
+    hitLine("1", "0", "100", "1000", "1000");
+
+TEST(FamilyAnalysis, TheNearestOfEquallyNearSpursIsTheLowestOrderThenTheStrongestThenTheFirst) {
+    const auto nearestOf = [](const AnalysisOptions& options) {
+        const Analysed analysed(tiedFile, {1, 1}, options);
+        const auto nearest = analysed.analysis->nearestFamily();
+        if (!nearest) return std::string("none");
+        const Family& family = analysed.analysis->summary().families()[*nearest];
+        return family.nText + "," + family.mText;
+    };
+    LevelTable levels;
+    levels.set(2, 1, -30);
+    levels.set(0, 3, -50);
+    levels.set(1, 5, -10);
+    levels.set(3, 1, -25);
+    LevelTable oneLevel;
+    oneLevel.set(2, 1, -90);
+    LevelTable equalLevels;
+    equalLevels.set(2, 1, -40);
+    equalLevels.set(0, 3, -40);
+    const struct {
+        const char* name;
+        AnalysisOptions options;
+        const char* nearest;
+    } cases[] = {
+        {"no spur table: the first of the lowest order", {}, "0,3"},
+        {"the stronger of the lowest order, though later", {{}, &levels, {}}, "2,-1"},
+        {"a level before none, however weak", {{}, &oneLevel, {}}, "2,-1"},
+        {"equal levels: the first", {{}, &equalLevels, {}}, "0,3"},
+        {"order 3 below the filter: order 4 before the stronger order 6",
+         {{}, &levels, -28},
+         "3,-1"},
+        {"only the order 6 one left that near", {{}, &levels, -20}, "-1,5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nearestOf(c.options), c.nearest) << c.name;
+}
+
+// A data sheet's levels are relative to its own reference; the analysis gives them relative to
+// the wanted's cell, so that the wanted is 0 and a spur below it negative.
+TEST(FamilyAnalysis, LevelsAreRelativeToTheWantedsOwnCell) {
+    LevelTable levels;
+    levels.set(1, 1, 0);
+    levels.set(2, 1, -62);
+    levels.set(1, 0, -20);
+    levels.set(0, 11, -70);
+    const auto levelsOf = [&](Product wanted, const LevelTable& table) {
+        const Analysed analysed(handFile, wanted, {{}, &table, {}});
+        std::string shown;
+        for (std::size_t i = 0; i < analysed.analysis->facts().size(); ++i) {
+            const Family& family = analysed.analysis->summary().families()[i];
+            const auto& level = analysed.analysis->facts()[i].level;
+            shown += family.nText + "," + family.mText + "=" +
+                     (level ? shortestDoubleText(*level) : "none") + " ";
+        }
+        return shown;
+    };
+    EXPECT_EQ(levelsOf({1, 1}, levels), "1,0=-20 0,11=-70 1,1=0 2,-9=none -1,21=none ");
+    EXPECT_EQ(levelsOf({1, 0}, levels), "1,0=0 0,11=-50 1,1=20 2,-9=none -1,21=none ");
+    // 2·LO + 1·IF has no hit in the file; its cell still sets the reference.
+    EXPECT_EQ(levelsOf({2, 1}, levels), "1,0=42 0,11=-8 1,1=62 2,-9=none -1,21=none ");
+    // A table without the wanted's cell gives the levels as it writes them.
+    LevelTable noWanted;
+    noWanted.set(1, 0, -20);
+    EXPECT_EQ(levelsOf({1, 1}, noWanted), "1,0=-20 0,11=none 1,1=none 2,-9=none -1,21=none ");
+    // The filter reads the relative level: with 1·LO the wanted, 0,11 at -50 is below -40.
+    const Analysed filtered(handFile, {1, 0}, {{}, &levels, -40});
+    EXPECT_FALSE(filtered.analysis->facts()[filtered.analysis->summary().indexOf(0, 11)].kept);
 }
 
 // The wanted's hits on 100 LO rows of 40 IF values, taken a column at a time so that the LO

@@ -128,6 +128,8 @@ TEST(Arguments, RefusesWhatItCannotFollowNamingTheArgument) {
         {{"a.txt", "--svg", "o", "--band", "2.4G", "2500"}, "LOW must be a number"},
         {{"a.txt", "--svg", "o", "--band", "2400", "inf"}, "HIGH must be a number"},
         {{"a.txt", "--svg", "o", "--band", "2500", "2400"}, "LOW must be below HIGH"},
+        {{"a.txt", "--svg", "o", "--band", "2400", "2400"}, "LOW must be below HIGH"},
+        {{"a.txt", "--svg", "o", "--band", "-0", "0"}, "LOW must be below HIGH"},
         {{"a.txt", "--svg", "o", "--band", "1", "2", "--band", "1", "2"}, "--band given twice"},
         {{"a.txt", "--max-order", "five"}, "--max-order takes a number, not five"},
         {{"a.txt", "--max-order", "-1"}, "--max-order: K must be 0 or more"},

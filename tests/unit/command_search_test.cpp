@@ -286,6 +286,36 @@ SearchParameters manyRows() {
     return parameters;
 }
 
+// A clock that moves 10 ms at each reading, which it counts, on a terminal.
+struct TenMillisecondMachine final : StandInMachine {
+    int readings = 0;
+    int draws = 0;
+    Clock::time_point now() override {
+        ++readings;
+        return time += std::chrono::milliseconds(10);
+    }
+    std::optional<unsigned> progressColumns() override { return 80; }
+    void showProgress(std::string_view bytes) noexcept override {
+        draws += bytes.find(" products (") != std::string_view::npos;
+    }
+};
+
+// Four ticks a second by the machine's clock: the reader asked after and the line drawn at each,
+// so that a closed pipe is seen within a quarter of a second while no hits come.
+TEST(CommandSearchProgress, TicksFourTimesASecondByTheMachinesClock) {
+    Events events;
+    LoggingChannel channel(events);
+    TenMillisecondMachine machine;
+    EXPECT_EQ(runSearch(manyRows(), {channel, "standard output", false, 4096}, machine, 2).status,
+              0);
+    const int quarterSeconds = machine.readings / 25;  // of 10 ms each
+    ASSERT_GE(quarterSeconds, 8) << machine.readings;
+    EXPECT_GE(machine.outputChecks, quarterSeconds - 1) << machine.readings;
+    EXPECT_LE(machine.outputChecks, quarterSeconds + 1) << machine.readings;
+    EXPECT_GE(machine.draws, machine.outputChecks - 1);
+    EXPECT_LE(machine.draws, machine.outputChecks);
+}
+
 // At every tick the gathered lines go out and the line is drawn again; where the lines show on
 // the same terminal it is cleared before each hand-over, elsewhere only at the end.
 TEST(CommandSearchProgress, IsDrawnAtTicksAndStepsAsideForLinesOnItsTerminal) {

@@ -35,6 +35,42 @@ TEST(FamilySummary, OneFamilyPerPairInFirstOrderWithTheExtremesAsTheFileWritesTh
     EXPECT_EQ(summary.indexOf(-1, 2), -1);
 }
 
+// -0 and 0 are equal values with different texts: each extreme keeps the text of the first hit
+// in the file that has it, which --file-digits shows.
+TEST(FamilySummary, OfEqualExtremesTheFirstInTheFileGivesTheText) {
+    const struct {
+        const char* name;
+        std::string lines;
+        const char* low;
+        const char* high;
+    } cases[] = {
+        {"-0 first",
+         testing::hitLine("0", "0", "1", "-0", "-0") + testing::hitLine("0", "0", "1", "0", "0"),
+         "-0", "-0"},
+        {"0 first",
+         testing::hitLine("0", "0", "1", "0", "0") + testing::hitLine("0", "0", "1", "-0", "-0"),
+         "0", "0"},
+        {"-0 first, then below and above it",
+         testing::hitLine("0", "0", "1", "-0", "-0") + testing::hitLine("0", "0", "1", "0", "0") +
+             testing::hitLine("0", "0", "1", "-1", "-1") +
+             testing::hitLine("0", "0", "1", "1", "1"),
+         "-1", "1"},
+        {"the same value twice after a lower one",
+         testing::hitLine("0", "0", "1", "-1", "-1") + testing::hitLine("0", "0", "1", "-0", "-0") +
+             testing::hitLine("0", "0", "1", "0", "0"),
+         "-1", "-0"},
+    };
+    for (const auto& c : cases) {
+        const FamilySummary summary = summaryOf(c.lines);
+        ASSERT_EQ(summary.families().size(), 1u) << c.name;
+        const Family& family = summary.families()[0];
+        EXPECT_EQ(family.lo.lowText, c.low) << c.name;
+        EXPECT_EQ(family.lo.highText, c.high) << c.name;
+        EXPECT_EQ(family.rf.lowText, c.low) << c.name;
+        EXPECT_EQ(family.rf.highText, c.high) << c.name;
+    }
+}
+
 TEST(ProductLabel, NamesTheProductWithTheSignsBetweenTheTerms) {
     const struct {
         const char* n;

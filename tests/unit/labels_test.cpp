@@ -27,7 +27,6 @@ bool overlap(const Box& a, const Box& b) {
 double reach(const Box& box, const ColumnSpans& spans, const Plot& plot) {
     double nearest = 1e9;
     for (const auto& span : spans.spans()) {
-        if (!span.used) continue;
         const double x = plot.xOf(span.lowX);
         const double top = plot.yOf(span.highY), bottom = plot.yOf(span.lowY);
         const double dx = std::max({box.left - x, 0.0, x - box.right()});
@@ -43,7 +42,7 @@ TEST(PlaceLabels, CrowdedRegionsEachGetAFreePlaceWithinReachOfTheirOwn) {
     std::vector<std::unique_ptr<ColumnSpans>> families;
     std::vector<LabelRequest> requests;
     for (int f = 0; f < 40; ++f) {
-        auto spans = std::make_unique<ColumnSpans>(640);
+        auto spans = std::make_unique<ColumnSpans>();
         for (int column = 0; column < 640; ++column) {
             const double y = std::fmod(column * (0.3 + f * 0.02) + f * 37, 380);
             spans->add(column, column + 0.5, y);
@@ -71,7 +70,7 @@ TEST(PlaceLabels, CrowdedRegionsEachGetAFreePlaceWithinReachOfTheirOwn) {
 
 TEST(PlaceLabels, LeavesTheDotOfASmallFamilyUncovered) {
     const Plot plot = plotOf(200, 100);
-    ColumnSpans wide(200);
+    ColumnSpans wide;
     for (int column = 0; column < 200; ++column) {
         wide.add(column, column, 40);
         wide.add(column, column, 60);
@@ -83,6 +82,41 @@ TEST(PlaceLabels, LeavesTheDotOfASmallFamilyUncovered) {
     const Box& box = boxes[0]->box;
     EXPECT_FALSE(dot.x >= box.left - 2 && dot.x <= box.right() + 2 && dot.y >= box.top - 2 &&
                  dot.y <= box.bottom() + 2);
+}
+
+// The obstacles sit in a coarse grid: one at the frame's far corner still counts, and many
+// small families away from the label do not hide the one it must leave uncovered.
+TEST(PlaceLabels, LeavesADotUncoveredAmongManyAndAtTheFramesEdge) {
+    const Plot plot = plotOf(200, 100);
+    ColumnSpans corner;
+    corner.add(199, 199, 99);
+    corner.add(199, 199, 99.5);
+    std::vector<Obstacle> obstacles;
+    for (int k = 0; k < 2000; ++k) obstacles.push_back({{1 + k % 40 * 0.5, 1, 1, 1}, 1});
+    const Point dot{plot.xOf(195), plot.yOf(97)};
+    obstacles.push_back({{dot.x - 3, dot.y - 3, 6, 6}, 1});
+    const auto boxes = placeLabels({{&corner, 20}}, plot, obstacles);
+    ASSERT_TRUE(boxes[0]);
+    const Box& box = boxes[0]->box;
+    EXPECT_FALSE(dot.x >= box.left - 2 && dot.x <= box.right() + 2 && dot.y >= box.top - 2 &&
+                 dot.y <= box.bottom() + 2);
+}
+
+// A frame holds no more legible labels than mostLabels: the most important ones get them.
+TEST(PlaceLabels, LabelsTheFirstMostLabelsFamiliesAndNoMore) {
+    const Plot plot = plotOf(640, 400);
+    std::vector<ColumnSpans> families(mostLabels + 50);
+    std::vector<LabelRequest> requests = {{nullptr, 50}};  // no spans: no label, and not counted
+    for (std::size_t f = 0; f < families.size(); ++f) {
+        const int column = static_cast<int>(f * 3 % 640);
+        families[f].add(column, column, 10 + f % 380);
+        requests.push_back({&families[f], 40});
+    }
+    const auto boxes = placeLabels(requests, plot, {});
+    EXPECT_FALSE(boxes[0]);
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i].has_value(), i <= mostLabels) << i;
+    }
 }
 
 }  // namespace

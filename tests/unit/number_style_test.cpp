@@ -67,11 +67,27 @@ TEST(NumberStyle, ShowsADerivedValueByItsSinglesShortestTextOrByEveryDigitOfTheD
         {-0.0, "0", "0"},
         {4, "4", "4"},
         {-1.5, "-1.5", "-1.5"},
+        // Differences of a search's Singles: their shortest double texts are no exact value.
+        {1899.29999542236328125, "1899.3", "1899.29999542236328125"},
+        {1798.0000152587890625, "1798", "1798.0000152587890625"},
+        {1000.29998779296875, "1000.3", "1000.29998779296875"},
+        {-1100.39996337890625, "-1100.3999", "-1100.39996337890625"},
+        // The ends of the double: the smallest Single, a large power of two, the largest below 1.
+        {0x1p-149, "1e-45",
+         "0.00000000000000000000000000000000000000000000140129846432481707092372958328991613128026"
+         "194187651577175706828388979108268586060148663818836212158203125"},
+        {0x1p100, "1.2676506e+30", "1267650600228229401496703205376"},
+        {-0x1.fffffffffffffp-1, "-1", "-0.99999999999999988897769753748434595763683319091796875"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(derivedText(c.value, Digits::shortest), c.shortest) << c.value;
         EXPECT_EQ(derivedText(c.value, Digits::file), c.file) << c.value;
     }
+    // 2^-1074, the smallest double: 1074 places, the last a 5, as every power of a half ends.
+    const std::string smallest = derivedText(0x1p-1074, Digits::file);
+    EXPECT_EQ(smallest.size(), 2u + 1074u);
+    EXPECT_EQ(smallest.substr(0, 2 + 323), "0." + std::string(323, '0'));
+    EXPECT_EQ(smallest.back(), '5');
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(Simplified, KeepsTheEndsAndEveryPointFartherThanTheToleranceFromTheKeptLine
 
 TEST(ShapeOf, JoinsTheSpansOfTheColumnsIntoOneOutlineUpperEdgeFirst) {
     const Plot plot = unitPlot();
-    ColumnSpans spans(100);
+    ColumnSpans spans;
     std::vector<bool> grid(100);
     // A region that widens from 10..20 at x 10.5 to 10..40 at x 30.5, every second column.
     for (int column = 10; column <= 30; column += 2) {
@@ -64,7 +64,7 @@ TEST(ShapeOf, JoinsTheSpansOfTheColumnsIntoOneOutlineUpperEdgeFirst) {
         spans.add(column, column + 0.5, 20 + (column - 10));
         grid[column] = true;
     }
-    const Shape shape = shapeOf(spans, grid, plot);
+    const Shape shape = shapeOf(spans, GridColumns(grid), plot);
     ASSERT_EQ(shape.outlines.size(), 1u);
     EXPECT_TRUE(shape.bars.empty() && shape.dots.empty());
     const std::vector<Point> expected = {{10.5, 80}, {30.5, 60}, {30.5, 90}, {10.5, 90}};
@@ -76,7 +76,7 @@ TEST(ShapeOf, JoinsTheSpansOfTheColumnsIntoOneOutlineUpperEdgeFirst) {
 TEST(ShapeOf, SplitsWhereOthersHaveHitsAndThisFamilyNone) {
     const Plot plot = unitPlot();
     const auto outlinesWith = [&](std::vector<int> othersAt) {
-        ColumnSpans spans(100);
+        ColumnSpans spans;
         std::vector<bool> grid(100);
         for (const int column : {10, 12, 14, 30, 32, 34}) {
             spans.add(column, column, 50);
@@ -84,7 +84,7 @@ TEST(ShapeOf, SplitsWhereOthersHaveHitsAndThisFamilyNone) {
             grid[column] = true;
         }
         for (const int column : othersAt) grid[column] = true;
-        return shapeOf(spans, grid, plot).outlines.size();
+        return shapeOf(spans, GridColumns(grid), plot).outlines.size();
     };
     EXPECT_EQ(outlinesWith({}), 1u) << "no hits at all between: the grid is coarse there";
     EXPECT_EQ(outlinesWith({20}), 2u) << "another family's hits between";
@@ -94,22 +94,22 @@ TEST(ShapeOf, SplitsWhereOthersHaveHitsAndThisFamilyNone) {
 TEST(ShapeOf, DrawsASingleColumnAsABarAndATinyRegionAsADot) {
     const Plot plot = unitPlot();
     std::vector<bool> grid(100, true);
-    ColumnSpans bar(100), dot(100), tiny(100), line(100);
+    ColumnSpans bar, dot, tiny, line;
     bar.add(50, 50.5, 20);
     bar.add(50, 50.5, 70);
     dot.add(50, 50.5, 20);
     tiny.add(50, 50.2, 20);  // two columns, a pixel apart and a pixel high
     tiny.add(51, 51.2, 21);
     for (int column = 10; column < 90; ++column) line.add(column, column, 40);
-    const Shape barShape = shapeOf(bar, grid, plot);
+    const Shape barShape = shapeOf(bar, GridColumns(grid), plot);
     ASSERT_EQ(barShape.bars.size(), 1u);
     EXPECT_DOUBLE_EQ(barShape.bars[0].x, 50.5);
     EXPECT_DOUBLE_EQ(barShape.bars[0].top, 30);
     EXPECT_DOUBLE_EQ(barShape.bars[0].bottom, 80);
-    EXPECT_EQ(shapeOf(dot, grid, plot).dots, (std::vector<Point>{{50.5, 80}}));
-    EXPECT_EQ(shapeOf(tiny, grid, plot).dots.size(), 1u);
+    EXPECT_EQ(shapeOf(dot, GridColumns(grid), plot).dots, (std::vector<Point>{{50.5, 80}}));
+    EXPECT_EQ(shapeOf(tiny, GridColumns(grid), plot).dots.size(), 1u);
     // A line of zero height stays an outline, whose stroke draws it.
-    const Shape lineShape = shapeOf(line, grid, plot);
+    const Shape lineShape = shapeOf(line, GridColumns(grid), plot);
     ASSERT_EQ(lineShape.outlines.size(), 1u);
     EXPECT_EQ(lineShape.outlines[0].size(), 4u);
 }

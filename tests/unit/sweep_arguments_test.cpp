@@ -97,6 +97,39 @@ TEST(SweepCommandLine, TakesTheTableAndTheScanWithTheirOptions) {
     EXPECT_EQ(v.maxOrder, 100);
 }
 
+// Options go anywhere: before the answers, among them, after them.
+TEST(SweepCommandLine, TakesTheScanAndItsOptionsWhereverTheyStand) {
+    const Words scan = {"--vary", "if", "-.25", "-5", "&H10"};
+    const Words order = {"--max-order", "3"};
+    const Words wanted = {"--wanted", "2,-1"};
+    const struct {
+        const char* name;
+        Words words;
+    } cases[] = {
+        {"all first", with(with(with(nineAnswers, wanted, 0), order, 0), scan, 0)},
+        {"all after the answers", with(with(with(nineAnswers, scan, 9), order, 14), wanted, 16)},
+        {"the scan after, its options first",
+         with(with(with(nineAnswers, scan, 9), order, 0), wanted, 0)},
+        {"among the answers", with(with(with(nineAnswers, scan, 2), order, 8), wanted, 16)},
+    };
+    for (const auto& c : cases) {
+        const CommandLine parsed = parseCommandLine(c.words);
+        const auto* v = std::get_if<SweepArguments>(&parsed);
+        if (!v) {
+            ADD_FAILURE() << c.name << ": refused: " << std::get<UsageError>(parsed).message;
+            continue;
+        }
+        EXPECT_EQ(v->answers, answerTexts(nineAnswers)) << c.name;
+        ASSERT_TRUE(v->vary.has_value()) << c.name;
+        EXPECT_EQ(v->vary->name, "if") << c.name;
+        EXPECT_EQ(v->vary->from, " -.25") << c.name;
+        EXPECT_EQ(v->vary->step, "&H10") << c.name;
+        EXPECT_EQ(v->maxOrder, 3) << c.name;
+        EXPECT_EQ(v->wanted.n, 2) << c.name;
+        EXPECT_EQ(v->wanted.m, -1) << c.name;
+    }
+}
+
 TEST(SweepCommandLine, RefusesWhatItCannotFollowNamingTheArgument) {
     const struct {
         Words words;
@@ -116,7 +149,7 @@ TEST(SweepCommandLine, RefusesWhatItCannotFollowNamingTheArgument) {
          "--vary: NAME is rf-low, rf-high, lo-low, lo-high, if-low, if-high, lo-harmonics, "
          "if-harmonics, step, if or lo; not IF"},
         {with(nineAnswers, {"--vary", "if", "1", "2"}, 9),
-         "--vary: At least 4 required but received 3"},
+         "--vary takes four words, NAME FROM TO STEP; found 3"},
         {with(nineAnswers, {"--wanted", "2,1"}, 9),
          "--wanted and --max-order shape the table or the scan: give --table or --vary too"},
         {with(nineAnswers, {"--max-order", "3"}, 0),
@@ -133,8 +166,16 @@ TEST(SweepCommandLine, RefusesWhatItCannotFollowNamingTheArgument) {
          "--max-order: K must be a whole number from 1 to 100 with --vary"},
         {with(nineAnswers, {"-o"}, 9), "--output: 1 required FILE missing"},
         {with(nineAnswers, {"-o", ""}, 9), "--output: a file name, or - for standard output"},
-        {with(nineAnswers, {"-o", "a", "-o", "b"}, 9),
-         "--output: At Most 1 required but received 2"},
+        {with(nineAnswers, {"-o", "a", "-o", "b"}, 9), "--output is given twice; give it once"},
+        {with(with(nineAnswers, {"--vary", "if", "1", "2", "3"}, 0),
+              {"--vary", "lo", "4", "5", "6"}, 14),
+         "--vary is given twice; give it once"},
+        {with(nineAnswers, {"--vary", "if", "1", "2", "3", "--vary", "lo", "4", "5", "6"}, 9),
+         "--vary is given twice; give it once"},
+        {with(nineAnswers, {"--table", "--wanted", "2,1", "--wanted", "1,1"}, 9),
+         "--wanted is given twice; give it once"},
+        {with(nineAnswers, {"--table", "--max-order", "2", "--max-order", "3"}, 3),
+         "--max-order is given twice; give it once"},
     };
     for (const auto& c : cases) {
         const CommandLine parsed = parseCommandLine(c.words);
