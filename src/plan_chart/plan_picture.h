@@ -59,9 +59,9 @@ struct PlanZonePicture {
 };
 
 struct PlanPicture {
-    std::string title;       // the plan file's name and its main figures
-    std::string conversion;  // "up" or "down"
-    std::string criterion;   // "band" or "channel"
+    std::string title;            // the plan file's name and its main figures
+    std::string conversion;       // "up" or "down"
+    std::string criterion;        // "band" or "channel"
     double intermediateFrom = 0;  // the IF range, across the plane
     double intermediateTo = 0;
     std::vector<PlanBandPicture> bands;  // one row of panels each

@@ -1,0 +1,106 @@
+// The plan's picture laid out: where each band's plane and slice panels stand and their axes,
+// each spur's key, name, colour and placed labels, the zones' strips and edge labels, and the
+// legend. The SVG and the page are written from it; the page redraws the slice from its data.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/labels.h"
+#include "chart/palette.h"
+#include "chart/plot.h"
+#include "plan_chart/plan_picture.h"
+
+namespace plan_chart {
+
+struct Interval {
+    double low = 0;
+    double high = 0;
+};
+
+// The channel centres at which the vertical line at `intermediate` meets a convex region; none
+// where it misses.
+std::optional<Interval> centresAt(const std::vector<PlanePoint>& region, double intermediate);
+
+// The spur's distance from the channel centre, f − c, at the IF and centre given.
+inline double distanceOf(const PlanSpurPicture& spur, double centre, double intermediate) {
+    return spur.frequency.at(centre, intermediate) - centre;
+}
+
+struct SpurDrawing {
+    std::string key;    // "N,M", as data-family gives it
+    std::string label;  // the key and the spur's name: "1,0 LO leakage"
+    chart::FamilyStyle style;
+    std::optional<chart::PlacedLabel> planeLabel;
+    std::optional<chart::PlacedLabel> sliceLabel;  // at the slice drawn, if any
+};
+
+struct BandDrawing {
+    chart::Plot plane;                 // x: IF; y: channel centre
+    std::optional<chart::Plot> slice;  // x: channel centre; y: spur − channel centre
+    std::string centreTitle;           // the plane's upright axis title
+    std::vector<SpurDrawing> spurs;    // as the band's spurs
+    std::vector<std::size_t> ranked;   // the spurs' indices, worst first
+};
+
+// A zone's edge label, written upright beside the edge above the first plane.
+struct EdgeLabel {
+    std::string text;
+    double x = 0;  // the baseline's column
+};
+
+struct ZoneDrawing {
+    double left = 0;  // pixels of the strip, at least one wide
+    double right = 0;
+    std::vector<EdgeLabel> labels;
+};
+
+struct PlanLegendEntry {
+    int band = 0;
+    int spur = -1;        // -1: the band's heading
+    chart::Point marker;  // the top left of its swatch (of its text, for a heading)
+    std::string text;
+};
+
+struct PlanGeometry {
+    static constexpr int plotLeft = 80;
+    static constexpr int titleRow = 26;
+    static constexpr int zoneLabelsTop = 44;  // the edge labels' highest point
+    static constexpr int planeWidth = 640;
+    static constexpr int planeHeight = 320;
+    static constexpr int underPlane = 70;  // to the next row: tick labels, axis title, a margin
+    static constexpr int sliceGap = 110;   // between the plane and the slice: its y axis
+    static constexpr int sliceWidth = 320;
+    static constexpr int legendGap = 40;
+    static constexpr int legendSpacing = 18;
+    static constexpr int legendColumnGap = 16;
+    static constexpr int margin = 10;
+    static constexpr int fontSize = 12;
+    static constexpr int titleFontSize = 16;
+    static constexpr int headingFontSize = 13;
+    static constexpr int ticksPerAxis = 8;
+    static constexpr int sliceTicks = 6;
+    static constexpr double edgeFontSize = 11;
+};
+
+struct PlanDrawing {
+    int width = 0;
+    int height = 0;
+    int planeTop = 0;  // of the first row
+    bool slicePanel = false;
+    std::optional<double> slice;
+    double fillOpacity = 0.25;
+    std::vector<BandDrawing> bands;
+    std::vector<ZoneDrawing> zones;  // as the picture's zones
+    std::vector<PlanLegendEntry> legend;
+};
+
+// With `slicePanel`, each band gets its slice panel even without a slice IF (the page fills it
+// on a click).
+PlanDrawing planDrawing(const PlanPicture& picture, bool slicePanel);
+
+// "2,-3": a spur's key in data-family.
+std::string spurKey(const PlanSpurPicture& spur);
+
+}  // namespace plan_chart

@@ -1,0 +1,102 @@
+#include "plan_chart/plan_page.h"
+
+#include <cmath>
+#include <string>
+
+#include "chart/number_style.h"
+#include "plan_chart/outside_text.h"
+#include "plan_chart/plan_drawing.h"
+#include "plan_chart/plan_svg.h"
+
+namespace plan_chart {
+
+namespace {
+
+std::string number(double value) {
+    return std::isfinite(value) ? chart::shortestDoubleText(value) : "null";
+}
+
+std::string pair(double low, double high) { return "[" + number(low) + "," + number(high) + "]"; }
+
+std::string plotData(const chart::Plot& plot) {
+    const chart::Rectangle& f = plot.frame;
+    return "{\"left\":" + std::to_string(f.left) + ",\"top\":" + std::to_string(f.top) +
+           ",\"width\":" + std::to_string(f.width) + ",\"height\":" + std::to_string(f.height) +
+           ",\"x\":" + pair(plot.x.low, plot.x.high) + ",\"y\":" + pair(plot.y.low, plot.y.high) +
+           "}";
+}
+
+std::string regionsData(const PlanSpurPicture& spur) {
+    std::string out = "[";
+    for (std::size_t r = 0; r < spur.regions.size(); ++r) {
+        out += r ? ",[" : "[";
+        for (std::size_t i = 0; i < spur.regions[r].size(); ++i) {
+            const PlanePoint& p = spur.regions[r][i];
+            out += (i ? "," : "") + pair(p.intermediate, p.centre);
+        }
+        out += "]";
+    }
+    return out + "]";
+}
+
+std::string spurData(const PlanSpurPicture& spur, const SpurDrawing& drawn) {
+    const SpurFrequency& f = spur.frequency;
+    return "{\"key\":" + jsonString(drawn.key) + ",\"label\":" + jsonString(drawn.label) +
+           ",\"name\":" + jsonString(spur.name) + ",\"level\":" + number(spur.level) +
+           ",\"frequency\":[" + number(f.centre) + "," + number(f.intermediate) + "," +
+           number(f.constant) + "],\"halfWidth\":" + number(spur.halfWidth) +
+           ",\"colour\":" + jsonString(drawn.style.colour) +
+           ",\"dash\":" + jsonString(drawn.style.dash) + ",\"regions\":" + regionsData(spur) + "}";
+}
+
+// Each band's spurs worst first, as the legend lists them; the page draws them in reverse.
+void writeBand(std::ostream& out, const PlanBandPicture& band, const BandDrawing& drawn) {
+    out << "{\"name\":" << jsonString(band.name) << ",\"plane\":" << plotData(drawn.plane)
+        << ",\"slice\":" << plotData(*drawn.slice)
+        << ",\"passband\":" << pair(band.passbandLow, band.passbandHigh)
+        << ",\"channelHalfWidth\":" << number(band.channelHalfWidth) << ",\"spurs\":[";
+    for (std::size_t k = 0; k < drawn.ranked.size(); ++k) {
+        const std::size_t s = drawn.ranked[k];
+        out << (k ? ",\n" : "\n") << spurData(band.spurs[s], drawn.spurs[s]);
+    }
+    out << "]}";
+}
+
+std::string zoneData(const PlanZonePicture& zone) {
+    return "{\"from\":" + number(zone.from) + ",\"to\":" + number(zone.to) +
+           ",\"fromText\":" + jsonString(zone.fromText) + ",\"toText\":" + jsonString(zone.toText) +
+           ",\"closedBelow\":" + jsonString(zone.closedBelow) +
+           ",\"closedAbove\":" + jsonString(zone.closedAbove) + "}";
+}
+
+void writeData(std::ostream& out, const PlanPicture& picture, const PlanDrawing& drawing) {
+    out << "{\"slice\":" << (picture.slice ? number(*picture.slice) : "null")
+        << ",\"fillOpacity\":" << number(drawing.fillOpacity) << ",\"bands\":[";
+    for (std::size_t b = 0; b < picture.bands.size(); ++b) {
+        out << (b ? ",\n" : "\n");
+        writeBand(out, picture.bands[b], drawing.bands[b]);
+    }
+    out << "],\"zones\":[";
+    for (std::size_t z = 0; z < picture.zones.size(); ++z) {
+        out << (z ? ",\n" : "\n") << zoneData(picture.zones[z]);
+    }
+    out << "]}";
+}
+
+}  // namespace
+
+void writePlanPage(std::ostream& out, const PlanPicture& picture) {
+    const PlanDrawing drawing = planDrawing(picture, true);
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
+        << xmlText(picture.title) << "</title>\n<style>\n"
+        << planPageStyle << "</style>\n</head>\n<body>\n<div id=\"toolbar\"><span class=\"hint\">"
+        << "Point at a plane to name the spurs there; click it to move the slice to that IF; "
+           "click a legend entry to hide or show its spur.</span></div>\n<div id=\"figure\">\n";
+    writePlanSvgElement(out, picture, drawing);
+    out << "</div>\n<div id=\"slice-list\"></div>\n<div id=\"tooltip\" hidden></div>\n"
+        << "<script type=\"application/json\" id=\"plan-data\">";
+    writeData(out, picture, drawing);
+    out << "</script>\n<script>\n" << planPageScript << "</script>\n</body>\n</html>\n";
+}
+
+}  // namespace plan_chart
