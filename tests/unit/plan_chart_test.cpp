@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/plan_pictures.h"
 #include "plan_chart/outside_text.h"
 #include "plan_chart/plan_drawing.h"
 #include "plan_chart/plan_page.h"
@@ -22,43 +23,7 @@ namespace {
 
 using Fact = std::vector<std::string>;
 
-PlanSpurPicture spur(int n, int m, std::string name, double level,
-                     std::vector<std::vector<PlanePoint>> regions) {
-    PlanSpurPicture s;
-    s.n = n;
-    s.m = m;
-    s.name = std::move(name);
-    s.level = level;
-    s.frequency = {1, -1, 0};
-    s.regions = std::move(regions);
-    return s;
-}
-
-// IF 100 to 300 across, channel centres 1000 to 1100 up: three spurs, two zones between them.
-PlanPicture widebandPicture() {
-    PlanPicture p;
-    p.title = "wideband.toml: up, low side, IF 100 to 300 MHz";
-    p.conversion = "up";
-    p.criterion = "band";
-    p.intermediateFrom = 100;
-    p.intermediateTo = 300;
-    PlanBandPicture band;
-    band.injection = "low";
-    band.centreFrom = 1000;
-    band.centreTo = 1100;
-    band.passbandLow = 1000;
-    band.passbandHigh = 1100;
-    band.spurs.push_back(spur(1, 0, "LO leakage", 0, {{{100, 1000}, {140, 1000}, {100, 1100}}}));
-    band.spurs.push_back(
-        spur(2, -3, "", -20, {{{180, 1000}, {220, 1000}, {230, 1100}, {190, 1100}}}));
-    band.spurs.push_back(spur(-1, 3, "image", -10,
-                              {{{260, 1000}, {300, 1000}, {300, 1100}, {250, 1100}},
-                               {{230.5, 1050}, {240, 1050}, {240, 1060}}}));
-    p.bands.push_back(band);
-    p.zones.push_back({140.5, 180, "140.5", "180", "1,0", "2,-3"});
-    p.zones.push_back({240, 250, "240", "250", "-1,3", "-1,3"});
-    return p;
-}
+using fixtures::widebandPicture;
 
 std::string svgOf(const PlanPicture& picture) {
     std::ostringstream out;
@@ -189,14 +154,7 @@ TEST(PlanChartSvg, DrawsTheSliceOfTheSpursThatCountAtItsIf) {
 }
 
 TEST(PlanChartSvg, GivesEachBandItsRowOfPanelsUnderTheSameZones) {
-    PlanPicture picture = widebandPicture();
-    PlanBandPicture second = picture.bands.front();
-    picture.bands.front().name = "2g4";
-    second.name = "5g";
-    second.centreFrom = 5150;
-    second.centreTo = 5850;
-    second.spurs.resize(1);
-    picture.bands.push_back(second);
+    PlanPicture picture = fixtures::twoBandPicture();
     picture.slice = 120;
     const auto facts = factsOf(svgOf(picture), ".svg");
     const auto panels = factsNamed(facts, "panel");
@@ -212,7 +170,7 @@ TEST(PlanChartSvg, GivesEachBandItsRowOfPanelsUnderTheSameZones) {
     EXPECT_EQ(factsNamed(facts, "line").size(), 2u);
     std::multiset<std::string> legend;
     for (const Fact& entry : factsNamed(facts, "legend")) legend.insert(entry[0] + " " + entry[1]);
-    EXPECT_EQ(legend, (std::multiset<std::string>{"2g4 1,0", "2g4 2,-3", "2g4 -1,3", "5g 1,0"}));
+    EXPECT_EQ(legend, (std::multiset<std::string>{"2g4 1,0", "2g4 2,-3", "2g4 -1,3", "5g 1,-2"}));
 }
 
 TEST(PlanChartPage, HoldsTheSvgWithASlicePanelAndTheRegionsAsData) {
