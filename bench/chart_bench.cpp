@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "chart/analysis.h"
-#include "chart/chart_frame.h"
-#include "chart/chart_regions.h"
-#include "chart/csv.h"
-#include "chart/drawing.h"
-#include "chart/hover_points.h"
-#include "chart/html_page.h"
-#include "chart/svg_writer.h"
-#include "chart/table.h"
+#include "drawing/drawing.h"
+#include "drawing/hit_spans.h"
+#include "drawing/picture_layout.h"
+#include "drawing/svg_writer.h"
+#include "families/analysis.h"
+#include "families/csv.h"
+#include "families/table.h"
 #include "fixtures/results_fixture.h"
+#include "page/hover_points.h"
+#include "page/html_page.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ const std::string& resultsFile() {
 }
 
 // The reading spurchart does: the file in pieces of 64 KiB through the reader.
-void readInto(chart::HitSink& sink) {
+void readInto(families::HitSink& sink) {
     std::FILE* file = std::fopen(resultsFile().c_str(), "rb");
-    chart::ResultsReader reader(sink);
+    families::ResultsReader reader(sink);
     std::vector<char> buffer(1 << 16);
     while (const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file)) {
         reader.feed(std::string_view(buffer.data(), count));
@@ -47,11 +47,11 @@ void readInto(chart::HitSink& sink) {
 
 void table(benchmark::State& state) {
     for (auto _ : state) {
-        chart::Survey survey({1, 1});
+        families::Survey survey({1, 1});
         readInto(survey);
-        chart::FamilyAnalysis analysis(survey, {});
+        families::FamilyAnalysis analysis(survey, {});
         readInto(analysis);
-        benchmark::DoNotOptimize(chart::familyTable(analysis, chart::Digits::shortest));
+        benchmark::DoNotOptimize(families::familyTable(analysis, families::Digits::shortest));
         state.counters["hits"] = static_cast<double>(survey.summary().hitCount());
     }
 }
@@ -59,27 +59,27 @@ void table(benchmark::State& state) {
 // The table and the charts; with `everything` also the page and the CSV.
 void charts(benchmark::State& state, bool everything) {
     for (auto _ : state) {
-        chart::Survey survey({1, 1});
+        families::Survey survey({1, 1});
         readInto(survey);
-        chart::FamilyAnalysis analysis(survey, {});
-        const chart::ChartOptions options;
-        const chart::ChartFrame frame = chart::chartFrame(analysis, options);
-        chart::ChartRegions regions(analysis, frame);
-        chart::HoverPoints points(analysis, frame, chart::Digits::shortest);
+        families::FamilyAnalysis analysis(survey, {});
+        const drawing::ChartOptions options;
+        const drawing::ChartFrame frame = drawing::chartFrame(analysis, options);
+        drawing::ChartRegions regions(analysis, frame);
+        page::HoverPoints points(analysis, frame, families::Digits::shortest);
         std::ostringstream svg, page, csvText;
-        chart::CsvWriter csv(csvText, analysis, chart::Digits::shortest);
+        families::CsvWriter csv(csvText, analysis, families::Digits::shortest);
         analysis.addSink(regions);
         if (everything) {
             analysis.addSink(points);
             analysis.addSink(csv);
         }
         readInto(analysis);
-        benchmark::DoNotOptimize(chart::familyTable(analysis, chart::Digits::shortest));
-        const chart::Drawing drawing = chart::drawingOf(analysis, options, frame, regions);
-        chart::writeSvg(svg, drawing);
+        benchmark::DoNotOptimize(families::familyTable(analysis, families::Digits::shortest));
+        const drawing::Drawing drawing = drawing::drawingOf(analysis, options, frame, regions);
+        drawing::writeSvg(svg, drawing);
         state.counters["svg bytes"] = static_cast<double>(svg.str().size());
         if (everything) {
-            chart::writePage(page, drawing, analysis, points, chart::Digits::shortest);
+            page::writePage(page, drawing, analysis, points, families::Digits::shortest);
             state.counters["page bytes"] = static_cast<double>(page.str().size());
             state.counters["csv bytes"] = static_cast<double>(csvText.str().size());
         }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fixtures/results_fixture.h"
-#include "platform/cpus.h"
+#include "linux/cpus.h"
 #include "sweep/fast_sweep.h"
 #include "sweep/reference_sweep.h"
 #include "sweep/sweep.h"

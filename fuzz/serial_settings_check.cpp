@@ -5,7 +5,7 @@
 #include "core/fatal_error.h"
 #include "core/request_sites.h"
 #include "fuzz/properties.h"
-#include "platform/system_media.h"
+#include "linux/system_media.h"
 #include "results/results_file.h"
 #include "results/serial_settings.h"
 

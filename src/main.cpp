@@ -12,7 +12,7 @@
 #include "core/request_sites.h"
 #include "core/termination.h"
 #include "dialogue/main_flow.h"
-#include "platform/seam/entry.h"
+#include "platform_seam/entry.h"
 #include "results/error_report.h"
 #include "results/results_file.h"
 

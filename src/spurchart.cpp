@@ -13,21 +13,21 @@
 #include <variant>
 #include <vector>
 
-#include "chart/analysis.h"
-#include "chart/arguments.h"
-#include "chart/chart_frame.h"
-#include "chart/chart_regions.h"
-#include "chart/csv.h"
-#include "chart/drawing.h"
-#include "chart/hover_points.h"
-#include "chart/html_page.h"
-#include "chart/levels.h"
-#include "chart/results_reader.h"
-#include "chart/same_file.h"
-#include "chart/survey.h"
-#include "chart/svg_writer.h"
-#include "chart/table.h"
-#include "platform/seam/command_entry.h"
+#include "chart_command/arguments.h"
+#include "chart_command/same_file.h"
+#include "drawing/drawing.h"
+#include "drawing/hit_spans.h"
+#include "drawing/picture_layout.h"
+#include "drawing/svg_writer.h"
+#include "families/analysis.h"
+#include "families/csv.h"
+#include "families/levels.h"
+#include "families/results_reader.h"
+#include "families/survey.h"
+#include "families/table.h"
+#include "page/hover_points.h"
+#include "page/html_page.h"
+#include "platform_seam/command_entry.h"
 
 namespace {
 
@@ -48,10 +48,10 @@ void tell(const std::string& message) { platform::showOnStandardError("spurchart
 std::filesystem::path pathOf(const std::string& name) { return platform::pathNamed(name); }
 
 // Streams the whole file through a reader to `sink`; returns the reader's warning, if any.
-std::optional<std::string> readResults(const std::string& name, chart::HitSink& sink) {
+std::optional<std::string> readResults(const std::string& name, families::HitSink& sink) {
     std::ifstream in(pathOf(name), std::ios::binary);
     if (!in) throw Stop{badInputStatus, name + ": cannot read it: " + systemError()};
-    chart::ResultsReader reader(sink);
+    families::ResultsReader reader(sink);
     std::vector<char> buffer(1 << 16);
     try {
         while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
@@ -60,7 +60,7 @@ std::optional<std::string> readResults(const std::string& name, chart::HitSink& 
         }
         if (in.bad()) throw Stop{badInputStatus, name + ": cannot read it: " + systemError()};
         return reader.finish();
-    } catch (const chart::NotResults& problem) {
+    } catch (const families::NotResults& problem) {
         throw Stop{badInputStatus, name + ": not a results file: line " +
                                        std::to_string(problem.lineNumber()) + ": " +
                                        problem.what()};
@@ -81,37 +81,37 @@ void checkResultsFile(const std::string& path) {
     }
 }
 
-chart::LevelTable readLevels(const std::string& path) {
+families::LevelTable readLevels(const std::string& path) {
     std::ifstream in(pathOf(path), std::ios::binary);
     if (!in) throw Stop{badInputStatus, path + ": cannot read it: " + systemError()};
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) throw Stop{badInputStatus, path + ": cannot read it: " + systemError()};
-    auto parsed = chart::parseLevels(text.str());
-    if (const auto* problem = std::get_if<chart::LevelsError>(&parsed)) {
+    auto parsed = families::parseLevels(text.str());
+    if (const auto* problem = std::get_if<families::LevelsError>(&parsed)) {
         throw Stop{badInputStatus, path + ": not a spur table: line " +
                                        std::to_string(problem->line) + ", column " +
                                        std::to_string(problem->column) + ": " + problem->message};
     }
-    return std::get<chart::LevelTable>(std::move(parsed));
+    return std::get<families::LevelTable>(std::move(parsed));
 }
 
-chart::NamedFile named(std::string role, const std::string& name) {
+chart_command::NamedFile named(std::string role, const std::string& name) {
     return {std::move(role), name, pathOf(name)};
 }
 
-void refuseSharedFiles(const chart::Arguments& a) {
-    std::vector<chart::NamedFile> inputs = {named("the results file", a.resultsFile)};
+void refuseSharedFiles(const chart_command::Arguments& a) {
+    std::vector<chart_command::NamedFile> inputs = {named("the results file", a.resultsFile)};
     if (a.levelsFile) inputs.push_back(named("--levels", *a.levelsFile));
-    std::vector<chart::NamedFile> outputs;
+    std::vector<chart_command::NamedFile> outputs;
     if (a.svgFile) outputs.push_back(named("--svg", *a.svgFile));
     if (a.htmlFile) outputs.push_back(named("--html", *a.htmlFile));
     if (a.csvFile) outputs.push_back(named("--csv", *a.csvFile));
-    if (const auto problem = chart::sharedFileProblem(inputs, outputs)) {
+    if (const auto problem = chart_command::sharedFileProblem(inputs, outputs)) {
         throw Stop{badInputStatus, *problem};
     }
-    if (const auto problem =
-            chart::standardOutputProblem(inputs, outputs, platform::standardOutputIsTheFile)) {
+    if (const auto problem = chart_command::standardOutputProblem(
+            inputs, outputs, platform::standardOutputIsTheFile)) {
         throw Stop{badInputStatus, *problem};
     }
 }
@@ -133,34 +133,34 @@ void writeToStandardOutput(const std::string& text, const std::string& what) {
 }
 
 struct Charts {
-    chart::ChartOptions options;
-    chart::ChartFrame frame;
-    chart::ChartRegions regions;
-    chart::HoverPoints points;
+    drawing::ChartOptions options;
+    drawing::ChartFrame frame;
+    drawing::ChartRegions regions;
+    page::HoverPoints points;
 
-    Charts(const chart::FamilyAnalysis& analysis, const chart::ChartOptions& chartOptions)
+    Charts(const families::FamilyAnalysis& analysis, const drawing::ChartOptions& chartOptions)
         : options(chartOptions),
-          frame(chart::chartFrame(analysis, options)),
+          frame(drawing::chartFrame(analysis, options)),
           regions(analysis, frame),
           points(analysis, frame, options.digits) {}
 };
 
-void writeCharts(const chart::Arguments& a, const chart::FamilyAnalysis& analysis,
+void writeCharts(const chart_command::Arguments& a, const families::FamilyAnalysis& analysis,
                  const Charts& charts) {
-    const chart::Drawing drawing =
-        chart::drawingOf(analysis, charts.options, charts.frame, charts.regions);
+    const drawing::Drawing drawing =
+        drawing::drawingOf(analysis, charts.options, charts.frame, charts.regions);
     if (a.svgFile) {
-        writeFile(*a.svgFile, "chart", [&](std::ostream& out) { chart::writeSvg(out, drawing); });
+        writeFile(*a.svgFile, "chart", [&](std::ostream& out) { drawing::writeSvg(out, drawing); });
     }
     if (a.htmlFile) {
         writeFile(*a.htmlFile, "page", [&](std::ostream& out) {
-            chart::writePage(out, drawing, analysis, charts.points, a.digits);
+            page::writePage(out, drawing, analysis, charts.points, a.digits);
         });
     }
 }
 
-chart::ChartOptions chartOptionsOf(const chart::Arguments& a) {
-    chart::ChartOptions options;
+drawing::ChartOptions chartOptionsOf(const chart_command::Arguments& a) {
+    drawing::ChartOptions options;
     options.across = a.across;
     options.band = a.band;
     options.guard = a.guard;
@@ -170,7 +170,7 @@ chart::ChartOptions chartOptionsOf(const chart::Arguments& a) {
 }
 
 // The second reading, with the CSV written as it goes.
-void measure(const chart::Arguments& a, chart::FamilyAnalysis& analysis) {
+void measure(const chart_command::Arguments& a, families::FamilyAnalysis& analysis) {
     const auto read = [&] {
         readResults(a.resultsFile, analysis);
         if (!analysis.matchesSurvey()) {
@@ -179,27 +179,27 @@ void measure(const chart::Arguments& a, chart::FamilyAnalysis& analysis) {
     };
     if (!a.csvFile) return read();
     writeFile(*a.csvFile, "CSV", [&](std::ostream& out) {
-        chart::CsvWriter csv(out, analysis, a.digits);
+        families::CsvWriter csv(out, analysis, a.digits);
         analysis.addSink(csv);
         read();
     });
 }
 
-int run(const chart::Arguments& a) {
+int run(const chart_command::Arguments& a) {
     checkResultsFile(a.resultsFile);
-    std::optional<chart::LevelTable> levels;
+    std::optional<families::LevelTable> levels;
     if (a.levelsFile) levels = readLevels(*a.levelsFile);
     refuseSharedFiles(a);
 
-    chart::Survey survey(a.wanted);
+    families::Survey survey(a.wanted);
     if (const auto warning = readResults(a.resultsFile, survey)) {
         tell("warning: " + a.resultsFile + ": " + *warning + "\n");
     }
-    chart::AnalysisOptions options;
+    families::AnalysisOptions options;
     options.maxOrder = a.maxOrder;
     options.levels = levels ? &*levels : nullptr;
     options.below = a.below;
-    chart::FamilyAnalysis analysis(survey, options);
+    families::FamilyAnalysis analysis(survey, options);
     std::optional<Charts> charts;
     if (a.svgFile || a.htmlFile) {
         charts.emplace(analysis, chartOptionsOf(a));
@@ -208,7 +208,7 @@ int run(const chart::Arguments& a) {
     }
     measure(a, analysis);
 
-    writeToStandardOutput(chart::familyTable(analysis, a.digits), "table");
+    writeToStandardOutput(families::familyTable(analysis, a.digits), "table");
     if (charts) writeCharts(a, analysis, *charts);
     return 0;
 }
@@ -217,15 +217,15 @@ int run(const chart::Arguments& a) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> words = platform::commandWords(argc, argv);
-    const auto parsed = chart::parseArguments({words.begin(), words.end()});
-    if (const auto* usage = std::get_if<chart::UsageError>(&parsed)) {
-        tell(usage->message + "\n" + std::string(chart::usageText));
+    const auto parsed = chart_command::parseArguments({words.begin(), words.end()});
+    if (const auto* usage = std::get_if<families::UsageError>(&parsed)) {
+        tell(usage->message + "\n" + std::string(chart_command::usageText));
         return badInputStatus;
     }
-    const auto& arguments = std::get<chart::Arguments>(parsed);
+    const auto& arguments = std::get<chart_command::Arguments>(parsed);
     try {
         if (arguments.help) {
-            writeToStandardOutput(std::string(chart::usageText), "help");
+            writeToStandardOutput(std::string(chart_command::usageText), "help");
             return 0;
         }
         if (arguments.version) {

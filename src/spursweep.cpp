@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/termination.h"
-#include "platform/seam/command_entry.h"
+#include "platform_seam/command_entry.h"
 #include "results/system_error_numbers.h"
 #include "sweep_command/arguments.h"
 #include "sweep_command/command.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numeric>
 
-#include "chart/number_style.h"
-#include "chart/regions.h"
-#include "chart/ticks.h"
+#include "drawing/column_spans.h"
+#include "drawing/ticks.h"
+#include "families/number_style.h"
 
 namespace plan_chart {
 
@@ -44,8 +44,8 @@ namespace {
 
 // An axis over exactly the range given, so that the range's ends are the frame's, with round
 // ticks inside it; a single value gets a round range around it.
-chart::Axis exactAxis(double from, double to, int tickCount) {
-    chart::Axis axis = chart::roundAxis(from, to, tickCount);
+drawing::Axis exactAxis(double from, double to, int tickCount) {
+    drawing::Axis axis = drawing::roundAxis(from, to, tickCount);
     if (!(to > from)) return axis;
     axis.low = from;
     axis.high = to;
@@ -67,7 +67,7 @@ struct Range {
 // The slice's distances over the whole plane, so that its axis stays as the page moves the
 // slice: every spur's f − c ± its half width over its regions (linear, so at their corners),
 // the passband's distances over the tuning range and the wanted channel.
-chart::Axis sliceDistanceAxis(const PlanBandPicture& band) {
+drawing::Axis sliceDistanceAxis(const PlanBandPicture& band) {
     Range range;
     for (const PlanSpurPicture& spur : band.spurs) {
         for (const auto& region : spur.regions) {
@@ -82,7 +82,7 @@ chart::Axis sliceDistanceAxis(const PlanBandPicture& band) {
     range.take(band.passbandHigh - band.centreFrom);
     range.take(-band.channelHalfWidth);
     range.take(band.channelHalfWidth);
-    return chart::roundAxis(range.low, range.high, G::sliceTicks);
+    return drawing::roundAxis(range.low, range.high, G::sliceTicks);
 }
 
 // Worst first (the highest level, then the lowest order), for the colours and the labels.
@@ -98,8 +98,8 @@ std::vector<std::size_t> rankedSpurs(const PlanBandPicture& band) {
 }
 
 // Each pixel column's centres in the spur's regions, and the regions' corners.
-chart::ColumnSpans planeSpans(const PlanSpurPicture& spur, const chart::Plot& plane) {
-    chart::ColumnSpans spans(plane.frame.width);
+drawing::ColumnSpans planeSpans(const PlanSpurPicture& spur, const drawing::Plot& plane) {
+    drawing::ColumnSpans spans(plane.frame.width);
     for (int column = 0; column < plane.frame.width; ++column) {
         const double x =
             plane.x.low + (column + 0.5) / plane.frame.width * (plane.x.high - plane.x.low);
@@ -121,9 +121,9 @@ chart::ColumnSpans planeSpans(const PlanSpurPicture& spur, const chart::Plot& pl
 }
 
 // Each pixel column's distances of the spur's extent at the slice, where it counts there.
-chart::ColumnSpans sliceSpans(const PlanSpurPicture& spur, const chart::Plot& slice,
-                              double intermediate) {
-    chart::ColumnSpans spans(slice.frame.width);
+drawing::ColumnSpans sliceSpans(const PlanSpurPicture& spur, const drawing::Plot& slice,
+                                double intermediate) {
+    drawing::ColumnSpans spans(slice.frame.width);
     std::vector<Interval> counting;
     for (const auto& region : spur.regions) {
         if (const auto met = centresAt(region, intermediate)) counting.push_back(*met);
@@ -147,20 +147,21 @@ std::string spurLabel(const PlanSpurPicture& spur) {
 
 void placeBandLabels(const PlanBandPicture& band, const std::vector<std::size_t>& ranked,
                      const std::optional<double>& slice, BandDrawing& drawing) {
-    std::vector<chart::ColumnSpans> plane, sliced;
+    std::vector<drawing::ColumnSpans> plane, sliced;
     for (const std::size_t i : ranked) {
         plane.push_back(planeSpans(band.spurs[i], drawing.plane));
         if (slice && drawing.slice)
             sliced.push_back(sliceSpans(band.spurs[i], *drawing.slice, *slice));
     }
-    const auto place = [&](const std::vector<chart::ColumnSpans>& spans, const chart::Plot& plot,
-                           std::optional<chart::PlacedLabel> SpurDrawing::*into) {
-        std::vector<chart::LabelRequest> requests;
+    const auto place = [&](const std::vector<drawing::ColumnSpans>& spans,
+                           const drawing::Plot& plot,
+                           std::optional<drawing::PlacedLabel> SpurDrawing::*into) {
+        std::vector<drawing::LabelRequest> requests;
         for (std::size_t k = 0; k < ranked.size(); ++k) {
             const std::string& text = drawing.spurs[ranked[k]].label;
-            requests.push_back({&spans[k], chart::textWidth(text, chart::labelFontSize)});
+            requests.push_back({&spans[k], drawing::textWidth(text, drawing::labelFontSize)});
         }
-        const auto placed = chart::placeLabels(requests, plot, {});
+        const auto placed = drawing::placeLabels(requests, plot, {});
         for (std::size_t k = 0; k < ranked.size(); ++k) drawing.spurs[ranked[k]].*into = placed[k];
     };
     place(plane, drawing.plane, &SpurDrawing::planeLabel);
@@ -174,7 +175,7 @@ BandDrawing bandDrawing(const PlanPicture& picture, const PlanBandPicture& band,
     drawing.plane.x = exactAxis(picture.intermediateFrom, picture.intermediateTo, G::ticksPerAxis);
     drawing.plane.y = exactAxis(band.centreFrom, band.centreTo, G::ticksPerAxis);
     if (slicePanel) {
-        chart::Plot slice;
+        drawing::Plot slice;
         slice.frame = {G::plotLeft + G::planeWidth + G::sliceGap, top, G::sliceWidth,
                        G::planeHeight};
         slice.x = exactAxis(band.centreFrom, band.centreTo, G::sliceTicks);
@@ -189,7 +190,7 @@ BandDrawing bandDrawing(const PlanPicture& picture, const PlanBandPicture& band,
         SpurDrawing& spur = drawing.spurs[ranked[rank]];
         spur.key = spurKey(band.spurs[ranked[rank]]);
         spur.label = spurLabel(band.spurs[ranked[rank]]);
-        spur.style = chart::familyStyle(static_cast<int>(rank));
+        spur.style = drawing::familyStyle(static_cast<int>(rank));
     }
     placeBandLabels(band, ranked, picture.slice, drawing);
     return drawing;
@@ -197,7 +198,7 @@ BandDrawing bandDrawing(const PlanPicture& picture, const PlanBandPicture& band,
 
 // The edges' labels: the lower edge's text inside the strip on its left, the upper edge's
 // inside on its right; a strip too narrow for both gets one label "from – to" at its middle.
-ZoneDrawing zoneDrawing(const PlanZonePicture& zone, const chart::Plot& plane) {
+ZoneDrawing zoneDrawing(const PlanZonePicture& zone, const drawing::Plot& plane) {
     ZoneDrawing drawing;
     drawing.left = plane.xOf(zone.from);
     drawing.right = plane.xOf(zone.to);
@@ -221,7 +222,7 @@ int edgeLabelRoom(const PlanPicture& picture) {
     double widest = 0;
     for (const PlanZonePicture& zone : picture.zones) {
         widest = std::max(
-            widest, chart::textWidth(zone.fromText + " \u2013 " + zone.toText, G::edgeFontSize));
+            widest, drawing::textWidth(zone.fromText + " \u2013 " + zone.toText, G::edgeFontSize));
     }
     return static_cast<int>(std::ceil(widest)) + 8;
 }
@@ -240,7 +241,7 @@ void layOutLegend(const PlanPicture& picture, PlanDrawing& drawing, int left, in
         }
         drawing.legend.push_back(
             {band, spur, {columnLeft, top + row * double(G::legendSpacing)}, text});
-        columnWidth = std::max(columnWidth, indent + chart::textWidth(text, G::fontSize));
+        columnWidth = std::max(columnWidth, indent + drawing::textWidth(text, G::fontSize));
         ++row;
     };
     for (std::size_t b = 0; b < picture.bands.size(); ++b) {
@@ -249,7 +250,7 @@ void layOutLegend(const PlanPicture& picture, PlanDrawing& drawing, int left, in
         for (const std::size_t i : drawing.bands[b].ranked) {
             const PlanSpurPicture& spur = band.spurs[i];
             add(int(b), int(i),
-                drawing.bands[b].spurs[i].label + ", " + chart::shortestDoubleText(spur.level) +
+                drawing.bands[b].spurs[i].label + ", " + families::shortestDoubleText(spur.level) +
                     " dBc",
                 22);
         }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "chart/labels.h"
-#include "chart/palette.h"
-#include "chart/plot.h"
+#include "drawing/labels.h"
+#include "drawing/palette.h"
+#include "drawing/plot.h"
 #include "plan_chart/plan_picture.h"
 
 namespace plan_chart {
@@ -31,17 +31,17 @@ inline double distanceOf(const PlanSpurPicture& spur, double centre, double inte
 struct SpurDrawing {
     std::string key;    // "N,M", as data-family gives it
     std::string label;  // the key and the spur's name: "1,0 LO leakage"
-    chart::FamilyStyle style;
-    std::optional<chart::PlacedLabel> planeLabel;
-    std::optional<chart::PlacedLabel> sliceLabel;  // at the slice drawn, if any
+    drawing::FamilyStyle style;
+    std::optional<drawing::PlacedLabel> planeLabel;
+    std::optional<drawing::PlacedLabel> sliceLabel;  // at the slice drawn, if any
 };
 
 struct BandDrawing {
-    chart::Plot plane;                 // x: IF; y: channel centre
-    std::optional<chart::Plot> slice;  // x: channel centre; y: spur − channel centre
-    std::string centreTitle;           // the plane's upright axis title
-    std::vector<SpurDrawing> spurs;    // as the band's spurs
-    std::vector<std::size_t> ranked;   // the spurs' indices, worst first
+    drawing::Plot plane;                 // x: IF; y: channel centre
+    std::optional<drawing::Plot> slice;  // x: channel centre; y: spur − channel centre
+    std::string centreTitle;             // the plane's upright axis title
+    std::vector<SpurDrawing> spurs;      // as the band's spurs
+    std::vector<std::size_t> ranked;     // the spurs' indices, worst first
 };
 
 // A zone's edge label, written upright beside the edge above the first plane.
@@ -58,8 +58,8 @@ struct ZoneDrawing {
 
 struct PlanLegendEntry {
     int band = 0;
-    int spur = -1;        // -1: the band's heading
-    chart::Point marker;  // the top left of its swatch (of its text, for a heading)
+    int spur = -1;          // -1: the band's heading
+    drawing::Point marker;  // the top left of its swatch (of its text, for a heading)
     std::string text;
 };
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "chart/number_style.h"
+#include "families/number_style.h"
 #include "plan_chart/outside_text.h"
 #include "plan_chart/plan_drawing.h"
 #include "plan_chart/plan_svg.h"
@@ -13,13 +13,13 @@ namespace plan_chart {
 namespace {
 
 std::string number(double value) {
-    return std::isfinite(value) ? chart::shortestDoubleText(value) : "null";
+    return std::isfinite(value) ? families::shortestDoubleText(value) : "null";
 }
 
 std::string pair(double low, double high) { return "[" + number(low) + "," + number(high) + "]"; }
 
-std::string plotData(const chart::Plot& plot) {
-    const chart::Rectangle& f = plot.frame;
+std::string plotData(const drawing::Plot& plot) {
+    const drawing::Rectangle& f = plot.frame;
     return "{\"left\":" + std::to_string(f.left) + ",\"top\":" + std::to_string(f.top) +
            ",\"width\":" + std::to_string(f.width) + ",\"height\":" + std::to_string(f.height) +
            ",\"x\":" + pair(plot.x.low, plot.x.high) + ",\"y\":" + pair(plot.y.low, plot.y.high) +

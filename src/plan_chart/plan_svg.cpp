@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "chart/number_style.h"
-#include "chart/ticks.h"
+#include "drawing/ticks.h"
+#include "families/number_style.h"
 #include "plan_chart/outside_text.h"
 
 namespace plan_chart {
@@ -39,7 +39,7 @@ std::string opacity(double value) {
     return text;
 }
 
-std::string pathOf(const std::vector<chart::Point>& outline) {
+std::string pathOf(const std::vector<drawing::Point>& outline) {
     std::string d;
     for (std::size_t i = 0; i < outline.size(); ++i) {
         d += i == 0 ? 'M' : 'L';
@@ -82,8 +82,8 @@ private:
         out_ << "</defs>\n";
     }
 
-    void clipPath(const char* panel, std::size_t band, const chart::Plot& plot) {
-        const chart::Rectangle& f = plot.frame;
+    void clipPath(const char* panel, std::size_t band, const drawing::Plot& plot) {
+        const drawing::Rectangle& f = plot.frame;
         out_ << "<clipPath id=\"clip-" << panel << '-' << band << "\"><rect x=\"" << f.left
              << "\" y=\"" << f.top << "\" width=\"" << f.width << "\" height=\"" << f.height
              << "\"/></clipPath>\n";
@@ -98,8 +98,8 @@ private:
         out_ << "<g clip-path=\"url(#clip-" << panel << '-' << band << ")\">\n";
     }
 
-    void axes(const chart::Plot& plot) {
-        const chart::Rectangle& f = plot.frame;
+    void axes(const drawing::Plot& plot) {
+        const drawing::Rectangle& f = plot.frame;
         const int right = f.left + f.width, bottom = f.top + f.height;
         out_ << "<g class=\"axes\">\n";
         for (const double value : plot.x.ticks) {
@@ -108,7 +108,7 @@ private:
                  << bottom << "\" stroke=\"" << gridColour << "\"/><line x1=\"" << x << "\" y1=\""
                  << bottom << "\" x2=\"" << x << "\" y2=\"" << bottom + tickLength
                  << "\" stroke=\"#000000\"/><text x=\"" << x << "\" y=\"" << bottom + xTickRow
-                 << "\" text-anchor=\"middle\">" << chart::tickText(value, plot.x.decimals)
+                 << "\" text-anchor=\"middle\">" << drawing::tickText(value, plot.x.decimals)
                  << "</text>\n";
         }
         for (const double value : plot.y.ticks) {
@@ -118,14 +118,14 @@ private:
                  << "\" y1=\"" << y << "\" x2=\"" << f.left << "\" y2=\"" << y
                  << "\" stroke=\"#000000\"/><text x=\"" << f.left - yTickGap << "\" y=\""
                  << px(plot.yOf(value) + yTickDrop) << "\" text-anchor=\"end\">"
-                 << chart::tickText(value, plot.y.decimals) << "</text>\n";
+                 << drawing::tickText(value, plot.y.decimals) << "</text>\n";
         }
         out_ << "</g>\n";
     }
 
-    void frameAndTitles(const chart::Plot& plot, const std::string& xTitle,
+    void frameAndTitles(const drawing::Plot& plot, const std::string& xTitle,
                         const std::string& yTitle) {
-        const chart::Rectangle& f = plot.frame;
+        const drawing::Rectangle& f = plot.frame;
         const int column = f.left - yTitleGap, middle = f.top + f.height / 2;
         out_ << "<rect class=\"frame\" x=\"" << f.left << "\" y=\"" << f.top << "\" width=\""
              << f.width << "\" height=\"" << f.height
@@ -141,7 +141,7 @@ private:
     // Zones under the grid, spurs over it, the weakest first so that the worst stays on top.
     void plane(std::size_t b) {
         const BandDrawing& band = d_.bands[b];
-        const chart::Rectangle& f = band.plane.frame;
+        const drawing::Rectangle& f = band.plane.frame;
         openPanel("plane", b);
         for (std::size_t z = 0; z < d_.zones.size(); ++z) {
             const ZoneDrawing& zone = d_.zones[z];
@@ -182,17 +182,17 @@ private:
              << "\" fill=\"" << colour << "\" fill-opacity=\"" << opacity(d_.fillOpacity)
              << "\" stroke=\"" << colour << "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"";
         if (!drawn.style.dash.empty()) out_ << " stroke-dasharray=\"" << drawn.style.dash << "\"";
-        out_ << "><title>" << xmlText(drawn.label) << ", " << chart::shortestDoubleText(spur.level)
-             << " dBc</title>\n";
+        out_ << "><title>" << xmlText(drawn.label) << ", "
+             << families::shortestDoubleText(spur.level) << " dBc</title>\n";
     }
 
     void planeSpur(std::size_t b, std::size_t s) {
         const PlanSpurPicture& spur = p_.bands[b].spurs[s];
-        const chart::Plot& plot = d_.bands[b].plane;
+        const drawing::Plot& plot = d_.bands[b].plane;
         openSpur(b, s);
         std::string d;
         for (const auto& region : spur.regions) {
-            std::vector<chart::Point> outline;
+            std::vector<drawing::Point> outline;
             for (const PlanePoint& p : region)
                 outline.push_back(plot.pointOf(p.intermediate, p.centre));
             if (!outline.empty()) d += pathOf(outline);
@@ -200,7 +200,7 @@ private:
         out_ << "<path d=\"" << d << "\"/>\n</g>\n";
     }
 
-    void sliceLine(const chart::Plot& plot, double intermediate) {
+    void sliceLine(const drawing::Plot& plot, double intermediate) {
         const std::string x = px(plot.xOf(intermediate));
         out_ << "<line class=\"slice-line\" x1=\"" << x << "\" y1=\"" << plot.frame.top
              << "\" x2=\"" << x << "\" y2=\"" << plot.frame.top + plot.frame.height
@@ -212,8 +212,8 @@ private:
     // around distance 0, then each spur's extent where it counts at the slice.
     void slice(std::size_t b) {
         const PlanBandPicture& band = p_.bands[b];
-        const chart::Plot& plot = *d_.bands[b].slice;
-        const chart::Rectangle& f = plot.frame;
+        const drawing::Plot& plot = *d_.bands[b].slice;
+        const drawing::Rectangle& f = plot.frame;
         openPanel("slice", b);
         out_ << "<text class=\"slice-heading\" x=\"" << f.left << "\" y=\"" << f.top - headingRise
              << "\" font-size=\"" << G::headingFontSize << "\" font-weight=\"bold\">"
@@ -256,12 +256,12 @@ private:
 
     std::string sliceHeading() const {
         if (!d_.slice) return "Slice";
-        return "Slice at IF " + chart::shortestDoubleText(*d_.slice) + " MHz";
+        return "Slice at IF " + families::shortestDoubleText(*d_.slice) + " MHz";
     }
 
     void sliceSpur(std::size_t b, std::size_t s, double intermediate) {
         const PlanSpurPicture& spur = p_.bands[b].spurs[s];
-        const chart::Plot& plot = *d_.bands[b].slice;
+        const drawing::Plot& plot = *d_.bands[b].slice;
         std::string d;
         for (const auto& region : spur.regions) {
             const auto met = centresAt(region, intermediate);
@@ -277,20 +277,20 @@ private:
     }
 
     void labels(std::size_t b, bool plane) {
-        out_ << "<g class=\"labels\" font-size=\"" << chart::labelFontSize
+        out_ << "<g class=\"labels\" font-size=\"" << drawing::labelFontSize
              << "\" text-anchor=\"middle\" stroke=\"#ffffff\" stroke-width=\"2.5\" "
                 "stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
         for (const SpurDrawing& spur : d_.bands[b].spurs) {
             const auto& label = plane ? spur.planeLabel : spur.sliceLabel;
             if (!label) continue;
-            const chart::Box& box = label->box;
+            const drawing::Box& box = label->box;
             double x = box.left + box.width / 2;
             const char* anchor = "middle";
-            if (label->anchor == chart::TextAnchor::start) x = box.left, anchor = "start";
-            if (label->anchor == chart::TextAnchor::end) x = box.right(), anchor = "end";
+            if (label->anchor == drawing::TextAnchor::start) x = box.left, anchor = "start";
+            if (label->anchor == drawing::TextAnchor::end) x = box.right(), anchor = "end";
             out_ << "<text data-label=\"" << spur.key << "\" data-band=\""
                  << xmlText(p_.bands[b].name) << "\" x=\"" << px(x) << "\" y=\""
-                 << px(box.top + chart::labelBaseline) << "\" text-anchor=\"" << anchor
+                 << px(box.top + drawing::labelBaseline) << "\" text-anchor=\"" << anchor
                  << "\" fill=\"" << spur.style.colour << "\">" << xmlText(spur.label)
                  << "</text>\n";
         }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "chart/arguments.h"
+#include "families/family_options.h"
 #include "sweep_command/scan_values.h"
 
 namespace sweep_command {
@@ -134,13 +134,13 @@ std::optional<std::string> takeFamilyOptions(const FamilyWords& words, SweepArgu
             "--vary too");
     }
     if (words.wanted) {
-        auto read = chart::wantedOf(*words.wanted);
-        if (auto* error = std::get_if<chart::UsageError>(&read)) return error->message;
-        arguments.wanted = std::get<chart::Product>(read);
+        auto read = families::wantedOf(*words.wanted);
+        if (auto* error = std::get_if<families::UsageError>(&read)) return error->message;
+        arguments.wanted = std::get<families::Product>(read);
     }
     if (!words.maxOrder) return std::nullopt;
-    auto read = chart::maxOrderOf(*words.maxOrder);
-    if (auto* error = std::get_if<chart::UsageError>(&read)) return error->message;
+    auto read = families::maxOrderOf(*words.maxOrder);
+    if (auto* error = std::get_if<families::UsageError>(&read)) return error->message;
     const double order = std::get<double>(read);
     if (arguments.vary && (order != std::floor(order) || order < 1 || order > mostScanOrders)) {
         return "--max-order: K must be a whole number from 1 to " + std::to_string(mostScanOrders) +

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "chart/survey.h"
+#include "families/survey.h"
 #include "sweep_command/answers.h"
 
 namespace sweep_command {
@@ -32,7 +32,7 @@ struct SweepArguments {
     std::string output{standardOutputName};  // a file's name, or "-" for standard output
     bool table = false;
     std::optional<VaryArguments> vary;
-    chart::Product wanted;           // 1,1 unless given
+    families::Product wanted;        // 1,1 unless given
     std::optional<double> maxOrder;  // with --vary, a whole number from 1 to mostScanOrders
 };
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "chart/number_style.h"
+#include "families/number_style.h"
 #include "sweep/sweep_plan.h"
 #include "sweep_command/answers.h"
 #include "sweep_command/search_families.h"
@@ -19,11 +19,11 @@ void addCell(std::string& line, std::string_view cell) {
     line += cell;
 }
 
-std::vector<std::uint64_t> spurHitsByOrder(const chart::FamilyAnalysis& analysis, int orders) {
+std::vector<std::uint64_t> spurHitsByOrder(const families::FamilyAnalysis& analysis, int orders) {
     std::vector<std::uint64_t> hits(static_cast<std::size_t>(orders) + 1);
-    const std::vector<chart::Family>& families = analysis.summary().families();
+    const std::vector<families::Family>& families = analysis.summary().families();
     for (std::size_t i = 0; i < families.size(); ++i) {
-        const chart::FamilyFacts& facts = analysis.facts()[i];
+        const families::FamilyFacts& facts = analysis.facts()[i];
         if (facts.wanted || facts.order < 1 || facts.order > orders) continue;
         if (facts.order != std::floor(facts.order)) continue;
         hits[static_cast<std::size_t>(facts.order)] += families[i].hits;
@@ -33,18 +33,19 @@ std::vector<std::uint64_t> spurHitsByOrder(const chart::FamilyAnalysis& analysis
 
 // nearest, spur, at LO, at IF; empty cells where no kept spur shares a tuning state with the
 // wanted.
-void addNearest(std::string& line, const chart::FamilyAnalysis& analysis) {
+void addNearest(std::string& line, const families::FamilyAnalysis& analysis) {
     const std::optional<int> nearest = analysis.nearestFamily();
     if (!nearest) {
         line += "\t\t\t\t";
         return;
     }
-    const chart::Family& family = analysis.summary().families()[*nearest];
-    const chart::Approach& approach = *analysis.facts()[*nearest].nearest;
-    addCell(line, chart::derivedText(approach.distance, chart::Digits::shortest));
-    addCell(line, chart::shortestSingleText(family.n) + "," + chart::shortestSingleText(family.m));
-    addCell(line, chart::shortestSingleText(approach.lo));
-    addCell(line, chart::shortestSingleText(approach.intermediate));
+    const families::Family& family = analysis.summary().families()[*nearest];
+    const families::Approach& approach = *analysis.facts()[*nearest].nearest;
+    addCell(line, families::derivedText(approach.distance, families::Digits::shortest));
+    addCell(line,
+            families::shortestSingleText(family.n) + "," + families::shortestSingleText(family.m));
+    addCell(line, families::shortestSingleText(approach.lo));
+    addCell(line, families::shortestSingleText(approach.intermediate));
 }
 
 // The line of the value at `point`: its search read twice, or why it could not run.
@@ -57,7 +58,7 @@ std::string valueLine(const ScanRequest& request, const ScanPoint& point, HitRea
     if (const auto& reason = plan.endlessReason()) {
         return scanNoteLine(point.valueText, request.orders, *reason);
     }
-    chart::AnalysisOptions options;
+    families::AnalysisOptions options;
     options.maxOrder = request.orders;
     SearchFamilies families(request.wanted, options);
     if (const auto failure = readings.read(plan, families)) {
@@ -77,7 +78,7 @@ std::string scanHeader(std::string_view name, int orders) {
     return line + "\n";
 }
 
-std::string scanLine(std::string_view valueText, const chart::FamilyAnalysis& analysis,
+std::string scanLine(std::string_view valueText, const families::FamilyAnalysis& analysis,
                      int orders) {
     std::string line(valueText);
     addCell(line, std::to_string(analysis.summary().hitCount()));

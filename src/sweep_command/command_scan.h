@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "chart/analysis.h"
-#include "chart/survey.h"
+#include "families/analysis.h"
+#include "families/survey.h"
 #include "sweep_command/command_search.h"
 #include "sweep_command/scan_values.h"
 
@@ -16,7 +16,7 @@ namespace sweep_command {
 struct ScanRequest {
     ScanValues values;
     std::string name;  // as --vary gives it: the header's first column
-    chart::Product wanted;
+    families::Product wanted;
     int orders;  // K: the order columns run from 1 to K, and the nearest is sought among the
                  // spurs of order at most K
 };
@@ -35,7 +35,8 @@ std::string scanHeader(std::string_view name, int orders);
 // the spurs' hits of each order 1 to K (a family of an order that is no whole number in none),
 // the nearest approach of a kept spur to the wanted, that spur as N,M and its LO and IF, all in
 // shortest digits, and an empty note.
-std::string scanLine(std::string_view valueText, const chart::FamilyAnalysis& analysis, int orders);
+std::string scanLine(std::string_view valueText, const families::FamilyAnalysis& analysis,
+                     int orders);
 
 // The line of a value whose search could not run: its counts empty, the reason in the note.
 std::string scanNoteLine(std::string_view valueText, int orders, std::string_view note);

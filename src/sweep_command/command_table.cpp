@@ -1,6 +1,6 @@
 #include "sweep_command/command_table.h"
 
-#include "chart/table.h"
+#include "families/table.h"
 #include "sweep/sweep_plan.h"
 #include "sweep_command/search_families.h"
 #include "sweep_command/search_run.h"
@@ -12,7 +12,7 @@ Ending runTable(const TableRequest& request, const SearchOutput& output, SearchM
     RunOutput run(machine, output);
     return endingOf(run.lines, output, [&] {
         const sweep::SweepPlan plan(request.parameters);
-        chart::AnalysisOptions options;
+        families::AnalysisOptions options;
         options.maxOrder = request.maxOrder;
         SearchFamilies families(request.wanted, options);
         Ending ending;
@@ -23,7 +23,8 @@ Ending runTable(const TableRequest& request, const SearchOutput& output, SearchM
                        HitReadings(run, machine, usableCpus).read(plan, families)) {
             ending = {failureStatus, {messageOf(*failure, output)}};
         }
-        run.lines.writeLines(chart::familyTable(families.analysis(), chart::Digits::shortest));
+        run.lines.writeLines(
+            families::familyTable(families.analysis(), families::Digits::shortest));
         run.lines.close(core::Site::resultsClose);
         return ending;
     });

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "chart/survey.h"
+#include "families/survey.h"
 #include "sweep/sweep_records.h"
 #include "sweep_command/command_search.h"
 
@@ -13,7 +13,7 @@ namespace sweep_command {
 
 struct TableRequest {
     sweep::SearchParameters parameters;
-    chart::Product wanted;           // as --wanted gives it
+    families::Product wanted;        // as --wanted gives it
     std::optional<double> maxOrder;  // as --max-order gives it
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/number_style.h"
+#include "families/number_style.h"
 #include "number_text/number_syntax.h"
 
 namespace sweep_command {
@@ -91,7 +91,7 @@ std::string decimalText(const ExactDecimal& exact) {
 }
 
 std::string valueText(const std::optional<Single>& single, const ExactDecimal& decimal) {
-    return single ? chart::shortestSingleText(*single) : decimalText(decimal);
+    return single ? families::shortestSingleText(*single) : decimalText(decimal);
 }
 
 }  // namespace

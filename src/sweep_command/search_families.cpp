@@ -10,7 +10,7 @@ namespace {
 // The hit as the chart's reader hands it on, with the Singles' exact values and no texts: the
 // table shows the shortest digits of each Single, which the file's 16-digit texts read back as,
 // and those texts order and compare as the Singles do.
-chart::Hit chartHit(const sweep::SweepState& hit) {
+families::Hit chartHit(const sweep::SweepState& hit) {
     return {{hit.ifHarmonic, {}},
             {hit.loHarmonic, {}},
             {hit.ifFrequency, {}},
@@ -22,7 +22,7 @@ chart::Hit chartHit(const sweep::SweepState& hit) {
 // full the store is emptied and takes no more.
 class ReadingFeed final : public sweep::HitRecorder {
 public:
-    ReadingFeed(chart::HitSink& sink, SweepPacing& pacing, std::vector<sweep::SweepState>* store,
+    ReadingFeed(families::HitSink& sink, SweepPacing& pacing, std::vector<sweep::SweepState>* store,
                 std::size_t mostStored)
         : sink_(sink), pacing_(pacing), store_(store), mostStored_(mostStored) {}
 
@@ -43,7 +43,7 @@ public:
     bool storedAll() const { return store_ != nullptr; }
 
 private:
-    chart::HitSink& sink_;
+    families::HitSink& sink_;
     SweepPacing& pacing_;
     std::vector<sweep::SweepState>* store_;
     std::size_t mostStored_;
@@ -54,7 +54,7 @@ private:
 std::optional<core::FatalError> HitReadings::read(const sweep::SweepPlan& plan,
                                                   SearchFamilies& families) {
     const std::optional<core::FatalError> ending = sweepInto(plan, families.survey(), true);
-    chart::FamilyAnalysis& analysis = families.startAnalysis();
+    families::FamilyAnalysis& analysis = families.startAnalysis();
     sweptTwice_ = !keptAll_;
     if (sweptTwice_) {
         (void)sweepInto(plan, analysis, false);  // the same hits, and the same ending
@@ -65,7 +65,7 @@ std::optional<core::FatalError> HitReadings::read(const sweep::SweepPlan& plan,
 }
 
 std::optional<core::FatalError> HitReadings::sweepInto(const sweep::SweepPlan& plan,
-                                                       chart::HitSink& sink, bool keep) {
+                                                       families::HitSink& sink, bool keep) {
     kept_.clear();
     SweepPacing pacing(plan, output_, machine_);
     ReadingFeed feed(sink, pacing, keep ? &kept_ : nullptr, mostKept_);

@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "chart/analysis.h"
-#include "chart/survey.h"
 #include "core/fatal_error.h"
+#include "families/analysis.h"
+#include "families/survey.h"
 #include "sweep/sweep_plan.h"
 #include "sweep/sweep_records.h"
 #include "sweep_command/search_run.h"
@@ -22,23 +22,23 @@ namespace sweep_command {
 // The survey of one search and, after its first reading, the analysis built on it.
 class SearchFamilies {
 public:
-    SearchFamilies(chart::Product wanted, const chart::AnalysisOptions& options)
+    SearchFamilies(families::Product wanted, const families::AnalysisOptions& options)
         : survey_(wanted), options_(options) {}
     SearchFamilies(const SearchFamilies&) = delete;
     SearchFamilies& operator=(const SearchFamilies&) = delete;
 
-    chart::Survey& survey() { return survey_; }
+    families::Survey& survey() { return survey_; }
     // Once the survey has taken every hit; the second reading goes to it.
-    chart::FamilyAnalysis& startAnalysis() {
-        analysis_ = std::make_unique<chart::FamilyAnalysis>(survey_, options_);
+    families::FamilyAnalysis& startAnalysis() {
+        analysis_ = std::make_unique<families::FamilyAnalysis>(survey_, options_);
         return *analysis_;
     }
-    const chart::FamilyAnalysis& analysis() const { return *analysis_; }
+    const families::FamilyAnalysis& analysis() const { return *analysis_; }
 
 private:
-    chart::Survey survey_;
-    chart::AnalysisOptions options_;
-    std::unique_ptr<chart::FamilyAnalysis> analysis_;
+    families::Survey survey_;
+    families::AnalysisOptions options_;
+    std::unique_ptr<families::FamilyAnalysis> analysis_;
 };
 
 class HitReadings {
@@ -59,7 +59,7 @@ public:
     bool sweptTwice() const { return sweptTwice_; }
 
 private:
-    std::optional<core::FatalError> sweepInto(const sweep::SweepPlan& plan, chart::HitSink& sink,
+    std::optional<core::FatalError> sweepInto(const sweep::SweepPlan& plan, families::HitSink& sink,
                                               bool keep);
 
     RunOutput& output_;

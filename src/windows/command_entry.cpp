@@ -1,7 +1,7 @@
 // The command seam on Windows: the control handler and the crash filter, with a write that waits
 // cut short by a termination; the command line as Windows keeps it; output files by their wide
 // names, and their paths. Standard output and standard error are standard_streams.cpp's.
-#include "platform/seam/command_entry.h"
+#include "platform_seam/command_entry.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // The entry seam on Windows: the control handler and the crash filter, the console, and the
 // media under the device names.
-#include "platform/seam/entry.h"
+#include "platform_seam/entry.h"
 
 #include "windows/console_terminal.h"
 #include "windows/system_media.h"

@@ -11,7 +11,7 @@
 #include <tuple>
 
 #include "core/termination.h"
-#include "platform/seam/command_entry.h"
+#include "platform_seam/command_entry.h"
 #include "windows/files.h"
 #include "windows/system_failures.h"
 #include "windows/terminations.h"

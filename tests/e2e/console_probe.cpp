@@ -11,7 +11,7 @@
 
 #include "console/vt_renderer.h"
 #include "core/termination.h"
-#include "platform/seam/entry.h"
+#include "platform_seam/entry.h"
 #include "windows/console_state.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "core/termination.h"
-#include "platform/signals.h"
-#include "platform/tty.h"
+#include "linux/signals.h"
+#include "linux/tty.h"
 
 namespace {
 

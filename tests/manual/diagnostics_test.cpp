@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/error_numbers.h"
-#include "platform/system_failures.h"
+#include "linux/system_failures.h"
 #include "results/system_error_numbers.h"
 
 namespace {

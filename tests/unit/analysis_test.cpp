@@ -1,14 +1,14 @@
 // The analysis of the families on a small file worked out by hand: each family's nearest
 // approach to the wanted product and where, the distance handed on with every hit, the order,
 // the level, the filters that keep families and the order of strength.
-#include "chart/analysis.h"
+#include "families/analysis.h"
 
 #include <gtest/gtest.h>
 
-#include "chart/number_style.h"
+#include "families/number_style.h"
 #include "unit/chart_testing.h"
 
-namespace chart {
+namespace families {
 namespace {
 
 using testing::Analysed;
@@ -18,17 +18,13 @@ using testing::hitLine;
 // 1·LO comes first in the file, before the wanted's own hits; 11·IF lands exactly on the
 // wanted; 2·LO − 9·IF comes nearer with its second hit; −1·LO + 21·IF shares no tuning state
 // with the wanted.
-const std::string handFile = testing::resultsHead +
-                             hitLine("1", "0", "100", "1000", "1000") +
-                             hitLine("1", "0", "110", "1000", "1000") +
-                             hitLine("1", "0", "100", "1010", "1010") +
-                             hitLine("0", "11", "100", "1000", "1100") +
-                             hitLine("1", "1", "100", "1000", "1100") +
-                             hitLine("1", "1", "110", "1000", "1110") +
-                             hitLine("1", "1", "100", "1010", "1110") +
-                             hitLine("2", "-9", "110", "1000", "1010") +
-                             hitLine("2", "-9", "100", "1010", "1120") +
-                             hitLine("-1", "21", "100", "990", "1110");
+const std::string handFile =
+    testing::resultsHead + hitLine("1", "0", "100", "1000", "1000") +
+    hitLine("1", "0", "110", "1000", "1000") + hitLine("1", "0", "100", "1010", "1010") +
+    hitLine("0", "11", "100", "1000", "1100") + hitLine("1", "1", "100", "1000", "1100") +
+    hitLine("1", "1", "110", "1000", "1110") + hitLine("1", "1", "100", "1010", "1110") +
+    hitLine("2", "-9", "110", "1000", "1010") + hitLine("2", "-9", "100", "1010", "1120") +
+    hitLine("-1", "21", "100", "990", "1110");
 
 struct DistanceRecorder : AnalysedHitSink {
     std::vector<std::optional<double>> deltas;
@@ -50,11 +46,10 @@ TEST(FamilyAnalysis, FindsEachFamilysNearestApproachToTheWantedAndWhere) {
         double lo, intermediate;
         double order;
     } cases[] = {
-        {1, 0, 100, 1000, 100, 1},  // the first of two equal approaches
-        {0, 11, 0, 1000, 100, 11},  // co-channel: the worst case
-        {1, 1, {}, 0, 0, 2},        // the wanted itself
-        {2, -9, 10, 1010, 100, 11},
-        {-1, 21, {}, 0, 0, 22},  // never a hit where the wanted is
+        {1, 0, 100, 1000, 100, 1},                           // the first of two equal approaches
+        {0, 11, 0, 1000, 100, 11},                           // co-channel: the worst case
+        {1, 1, {}, 0, 0, 2},                                 // the wanted itself
+        {2, -9, 10, 1010, 100, 11}, {-1, 21, {}, 0, 0, 22},  // never a hit where the wanted is
     };
     for (const auto& c : cases) {
         const int family = analysis.summary().indexOf(c.n, c.m);
@@ -73,8 +68,8 @@ TEST(FamilyAnalysis, FindsEachFamilysNearestApproachToTheWantedAndWhere) {
     EXPECT_EQ(analysis.nearestFamily(), analysis.summary().indexOf(0, 11));
 
     // Every hit handed on in file order with RF minus the wanted's RF at its tuning state.
-    const std::vector<std::optional<double>> deltas = {-100, -110, -100, 0,   {}, {},
-                                                       {},   -100, 10,   {}};
+    const std::vector<std::optional<double>> deltas = {-100, -110, -100, 0,  {},
+                                                       {},   {},   -100, 10, {}};
     EXPECT_EQ(recorder.deltas, deltas);
     EXPECT_EQ(recorder.families.front(), analysis.summary().indexOf(1, 0));
 }
@@ -192,4 +187,4 @@ TEST(FamilyAnalysis, ASecondReadingOfOtherHitsDoesNotMatchTheSurvey) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace families

@@ -1,15 +1,15 @@
 // The command line of spurchart: what it takes, and every word it refuses with the reason; and
 // the usage, which fits 80 columns.
-#include "chart/arguments.h"
+#include "chart_command/arguments.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-namespace chart {
+namespace chart_command {
 namespace {
 
-std::variant<Arguments, UsageError> parse(std::vector<std::string_view> words) {
+std::variant<Arguments, families::UsageError> parse(std::vector<std::string_view> words) {
     return parseArguments(words);
 }
 
@@ -20,11 +20,16 @@ std::string joined(const std::vector<std::string_view>& words) {
 }
 
 TEST(Arguments, TakesTheFileAndEveryOptionInAnyOrder) {
-    const auto parsed = parse({"--band", "2400", "2483.5", "res.txt", "--svg", "out.svg",
-                               "--wanted", "2,-1", "--html=page.html", "--csv", "hits.csv",
-                               "--levels", "mixer.txt", "--max-order", "5", "--below", "-60",
-                               "--guard", "2.5", "--x", "if", "--file-digits"});
-    ASSERT_TRUE(std::holds_alternative<Arguments>(parsed)) << std::get<UsageError>(parsed).message;
+    const auto parsed = parse({"--band",       "2400",        "2483.5",
+                               "res.txt",      "--svg",       "out.svg",
+                               "--wanted",     "2,-1",        "--html=page.html",
+                               "--csv",        "hits.csv",    "--levels",
+                               "mixer.txt",    "--max-order", "5",
+                               "--below",      "-60",         "--guard",
+                               "2.5",          "--x",         "if",
+                               "--file-digits"});
+    ASSERT_TRUE(std::holds_alternative<Arguments>(parsed))
+        << std::get<families::UsageError>(parsed).message;
     const Arguments& a = std::get<Arguments>(parsed);
     EXPECT_EQ(a.resultsFile, "res.txt");
     EXPECT_EQ(a.svgFile, "out.svg");
@@ -39,25 +44,27 @@ TEST(Arguments, TakesTheFileAndEveryOptionInAnyOrder) {
     ASSERT_TRUE(a.band);
     EXPECT_EQ(a.band->low, 2400);
     EXPECT_EQ(a.band->high, 2483.5);
-    EXPECT_EQ(a.across, Across::intermediate);
-    EXPECT_EQ(a.digits, Digits::file);
+    EXPECT_EQ(a.across, drawing::Across::intermediate);
+    EXPECT_EQ(a.digits, families::Digits::file);
 
     const auto plain = std::get<Arguments>(parse({"--", "-odd name"}));
     EXPECT_EQ(plain.resultsFile, "-odd name");
     EXPECT_FALSE(plain.svgFile || plain.htmlFile || plain.csvFile || plain.levelsFile);
     EXPECT_EQ(plain.wanted.n, 1);
     EXPECT_EQ(plain.wanted.m, 1);
-    EXPECT_EQ(plain.across, Across::automatic);
-    EXPECT_EQ(plain.digits, Digits::shortest);
+    EXPECT_EQ(plain.across, drawing::Across::automatic);
+    EXPECT_EQ(plain.digits, families::Digits::shortest);
     EXPECT_EQ(std::get<Arguments>(parse({"r", "--html", "o", "--band", "-1E3", "-5"})).band->low,
               -1000);
-    EXPECT_EQ(std::get<Arguments>(parse({"r", "--svg", "o", "--x", "lo"})).across, Across::lo);
+    EXPECT_EQ(std::get<Arguments>(parse({"r", "--svg", "o", "--x", "lo"})).across,
+              drawing::Across::lo);
 }
 
 TEST(Arguments, HelpAndVersionAnswerWhateverElseStandsOnTheLine) {
-    for (const std::vector<std::string_view>& words :
-         {std::vector<std::string_view>{"--help"}, {"-h"}, {"res.txt", "--help"},
-          {"--pdf", "-h", "x", "y"}}) {
+    for (const std::vector<std::string_view>& words : {std::vector<std::string_view>{"--help"},
+                                                       {"-h"},
+                                                       {"res.txt", "--help"},
+                                                       {"--pdf", "-h", "x", "y"}}) {
         const auto parsed = parse(words);
         ASSERT_TRUE(std::holds_alternative<Arguments>(parsed)) << joined(words);
         EXPECT_TRUE(std::get<Arguments>(parsed).help) << joined(words);
@@ -104,9 +111,9 @@ TEST(Arguments, RefusesWhatItCannotFollowNamingTheArgument) {
     };
     for (const auto& c : cases) {
         const auto parsed = parse(c.words);
-        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << joined(c.words);
-        EXPECT_NE(std::get<UsageError>(parsed).message.find(c.message), std::string::npos)
-            << joined(c.words) << ": " << std::get<UsageError>(parsed).message;
+        ASSERT_TRUE(std::holds_alternative<families::UsageError>(parsed)) << joined(c.words);
+        EXPECT_NE(std::get<families::UsageError>(parsed).message.find(c.message), std::string::npos)
+            << joined(c.words) << ": " << std::get<families::UsageError>(parsed).message;
     }
 }
 
@@ -122,4 +129,4 @@ TEST(Arguments, TheUsageFitsEightyColumnsAndNamesEveryOption) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace chart_command

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "chart/analysis.h"
-#include "chart/results_reader.h"
-#include "chart/survey.h"
+#include "families/analysis.h"
+#include "families/results_reader.h"
+#include "families/survey.h"
 #include "unit/results_files.h"
 
-namespace chart::testing {
+namespace families::testing {
 
 inline const std::string resultsHead = testing_support::resultsHead();
 
@@ -60,4 +60,4 @@ struct Analysed {
     }
 };
 
-}  // namespace chart::testing
+}  // namespace families::testing

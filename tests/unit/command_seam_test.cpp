@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "platform/seam/command_entry.h"
+#include "platform_seam/command_entry.h"
 
 #ifdef _WIN32
 #include <windows.h>

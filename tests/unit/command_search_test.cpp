@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
-#include "chart/table.h"
 #include "command_testing.h"
 #include "core/termination.h"
+#include "families/table.h"
 #include "fixtures/results_fixture.h"
-#include "platform/seam/command_entry.h"
+#include "platform_seam/command_entry.h"
 #include "results_files.h"
 #include "sweep_command/command.h"
 #include "sweep_command/command_table.h"
@@ -158,12 +158,12 @@ TEST_F(CommandSearch, AWriteThatFailsNamesTheOutputAndItsCause) {
 // ---- the families of a search ----------------------------------------------------------------
 
 // The family table of a results file, as spurchart reads it.
-std::string tableOf(const std::string& file, chart::Product wanted,
+std::string tableOf(const std::string& file, families::Product wanted,
                     std::optional<double> maxOrder = std::nullopt) {
-    chart::AnalysisOptions options;
+    families::AnalysisOptions options;
     options.maxOrder = maxOrder;
-    const chart::testing::Analysed analysed(file, wanted, options);
-    return chart::familyTable(*analysed.analysis, chart::Digits::shortest);
+    const families::testing::Analysed analysed(file, wanted, options);
+    return families::familyTable(*analysed.analysis, families::Digits::shortest);
 }
 
 // Takes every write and keeps nothing.
@@ -188,7 +188,7 @@ TEST(HitReadings, FindTheFamiliesOfTheFileWhetherKeptOrSweptAgain) {
     const struct {
         const char* name;
         SearchParameters parameters;
-        chart::Product wanted;
+        families::Product wanted;
         std::optional<double> maxOrder;
         std::size_t hits;
     } plans[] = {
@@ -207,14 +207,14 @@ TEST(HitReadings, FindTheFamiliesOfTheFileWhetherKeptOrSweptAgain) {
             StandInMachine machine;
             RunOutput output(machine, {channel, "standard output", false, 4096});
             HitReadings readings(output, machine, 2, kept);
-            chart::AnalysisOptions options;
+            families::AnalysisOptions options;
             options.maxOrder = plan.maxOrder;
             SearchFamilies families(plan.wanted, options);
             const auto failure = readings.read(sweep::SweepPlan(plan.parameters), families);
             EXPECT_EQ(readings.sweptTwice(), kept < plan.hits);
             EXPECT_EQ(families.analysis().summary().hitCount(), plan.hits);
             EXPECT_TRUE(families.analysis().matchesSurvey());
-            EXPECT_EQ(chart::familyTable(families.analysis(), chart::Digits::shortest),
+            EXPECT_EQ(families::familyTable(families.analysis(), families::Digits::shortest),
                       tableOf(fixtures::resultsFile(plan.parameters), plan.wanted, plan.maxOrder));
             EXPECT_EQ(failure.has_value(), plan.parameters.rfLower == overflowing.rfLower);
         }

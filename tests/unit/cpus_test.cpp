@@ -1,4 +1,4 @@
-#include "platform/cpus.h"
+#include "linux/cpus.h"
 
 #include <gtest/gtest.h>
 

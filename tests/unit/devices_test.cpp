@@ -1,4 +1,4 @@
-#include "platform/devices.h"
+#include "linux/devices.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>

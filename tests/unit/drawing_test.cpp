@@ -2,38 +2,39 @@
 // weakest first and the wanted last, the legend in the order of strength, the title saying what
 // the file holds, the variable across, the band and the guard, and the pictures of files with
 // nothing to draw. Where a browser shows it all is tested end to end.
-#include "chart/drawing.h"
+#include "drawing/drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "chart/svg_writer.h"
+#include "drawing/svg_writer.h"
 #include "unit/chart_testing.h"
 
-namespace chart {
+namespace drawing {
 namespace {
 
-using testing::hitLine;
+using families::testing::hitLine;
 
 struct Pictured {
-    std::unique_ptr<testing::Analysed> analysed;
+    std::unique_ptr<families::testing::Analysed> analysed;
     Drawing drawing;
     std::string svg;
 };
 
 Pictured pictureOf(const std::string& hitLines, const ChartOptions& options = {},
-                   const AnalysisOptions& analysisOptions = {}, Product wanted = {1, 1}) {
-    const std::string file = testing::resultsHead + hitLines;
+                   const families::AnalysisOptions& analysisOptions = {},
+                   families::Product wanted = {1, 1}) {
+    const std::string file = families::testing::resultsHead + hitLines;
     Pictured pictured;
     // The frame and the regions take part in the second reading, so the survey comes first.
-    Survey survey(wanted);
-    testing::readInto(file, survey);
-    FamilyAnalysis analysis(survey, analysisOptions);
+    families::Survey survey(wanted);
+    families::testing::readInto(file, survey);
+    families::FamilyAnalysis analysis(survey, analysisOptions);
     const ChartFrame frame = chartFrame(analysis, options);
     ChartRegions regions(analysis, frame);
     analysis.addSink(regions);
-    testing::readInto(file, analysis);
+    families::testing::readInto(file, analysis);
     pictured.drawing = drawingOf(analysis, options, frame, regions);
     std::ostringstream out;
     writeSvg(out, pictured.drawing);
@@ -51,13 +52,11 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 // The wanted at three tuning states; 1·LO at two of them; 2·IF (order 2) at one and −2·LO +
 // 5·IF (order 7) nowhere the wanted is.
-const std::string planLines = hitLine("1", "0", "100", "1000", "1000") +
-                              hitLine("1", "0", "100", "1100", "1100") +
-                              hitLine("1", "1", "100", "1000", "1100") +
-                              hitLine("1", "1", "100", "1100", "1200") +
-                              hitLine("1", "1", "200", "1100", "1300") +
-                              hitLine("0", "2", "200", "1100", "400") +
-                              hitLine("-2", "5", "900", "1000", "2500");
+const std::string planLines =
+    hitLine("1", "0", "100", "1000", "1000") + hitLine("1", "0", "100", "1100", "1100") +
+    hitLine("1", "1", "100", "1000", "1100") + hitLine("1", "1", "100", "1100", "1200") +
+    hitLine("1", "1", "200", "1100", "1300") + hitLine("0", "2", "200", "1100", "400") +
+    hitLine("-2", "5", "900", "1000", "2500");
 
 TEST(Drawing, GroupsEachFamilyOnEachChartWeakestFirstAndTheWantedLast) {
     const Pictured p = pictureOf(planLines);
@@ -93,7 +92,7 @@ TEST(Drawing, GroupsEachFamilyOnEachChartWeakestFirstAndTheWantedLast) {
 }
 
 TEST(Drawing, TheLegendListsTheWantedFirstThenTheStrongest) {
-    LevelTable levels;
+    families::LevelTable levels;
     levels.set(2, 5, -10);
     const Pictured p = pictureOf(planLines, {}, {{}, &levels, {}});
     std::vector<std::string> texts;
@@ -110,17 +109,18 @@ TEST(Drawing, TheLegendListsTheWantedFirstThenTheStrongest) {
                          "1·LO (order 1, 2 hits)",
                          "2·IF (order 2, 1 hit)",
                      }));
-    for (const std::string& text : texts) EXPECT_NE(p.svg.find(">" + text + "<"), std::string::npos);
+    for (const std::string& text : texts)
+        EXPECT_NE(p.svg.find(">" + text + "<"), std::string::npos);
 }
 
 TEST(Drawing, TheTitleSaysWhatTheFileHoldsAndWhatTheFiltersLeft) {
     ChartOptions options;
     options.fileName = "a <b> & c.txt";
     const Pictured all = pictureOf(planLines, options);
-    EXPECT_EQ(all.drawing.title, (std::vector<std::string>{
-                                     "Spur chart: a <b> & c.txt",
-                                     "7 hits in 4 families; RF 400 to 2500 MHz, LO 1000 to 1100 "
-                                     "MHz, IF 100 to 900 MHz"}));
+    EXPECT_EQ(all.drawing.title,
+              (std::vector<std::string>{"Spur chart: a <b> & c.txt",
+                                        "7 hits in 4 families; RF 400 to 2500 MHz, LO 1000 to 1100 "
+                                        "MHz, IF 100 to 900 MHz"}));
     EXPECT_NE(all.svg.find("Spur chart: a &lt;b&gt; &amp; c.txt"), std::string::npos);
     const Pictured few = pictureOf(planLines, options, {2, nullptr, {}});
     ASSERT_EQ(few.drawing.title.size(), 3u);
@@ -183,10 +183,10 @@ TEST(Drawing, SaysSoWhenThereIsNothingToDraw) {
               std::string::npos);
     EXPECT_EQ(empty.svg.find("data-family"), std::string::npos);
 
-    const Pictured filtered = pictureOf(hitLine("3", "0", "100", "1000", "3000"), {},
-                                        {1, nullptr, {}});
+    const Pictured filtered =
+        pictureOf(hitLine("3", "0", "100", "1000", "3000"), {}, {1, nullptr, {}});
     EXPECT_NE(filtered.svg.find("No family is left to draw after the filters"), std::string::npos);
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace drawing

@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "core/request_sites.h"
-#include "platform/system_media.h"
+#include "linux/system_media.h"
 #include "results/results_file.h"
 #include "screen_text.h"
 

@@ -1,5 +1,5 @@
 // The family summary on files read through the reader, and the product labels.
-#include "chart/families.h"
+#include "families/families.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "unit/chart_testing.h"
 
-namespace chart {
+namespace families {
 namespace {
 
 FamilySummary summaryOf(const std::string& hitLines) {
@@ -52,4 +52,4 @@ TEST(ProductLabel, NamesTheProductWithTheSignsBetweenTheTerms) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace families

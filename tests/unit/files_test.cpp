@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "linux/files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/signals.h"
+#include "linux/signals.h"
 
 namespace platform {
 namespace {

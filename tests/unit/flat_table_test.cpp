@@ -1,7 +1,7 @@
 // The survey's flat hash table: every key found again with its first value, against an ordered
 // map, for Singles on a grid and from bit patterns; the two zeros one key; and a value's address
 // kept when a key it holds is asked for at the point where a new one would make it grow.
-#include "chart/flat_table.h"
+#include "families/flat_table.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <map>
 #include <random>
 
-namespace chart {
+namespace families {
 namespace {
 
 // Singles as the survey meets them: a grid of LO values, and bit patterns over the whole range.
@@ -75,4 +75,4 @@ TEST(FlatTable, AKeyItHoldsNeverMakesItGrow) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace families

@@ -3,7 +3,7 @@
 // points there even where its first hits in the spur chart's cells have no distance, the wanted's
 // own hits lie on its line of distance 0, and the distance chart's rows coarsen as the distances
 // widen. Pointing at them in a browser is tested end to end.
-#include "chart/hover_points.h"
+#include "page/hover_points.h"
 
 #include <gtest/gtest.h>
 
@@ -11,42 +11,43 @@
 
 #include "unit/chart_testing.h"
 
-namespace chart {
+namespace page {
 namespace {
 
-using testing::hitLine;
+using families::testing::hitLine;
 
 struct Hovered {
-    Survey survey{{1, 1}};
-    std::unique_ptr<FamilyAnalysis> analysis;
-    ChartFrame frame;
+    families::Survey survey{{1, 1}};
+    std::unique_ptr<families::FamilyAnalysis> analysis;
+    drawing::ChartFrame frame;
     std::unique_ptr<HoverPoints> points;
 };
 
 // The frame takes the survey, the points the second reading.
-std::unique_ptr<Hovered> hovered(const std::string& hitLines, const ChartOptions& options = {},
-                                 const AnalysisOptions& analysisOptions = {}) {
-    const std::string file = testing::resultsHead + hitLines;
+std::unique_ptr<Hovered> hovered(const std::string& hitLines,
+                                 const drawing::ChartOptions& options = {},
+                                 const families::AnalysisOptions& analysisOptions = {}) {
+    const std::string file = families::testing::resultsHead + hitLines;
     auto made = std::make_unique<Hovered>();
-    testing::readInto(file, made->survey);
-    made->analysis = std::make_unique<FamilyAnalysis>(made->survey, analysisOptions);
-    made->frame = chartFrame(*made->analysis, options);
-    made->points = std::make_unique<HoverPoints>(*made->analysis, made->frame, Digits::shortest);
+    families::testing::readInto(file, made->survey);
+    made->analysis = std::make_unique<families::FamilyAnalysis>(made->survey, analysisOptions);
+    made->frame = drawing::chartFrame(*made->analysis, options);
+    made->points =
+        std::make_unique<HoverPoints>(*made->analysis, made->frame, families::Digits::shortest);
     made->analysis->addSink(*made->points);
-    testing::readInto(file, *made->analysis);
+    families::testing::readInto(file, *made->analysis);
     return made;
 }
 
 TEST(HoverPoints, KeepsEachChartsOwnFirstHitsTheWantedsOnItsLineOfDistanceZero) {
     // 2·LO twice in one cell of the spur chart: first where the wanted is no hit, then where it
     // is, 49.5 MHz below. 3·IF only where the wanted is no hit; 4·LO filtered out.
-    const std::string lines = hitLine("2", "0", "50", "100", "200") +
-                              hitLine("2", "0", "50.5", "100", "200") +
-                              hitLine("0", "3", "100", "100", "300") +
-                              hitLine("4", "0", "50.5", "100", "400") +
-                              hitLine("1", "1", "50.5", "100", "150.5");
-    ChartOptions options;
-    options.across = Across::lo;
+    const std::string lines =
+        hitLine("2", "0", "50", "100", "200") + hitLine("2", "0", "50.5", "100", "200") +
+        hitLine("0", "3", "100", "100", "300") + hitLine("4", "0", "50.5", "100", "400") +
+        hitLine("1", "1", "50.5", "100", "150.5");
+    drawing::ChartOptions options;
+    options.across = drawing::Across::lo;
     const auto h = hovered(lines, options, {3, nullptr, {}});
     const HoverPoints& points = *h->points;
     ASSERT_EQ(h->analysis->wantedFamily(), 3);
@@ -96,4 +97,4 @@ TEST(HoverPoints, CoarsensTheDistanceRowsAsTheDistancesWidenKeepingTheFirstOfEac
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace page

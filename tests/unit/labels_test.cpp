@@ -1,13 +1,13 @@
 // Where the families' names go: each in the frame, within reach of its own region, clear of the
 // names placed before it and of small families' dots, even where many regions crowd.
-#include "chart/labels.h"
+#include "drawing/labels.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
-namespace chart {
+namespace drawing {
 namespace {
 
 Plot plotOf(int width, int height) {
@@ -64,7 +64,8 @@ TEST(PlaceLabels, CrowdedRegionsEachGetAFreePlaceWithinReachOfTheirOwn) {
         EXPECT_LE(box.right(), plot.frame.left + plot.frame.width) << i;
         EXPECT_LE(box.bottom(), plot.frame.top + plot.frame.height) << i;
         EXPECT_LE(reach(box, *families[i], plot), 2 * labelHeight) << i;
-        for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(overlap(box, boxes[j]->box)) << i << ", " << j;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(overlap(box, boxes[j]->box)) << i << ", " << j;
     }
 }
 
@@ -85,4 +86,4 @@ TEST(PlaceLabels, LeavesTheDotOfASmallFamilyUncovered) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace drawing

@@ -10,7 +10,7 @@
 #include "command_testing.h"
 #include "core/fatal_error.h"
 #include "core/termination.h"
-#include "platform/seam/command_entry.h"
+#include "platform_seam/command_entry.h"
 #include "results/results_lines.h"
 #include "results/results_text.h"
 #include "sweep/sweep_records.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "fake_terminal.h"
-#include "platform/system_media.h"
+#include "linux/system_media.h"
 #include "results_files.h"
 #include "screen_text.h"
 

@@ -1,6 +1,6 @@
 // The numbers as spurchart shows them: the shortest text of each Single the file writes, the
 // file's own texts on request, and the texts of derived values such as differences.
-#include "chart/number_style.h"
+#include "families/number_style.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace chart {
+namespace families {
 namespace {
 
 double valueOf(std::string_view text) {
@@ -75,4 +75,4 @@ TEST(NumberStyle, ShowsADerivedValueByItsSinglesShortestTextOrByEveryDigitOfTheD
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace families

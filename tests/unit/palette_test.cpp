@@ -1,7 +1,7 @@
 // The families' colours are told apart: the first twelve at least ΔE76 37 from each other (CIE
 // 1976 L*a*b* under D65, from sRGB), well apart from the wanted's black and the white ground;
 // beyond twelve, colour and dash together stay distinct.
-#include "chart/palette.h"
+#include "drawing/palette.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-namespace chart {
+namespace drawing {
 namespace {
 
 using Lab = std::array<double, 3>;
@@ -58,4 +58,4 @@ TEST(Palette, BeyondTwelveColourAndDashTogetherStayDistinct) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace drawing

@@ -1,13 +1,13 @@
 // A family's drawn extent: the spans of its columns joined into outlines, split where the file
 // has hits of others but none of it, bars and dots for the smallest, and edges simplified within
 // their tolerance.
-#include "chart/regions.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace chart {
+#include "drawing/column_spans.h"
+
+namespace drawing {
 namespace {
 
 // A frame of 100 by 100 pixels whose axes run from 0 to 100: x pixels are values, y pixels are
@@ -22,7 +22,8 @@ Plot unitPlot() {
 
 double distanceToSegment(const Point& p, const Point& a, const Point& b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
-    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    const double t =
+        std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
     return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
@@ -114,4 +115,4 @@ TEST(ShapeOf, DrawsASingleColumnAsABarAndATinyRegionAsADot) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace drawing

@@ -23,7 +23,7 @@
 #include "core/request_sites.h"
 #include "core/results_format.h"
 #include "fake_terminal.h"
-#include "platform/system_media.h"
+#include "linux/system_media.h"
 #include "request_failures.h"
 #include "results/results_lines.h"
 #include "results_files.h"

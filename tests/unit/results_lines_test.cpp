@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "chart/results_reader.h"
+#include "families/results_reader.h"
 #include "number_text/number_text.h"
 #include "results/results_text.h"
 
@@ -93,11 +93,11 @@ TEST(ResultsLines, TheSeparatorGivenStandsBeforeEveryField) {
 
 // The chart's reader takes back every number text the writer writes, in its column.
 TEST(ResultsLines, TheChartsReaderTakesBackWhatIsWritten) {
-    struct Collected : chart::HitSink {
+    struct Collected : families::HitSink {
         std::vector<std::vector<std::string>> texts;
-        void take(const chart::Hit& hit) override {
+        void take(const families::Hit& hit) override {
             auto& row = texts.emplace_back();
-            for (const auto field : core::columnFields<chart::Hit>) {
+            for (const auto field : core::columnFields<families::Hit>) {
                 row.emplace_back((hit.*field).text);
             }
         }
@@ -106,7 +106,7 @@ TEST(ResultsLines, TheChartsReaderTakesBackWhatIsWritten) {
     ResultsText text;
     writeHeadLines(text);
     for (const Hit& hit : hits) writeHitLine(text, hit);
-    chart::ResultsReader reader(collected);
+    families::ResultsReader reader(collected);
     reader.feed(text.bytes());
     EXPECT_EQ(reader.finish(), std::nullopt);
     std::vector<std::vector<std::string>> expected;

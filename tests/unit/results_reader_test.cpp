@@ -1,6 +1,6 @@
 // The results-file reader on whole files fed in pieces: hits handed on with their exact texts,
 // every kind of line that is refused with its line and column, and files cut short.
-#include "chart/results_reader.h"
+#include "families/results_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "core/results_format.h"
 #include "results_files.h"
 
-namespace chart {
+namespace families {
 namespace {
 
 const std::string head = testing_support::resultsHead();
@@ -180,4 +180,4 @@ TEST(ResultsReader, AFileCutShortGivesItsWholeLinesAndAWarning) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace families

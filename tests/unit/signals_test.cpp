@@ -1,4 +1,4 @@
-#include "platform/signals.h"
+#include "linux/signals.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "platform/signals.h"
+#include "linux/signals.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/system_failures.h"
+#include "linux/system_failures.h"
 
 namespace results {
 namespace {

@@ -1,15 +1,15 @@
 // The family table and the CSV on small files: today's columns with the file's texts or the
 // shortest, then order, nearest and where, and level; every hit of the kept families as CSV.
-#include "chart/table.h"
+#include "families/table.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "chart/csv.h"
+#include "families/csv.h"
 #include "unit/chart_testing.h"
 
-namespace chart {
+namespace families {
 namespace {
 
 using testing::Analysed;
@@ -22,16 +22,18 @@ TEST(FamilyTable, OneLinePerFamilyInFirstOrderWithTheExtremesAsTheFileWritesThem
     const std::string file = testing::resultsHead + testing::unorderedExtremes;
     const Analysed analysed(file, {1, 1}, {});
     EXPECT_EQ(familyTable(*analysed.analysis, Digits::file),
-              header + "\n"
-                       "0\t1\t3\t900\t900\t100\t200\t100\t200\t1\t\t\t\n"
-                       "1\t1\t4\t999.9999389648438\t1000.100036621094\t99.5\t100.5\t"
-                       "1099.600036621094\t1100.499938964844\t2\t\t\t\n"
-                       "2\t-1\t1\t1000\t1000\t.5\t.5\t1999.5\t1999.5\t3\t\t\t\n");
+              header +
+                  "\n"
+                  "0\t1\t3\t900\t900\t100\t200\t100\t200\t1\t\t\t\n"
+                  "1\t1\t4\t999.9999389648438\t1000.100036621094\t99.5\t100.5\t"
+                  "1099.600036621094\t1100.499938964844\t2\t\t\t\n"
+                  "2\t-1\t1\t1000\t1000\t.5\t.5\t1999.5\t1999.5\t3\t\t\t\n");
     EXPECT_EQ(familyTable(*analysed.analysis, Digits::shortest),
-              header + "\n"
-                       "0\t1\t3\t900\t900\t100\t200\t100\t200\t1\t\t\t\n"
-                       "1\t1\t4\t999.99994\t1000.10004\t99.5\t100.5\t1099.6001\t1100.5\t2\t\t\t\n"
-                       "2\t-1\t1\t1000\t1000\t0.5\t0.5\t1999.5\t1999.5\t3\t\t\t\n");
+              header +
+                  "\n"
+                  "0\t1\t3\t900\t900\t100\t200\t100\t200\t1\t\t\t\n"
+                  "1\t1\t4\t999.99994\t1000.10004\t99.5\t100.5\t1099.6001\t1100.5\t2\t\t\t\n"
+                  "2\t-1\t1\t1000\t1000\t0.5\t0.5\t1999.5\t1999.5\t3\t\t\t\n");
 }
 
 TEST(FamilyTable, ATableOfAFileWithoutHitsIsItsHeader) {
@@ -41,12 +43,11 @@ TEST(FamilyTable, ATableOfAFileWithoutHitsIsItsHeader) {
 
 // 1·LO comes within 0.10003662 MHz of the wanted (its RF 1000.1 against 1000.2 at LO
 // 1000.1, IF .1); 2·LO − 1·IF never shares a tuning state with it.
-const std::string nearFile = testing::resultsHead +
-                             hitLine("1", "0", ".1000000014901161", "1000.099975585938",
-                                     "1000.099975585938") +
-                             hitLine("1", "1", ".1000000014901161", "1000.099975585938",
-                                     "1000.200012207031") +
-                             hitLine("2", "-1", "1000", "1000", "1000");
+const std::string nearFile =
+    testing::resultsHead +
+    hitLine("1", "0", ".1000000014901161", "1000.099975585938", "1000.099975585938") +
+    hitLine("1", "1", ".1000000014901161", "1000.099975585938", "1000.200012207031") +
+    hitLine("2", "-1", "1000", "1000", "1000");
 
 TEST(FamilyTable, AddsTheOrderTheNearestApproachWithItsTuningStateAndTheLevel) {
     LevelTable levels;
@@ -54,18 +55,20 @@ TEST(FamilyTable, AddsTheOrderTheNearestApproachWithItsTuningStateAndTheLevel) {
     levels.set(1, 1, 0);
     const Analysed plain(nearFile, {1, 1}, {});
     EXPECT_EQ(familyTable(*plain.analysis, Digits::shortest),
-              header + "\n"
-                       "1\t0\t1\t1000.1\t1000.1\t0.1\t0.1\t1000.1\t1000.1\t1\t0.10003662\t1000.1\t0.1\n"
-                       "1\t1\t1\t1000.1\t1000.1\t0.1\t0.1\t1000.2\t1000.2\t2\t\t\t\n"
-                       "2\t-1\t1\t1000\t1000\t1000\t1000\t1000\t1000\t3\t\t\t\n");
+              header +
+                  "\n"
+                  "1\t0\t1\t1000.1\t1000.1\t0.1\t0.1\t1000.1\t1000.1\t1\t0.10003662\t1000.1\t0.1\n"
+                  "1\t1\t1\t1000.1\t1000.1\t0.1\t0.1\t1000.2\t1000.2\t2\t\t\t\n"
+                  "2\t-1\t1\t1000\t1000\t1000\t1000\t1000\t1000\t3\t\t\t\n");
     const Analysed levelled(nearFile, {1, 1}, {2, &levels, {}});
     EXPECT_EQ(familyTable(*levelled.analysis, Digits::file),
-              header + "\tlevel\n"
-                       "1\t0\t1\t1000.099975585938\t1000.099975585938\t.1000000014901161\t"
-                       ".1000000014901161\t1000.099975585938\t1000.099975585938\t1\t"
-                       "0.10003662109375\t1000.099975585938\t.1000000014901161\t-25\n"
-                       "1\t1\t1\t1000.099975585938\t1000.099975585938\t.1000000014901161\t"
-                       ".1000000014901161\t1000.200012207031\t1000.200012207031\t2\t\t\t\t0\n");
+              header +
+                  "\tlevel\n"
+                  "1\t0\t1\t1000.099975585938\t1000.099975585938\t.1000000014901161\t"
+                  ".1000000014901161\t1000.099975585938\t1000.099975585938\t1\t"
+                  "0.10003662109375\t1000.099975585938\t.1000000014901161\t-25\n"
+                  "1\t1\t1\t1000.099975585938\t1000.099975585938\t.1000000014901161\t"
+                  ".1000000014901161\t1000.200012207031\t1000.200012207031\t2\t\t\t\t0\n");
 }
 
 TEST(CsvWriter, WritesEveryHitOfTheKeptFamiliesWithItsOrderLevelAndDistance) {
@@ -105,4 +108,4 @@ TEST(CsvWriter, WritesEveryHitOfTheKeptFamiliesWithItsOrderLevelAndDistance) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace families

@@ -1,11 +1,11 @@
 // Round axes: the ticks hold every value with room to spare, are round, and are few.
-#include "chart/ticks.h"
+#include "drawing/ticks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace chart {
+namespace drawing {
 namespace {
 
 bool isRoundStep(double step) {
@@ -48,4 +48,4 @@ TEST(TickText, ShowsTheDigitsTheStepNeeds) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace drawing

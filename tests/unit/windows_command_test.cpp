@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "core/termination.h"
-#include "platform/seam/command_entry.h"
+#include "platform_seam/command_entry.h"
 #include "windows/files.h"
 #include "windows/terminations.h"
 

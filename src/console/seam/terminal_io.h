@@ -1,5 +1,5 @@
 // The seam between the console and the user's terminal: the console renders into it and reads
-// key bytes from it. The platform implements it (platform/tty.h); tests use a fake.
+// key bytes from it. The platform implements it (linux/tty.h); tests use a fake.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // What the results file needs of the machine under it, in the results output's own terms: disk
 // files to create, and the printers and serial ports a name can stand for, to open; each is a
 // channel to write to and close, and every request answers with one outcome that carries its
-// cause. The platform implements it (platform/system_media.h).
+// cause. The platform implements it (linux/system_media.h, windows/system_media.h).
 #pragma once
 
 #include <algorithm>

@@ -1,0 +1,181 @@
+#include "drawing/labels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace drawing {
+
+double textWidth(std::string_view text, double fontSize) {
+    double ems = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if ((c & 0xc0) == 0x80) continue;
+        if (text.substr(at).starts_with("\u00b7")) {
+            ems += 0.32;  // the middle dot
+        } else if (text.substr(at).starts_with("\u2212")) {
+            ems += 0.84;  // the minus sign
+        } else if (c >= '0' && c <= '9') {
+            ems += 0.64;
+        } else if (c == ' ' || c == '.' || c == ',' || c == ':' || c == 'i' || c == 'l') {
+            ems += 0.32;
+        } else if (c == 'I' || c == '(' || c == ')' || c == 'f' || c == 't' || c == 'r') {
+            ems += 0.4;
+        } else if (c == 'm' || c == 'w' || c == 'M' || c == 'W' || c == 'O' || c == '+') {
+            ems += 0.98;
+        } else {
+            ems += 0.7;
+        }
+    }
+    return ems * fontSize + 2;
+}
+
+namespace {
+
+constexpr int candidateColumns = 40;
+constexpr int heightsInside = 8;  // places to try inside a tall span
+constexpr double gap = 2;         // between a label and its region, and kept clear around labels
+
+double overlap(const Box& a, const Box& b) {
+    const double width = std::min(a.right(), b.right() + gap) - std::max(a.left, b.left - gap);
+    const double height = std::min(a.bottom(), b.bottom() + gap) - std::max(a.top, b.top - gap);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
+Box inside(Box box, const Rectangle& frame) {
+    box.left = std::clamp(box.left, frame.left + 1.0, frame.left + frame.width - box.width - 1);
+    box.top = std::clamp(box.top, frame.top + 1.0, frame.top + frame.height - box.height - 1);
+    return box;
+}
+
+struct Candidate {
+    Box box;
+    double preference;  // added to the cost: lower is better
+    TextAnchor anchor = TextAnchor::middle;
+};
+
+// One column of a region, in pixels: where the labels near it go.
+struct Anchor {
+    double x, top, bottom;
+    double offCentre;  // 0 in the middle of the region's columns, 1 at its ends
+};
+
+// Inside a span tall enough: its middle first, then heights spread over it.
+void addInside(const Anchor& a, double width, std::vector<Candidate>& candidates) {
+    const double h = labelHeight, room = a.bottom - a.top - h - 2 * gap;
+    if (room < 0) return;
+    candidates.push_back({{a.x - width / 2, (a.top + a.bottom - h) / 2, width, h}, a.offCentre});
+    for (int level = 0; level < heightsInside && room > h; ++level) {
+        const double y = a.top + gap + room * level / (heightsInside - 1);
+        candidates.push_back({{a.x - width / 2, y, width, h}, 0.2 + a.offCentre});
+    }
+}
+
+// Above, below and to the sides, nearest first: a label a line further off still reads as its
+// own. One that the frame pushes back over its own span is left out: it would hide it.
+void addBeside(const Anchor& a, double width, const Rectangle& frame,
+               std::vector<Candidate>& candidates) {
+    const double h = labelHeight, middle = (a.top + a.bottom) / 2;
+    for (int step = 0; step < 2; ++step) {
+        const double away = gap + step * h, side = 2 * gap + step * 8;
+        const double penalty = 0.5 + step + a.offCentre;
+        for (const Candidate& candidate :
+             {Candidate{{a.x - width / 2, a.top - away - h, width, h}, penalty},
+              Candidate{{a.x - width / 2, a.bottom + away, width, h}, penalty},
+              Candidate{{a.x + side, middle - h / 2, width, h}, penalty + 0.5, TextAnchor::start},
+              Candidate{{a.x - side - width, middle - h / 2, width, h},
+                        penalty + 0.5,
+                        TextAnchor::end}}) {
+            const Box box = inside(candidate.box, frame);
+            const bool coversOwn = box.left <= a.x + 3 && box.right() >= a.x - 3 &&
+                                   box.top <= a.bottom + 3 && box.bottom() >= a.top - 3;
+            if (!coversOwn) candidates.push_back({box, candidate.preference, candidate.anchor});
+        }
+    }
+}
+
+// Places inside and beside the spans of columns spread over the region.
+std::vector<Candidate> candidatesOf(const ColumnSpans& spans, const Plot& plot, double width) {
+    std::vector<const ColumnSpans::Span*> used;
+    for (const auto& span : spans.spans()) {
+        if (span.used) used.push_back(&span);
+    }
+    std::vector<Candidate> candidates;
+    const std::size_t count = std::min<std::size_t>(used.size(), candidateColumns);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t at = count == 1 ? 0 : k * (used.size() - 1) / (count - 1);
+        const ColumnSpans::Span& span = *used[at];
+        const double offCentre = std::abs(2.0 * at / std::max<std::size_t>(used.size() - 1, 1) - 1);
+        const Anchor anchor{plot.xOf((span.lowX + span.highX) / 2), plot.yOf(span.highY),
+                            plot.yOf(span.lowY), offCentre};
+        const std::size_t first = candidates.size();
+        addInside(anchor, width, candidates);
+        for (std::size_t i = first; i < candidates.size(); ++i) {
+            candidates[i].box = inside(candidates[i].box, plot.frame);
+        }
+        addBeside(anchor, width, plot.frame, candidates);
+    }
+    return candidates;
+}
+
+bool meets(const Box& a, const Box& b) {
+    return a.left <= b.right() + gap && b.left <= a.right() + gap && a.top <= b.bottom() + gap &&
+           b.top <= a.bottom() + gap;
+}
+
+// Overlapping another label costs by the area; covering a small family, which could vanish under
+// the label's halo, costs more than any overlap of labels.
+double costOf(const Box& box, const std::vector<std::optional<PlacedLabel>>& placed,
+              std::size_t self, const std::vector<Obstacle>& obstacles) {
+    double cost = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (i != self && placed[i]) cost += 10 * overlap(box, placed[i]->box);
+    }
+    for (const Obstacle& obstacle : obstacles) {
+        if (obstacle.owner != self && meets(box, obstacle.box)) cost += 10000;
+    }
+    return cost;
+}
+
+// The cheapest of the candidates against every other label placed so far.
+PlacedLabel cheapest(const std::vector<Candidate>& candidates,
+                     const std::vector<std::optional<PlacedLabel>>& placed, std::size_t self,
+                     const std::vector<Obstacle>& obstacles) {
+    double best = std::numeric_limits<double>::infinity();
+    PlacedLabel chosen;
+    for (const Candidate& candidate : candidates) {
+        const double cost = costOf(candidate.box, placed, self, obstacles) + candidate.preference;
+        if (cost < best) {
+            best = cost;
+            chosen = {candidate.box, candidate.anchor};
+        }
+    }
+    return chosen;
+}
+
+constexpr int refinements = 3;
+
+}  // namespace
+
+std::vector<std::optional<PlacedLabel>> placeLabels(const std::vector<LabelRequest>& requests,
+                                                    const Plot& plot,
+                                                    const std::vector<Obstacle>& obstacles) {
+    std::vector<std::optional<PlacedLabel>> labels(requests.size());
+    std::vector<std::vector<Candidate>> candidates(requests.size());
+    // First each in turn, the most important first; then each label that still overlaps
+    // another is moved where it fits better among all the others.
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (!requests[i].spans || requests[i].spans->empty()) continue;
+        candidates[i] = candidatesOf(*requests[i].spans, plot, requests[i].width);
+        labels[i] = cheapest(candidates[i], labels, i, obstacles);
+    }
+    for (int round = 0; round < refinements; ++round) {
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            if (!labels[i] || costOf(labels[i]->box, labels, i, obstacles) == 0) continue;
+            labels[i] = cheapest(candidates[i], labels, i, obstacles);
+        }
+    }
+    return labels;
+}
+
+}  // namespace drawing

@@ -1,0 +1,62 @@
+// Where each family's name goes on a chart: inside or beside its region, within the frame, and
+// clear of the names placed before it and of the dots and bars of small families, so that a
+// reader can tell every region's family where colour alone cannot.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "drawing/column_spans.h"
+#include "drawing/plot.h"
+
+namespace drawing {
+
+struct Box {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
+};
+
+// Where a placed label's text is anchored in its box: a label to the side of its region starts
+// (or ends) at the side nearest the region, so that a narrower text than estimated stays as near.
+enum class TextAnchor : std::uint8_t { middle, start, end };
+
+struct PlacedLabel {
+    Box box;
+    TextAnchor anchor = TextAnchor::middle;
+};
+
+// Something a label should leave uncovered, and the request whose own region it is (which may
+// have its label beside it).
+struct Obstacle {
+    Box box;
+    std::size_t owner = static_cast<std::size_t>(-1);
+};
+
+struct LabelRequest {
+    const ColumnSpans* spans = nullptr;  // the family's spans on the chart; null: no label
+    double width = 0;                    // of the label's text, in pixels
+};
+
+inline constexpr double labelFontSize = 11;
+inline constexpr double labelHeight = 13;
+inline constexpr double labelBaseline = 10;  // under the top of the label's box
+
+// Places the labels in the order given, the most important first: each where it overlaps the
+// fewest other labels and covers the fewest `obstacles` (the small families, which a label could
+// hide), nearest the middle of its region. None for a request without spans.
+std::vector<std::optional<PlacedLabel>> placeLabels(const std::vector<LabelRequest>& requests,
+                                                    const Plot& plot,
+                                                    const std::vector<Obstacle>& obstacles);
+
+// A generous width of a UTF-8 text at `fontSize` in the chart's sans-serif font: the advance
+// widths of DejaVu Sans, the widest of the fonts it names.
+double textWidth(std::string_view text, double fontSize);
+
+}  // namespace drawing

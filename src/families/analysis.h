@@ -1,0 +1,100 @@
+// What the families of a results file mean for the plan: each one's order |N| + |M|, its level
+// from the mixer's spur table, whether the filters keep it, and how near it comes to the wanted
+// product and where. The second reading, after the survey, hands every hit on with its distance
+// to the wanted at the same LO and IF, to the table's nearest column and to whatever else is
+// built from the hits (the charts, the CSV). Hits can come from a file or straight from a sweep.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "families/levels.h"
+#include "families/survey.h"
+
+namespace families {
+
+struct AnalysisOptions {
+    std::optional<double> maxOrder;      // keep the families of order at most this
+    const LevelTable* levels = nullptr;  // the mixer's spur table, when given
+    std::optional<double> below;         // keep the families at or above this level, in dBc
+};
+
+// The tuning state at which a family comes nearest to the wanted product.
+struct Approach {
+    double distance = 0;  // |RF − RF of the wanted|, MHz
+    double lo = 0;
+    double intermediate = 0;
+    std::string loText;  // the file's texts of that LO and IF
+    std::string ifText;
+};
+
+struct FamilyFacts {
+    double order = 0;
+    std::optional<double> level;
+    bool wanted = false;
+    bool kept = true;  // by the order and level filters; the wanted always
+    // Over the tuning states at which the wanted is a hit too; none for the wanted itself and
+    // for a family that shares no tuning state with it.
+    std::optional<Approach> nearest;
+};
+
+// A hit of the second reading with what the analysis knows of it.
+struct AnalysedHit {
+    int family = -1;  // its index in the survey's summary
+    bool kept = true;
+    const Hit& hit;
+    // RF − the wanted's RF at the same LO and IF, where the wanted is a hit; never for the
+    // wanted's own hits.
+    std::optional<double> delta;
+};
+
+class AnalysedHitSink {
+public:
+    virtual ~AnalysedHitSink() = default;
+    virtual void take(const AnalysedHit& hit) = 0;
+};
+
+class FamilyAnalysis : public HitSink {
+public:
+    // The orders, levels and filters are settled at once; the nearest approaches as the second
+    // reading goes.
+    FamilyAnalysis(const Survey& survey, const AnalysisOptions& options);
+
+    // Each sink gets every hit of the second reading, in order, after the analysis has taken it;
+    // it must outlive the readings it takes part in.
+    void addSink(AnalysedHitSink& sink) { sinks_.push_back(&sink); }
+    void take(const Hit& hit) override;
+
+    // Whether the second reading met the same hits of the same families as the survey: false for
+    // a file that changed between the readings.
+    bool matchesSurvey() const;
+
+    const Survey& survey() const { return survey_; }
+    const FamilySummary& summary() const { return survey_.summary(); }
+    const AnalysisOptions& options() const { return options_; }
+    const std::vector<FamilyFacts>& facts() const { return facts_; }
+    int wantedFamily() const { return wantedFamily_; }
+    std::size_t keptCount() const;
+    // The kept families other than the wanted, strongest first: by level (highest first, those
+    // without a level after) when a spur table is given, then by order, then in file order.
+    std::vector<int> keptByStrength() const;
+    // The kept spur that comes nearest to the wanted (the first in file order of equals).
+    std::optional<int> nearestFamily() const;
+
+private:
+    int familyOf(const Hit& hit);
+    void approach(int family, const Hit& hit, double distance);
+
+    const Survey& survey_;
+    AnalysisOptions options_;
+    std::vector<FamilyFacts> facts_;
+    std::vector<std::uint64_t> secondHits_;  // of each family, in the second reading
+    std::uint64_t strayHits_ = 0;            // of no family the survey met
+    int wantedFamily_ = -1;
+    int lastFamily_ = -1;
+    std::vector<AnalysedHitSink*> sinks_;
+};
+
+}  // namespace families

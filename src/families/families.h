@@ -1,0 +1,67 @@
+// The spur families of a results file: one per (N, M) in the order the file first lists it,
+// each with its hit count and the smallest and largest LO, IF and RF as the file writes them;
+// and the product each one is.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "families/results_reader.h"
+
+namespace families {
+
+// The smallest and largest of one column, each kept with the file's own text.
+struct Extent {
+    double lowValue = 0;
+    double highValue = 0;
+    std::string lowText;
+    std::string highText;
+
+    void start(const Number& number);
+    void take(const Number& number);
+};
+
+struct Family {
+    double n = 0;
+    double m = 0;
+    std::string nText;
+    std::string mText;
+    std::uint64_t hits = 0;
+    Extent lo;
+    Extent intermediate;
+    Extent rf;
+};
+
+class FamilySummary : public HitSink {
+public:
+    void take(const Hit& hit) override;
+
+    const std::vector<Family>& families() const { return families_; }
+    // The index of the family (N, M) in families(), or -1 when the file has none of it.
+    int indexOf(double n, double m) const;
+    std::uint64_t hitCount() const { return hitCount_; }
+
+private:
+    struct Key {
+        double n, m;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+
+    std::vector<Family> families_;
+    std::unordered_map<Key, int, KeyHash> indexByKey_;
+    int lastIndex_ = -1;  // consecutive hits are mostly of one family
+    std::uint64_t hitCount_ = 0;
+};
+
+// The product a family is, as an engineer writes it: "1·LO + 2·IF", "2·LO − 1·IF", "1·LO",
+// "−1·LO + 3·IF", "2·IF"; a term with factor 0 is left out, "0·LO + 0·IF" when both are.
+// Factors are the file's texts, "0.5" for ".5"; · is U+00B7 and − U+2212, in UTF-8.
+std::string productLabel(std::string_view nText, std::string_view mText);
+
+}  // namespace families

@@ -1,0 +1,61 @@
+// The hits the interactive page names under the pointer, chart by chart: of each kept family the
+// first hit in each cell of 3 by 3 pixels of the spur chart, and on the distance chart the first
+// of its hits there (those at a tuning state of the wanted, and the wanted's own) in each of that
+// chart's cells; each with its LO, IF, RF and distance to the wanted as the page shows them.
+// Bounded by the families and the charts' cells, not by the file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "drawing/picture_layout.h"
+#include "families/analysis.h"
+#include "families/number_style.h"
+
+namespace page {
+
+class HoverPoints : public families::AnalysedHitSink {
+public:
+    HoverPoints(const families::FamilyAnalysis& analysis, const drawing::ChartFrame& frame,
+                families::Digits digits);
+    void take(const families::AnalysedHit& hit) override;
+
+    // The family's points on a chart as JSON arrays of texts, ["LO","IF","RF","distance"], joined
+    // by commas, in the order of the file; the distance is "" where the wanted is no hit, and for
+    // the wanted's own hits.
+    const std::string& spurPointsOf(int family) const { return spurPoints_[family]; }
+    std::string distancePointsOf(int family) const;
+
+private:
+    struct DistancePoint {
+        std::uint32_t cellColumn = 0;
+        double delta = 0;  // 0 for the wanted's own hits, on the line of distance 0
+        std::string text;
+    };
+
+    bool takeSpur(const families::AnalysedHit& hit);
+    std::optional<DistancePoint> distancePointOf(const families::AnalysedHit& hit);
+    std::uint64_t distanceCell(const DistancePoint& point) const;
+    void widenRows(double delta);
+
+    const drawing::ChartFrame& frame_;
+    families::Digits digits_;
+    int wantedFamily_;
+    std::vector<std::unordered_set<std::uint32_t>> spurCells_;
+    std::vector<std::string> spurPoints_;
+    std::vector<std::unordered_set<std::uint64_t>> distanceCells_;
+    std::vector<std::vector<DistancePoint>> distancePoints_;
+    // The distance chart's axis up is settled by the distances themselves, after the reading; so
+    // its rows of cells are steps of 2^rowExponent_ MHz from 0, the finest in which the distances
+    // met so far (and 0) span at most `distanceRows_` steps. A wider span coarsens them, keeping
+    // of each family the first point in each coarser cell, as if that had been the grid from the
+    // start (each coarser cell is made of whole finer ones).
+    int distanceRows_;
+    int rowExponent_;
+    double lowestDelta_ = 0, highestDelta_ = 0;
+};
+
+}  // namespace page

@@ -1,0 +1,109 @@
+#include "page/html_page.h"
+
+#include <string>
+
+#include "drawing/svg_writer.h"
+#include "families/number_style.h"
+
+namespace page {
+
+namespace {
+
+using G = drawing::PictureGeometry;
+
+// A JSON string of a text that holds no control character.
+std::string jsonText(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c == '/') {
+            out += "\\/";  // so that no "</script>" can end the data early
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string jsonNumber(double value) { return families::shortestDoubleText(value); }
+
+std::string chartData(const drawing::Plot& plot, std::string_view xName, int xTicks, int yTicks) {
+    const drawing::Rectangle& f = plot.frame;
+    return "{\"left\":" + std::to_string(f.left) + ",\"top\":" + std::to_string(f.top) +
+           ",\"width\":" + std::to_string(f.width) + ",\"height\":" + std::to_string(f.height) +
+           ",\"x\":[" + jsonNumber(plot.x.low) + "," + jsonNumber(plot.x.high) + "],\"y\":[" +
+           jsonNumber(plot.y.low) + "," + jsonNumber(plot.y.high) +
+           "],\"xName\":" + jsonText(xName) + ",\"xTicks\":" + std::to_string(xTicks) +
+           ",\"yTicks\":" + std::to_string(yTicks) + "}";
+}
+
+std::string familyData(const drawing::FamilyDrawing& drawing,
+                       const families::FamilyAnalysis& analysis, const HoverPoints& points,
+                       families::Digits digits) {
+    const families::Family& family = analysis.summary().families()[drawing.family];
+    const families::FamilyFacts& facts = analysis.facts()[drawing.family];
+    return "{\"key\":" + jsonText(drawing.key) + ",\"label\":" + jsonText(drawing.label) +
+           ",\"n\":" + jsonText(families::shownText(family.n, family.nText, digits)) +
+           ",\"m\":" + jsonText(families::shownText(family.m, family.mText, digits)) +
+           ",\"order\":" + jsonText(families::derivedText(facts.order, digits)) + ",\"level\":" +
+           (facts.level ? jsonText(families::shortestDoubleText(*facts.level)) : "null") +
+           ",\"wanted\":" + (drawing.wanted ? "true" : "false") + ",\"points\":{\"spur\":[" +
+           points.spurPointsOf(drawing.family) + "],\"distance\":[" +
+           points.distancePointsOf(drawing.family) + "]}}";
+}
+
+void writeData(std::ostream& out, const drawing::Drawing& drawing,
+               const families::FamilyAnalysis& analysis, const HoverPoints& points,
+               families::Digits digits) {
+    const bool distance = drawing.distance.y.high > drawing.distance.y.low;
+    out << "{\"charts\":{\"spur\":"
+        << chartData(drawing.spur, drawing.acrossName, G::ticksPerAxis, G::ticksPerAxis)
+        << ",\"distance\":"
+        << (distance ? chartData(drawing.distance, "RF", G::ticksPerAxis, G::distanceTicks)
+                     : "null")
+        << "},\"hasLevels\":" << (analysis.options().levels ? "true" : "false")
+        << ",\"families\":[";
+    for (std::size_t i = 0; i < drawing.families.size(); ++i) {
+        out << (i ? ",\n" : "\n") << familyData(drawing.families[i], analysis, points, digits);
+    }
+    out << "]}";
+}
+
+std::string escapedText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+void writePage(std::ostream& out, const drawing::Drawing& drawing,
+               const families::FamilyAnalysis& analysis, const HoverPoints& points,
+               families::Digits digits) {
+    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
+        << escapedText(drawing.title.front()) << "</title>\n<style>\n"
+        << pageStyle << "</style>\n</head>\n<body>\n<div id=\"toolbar\">"
+        << "<button id=\"reset\" type=\"button\">Reset zoom</button><span class=\"hint\">"
+        << "Point at a chart to name its hits; drag across it or turn the wheel to zoom; click a "
+           "legend entry to hide or show its family.</span></div>\n<div id=\"figure\">\n";
+    drawing::writeSvgElement(out, drawing);
+    out << "</div>\n<div id=\"tooltip\" hidden></div>\n"
+        << "<script type=\"application/json\" id=\"chart-data\">";
+    if (drawing.hasHits) {
+        writeData(out, drawing, analysis, points, digits);
+    } else {
+        out << "{\"charts\":{},\"hasLevels\":false,\"families\":[]}";
+    }
+    out << "</script>\n<script>\n" << pageScript << "</script>\n</body>\n</html>\n";
+}
+
+}  // namespace page
