@@ -227,7 +227,9 @@ TEST(PlanChartSvg, StaysValidXmlAndHtmlWhateverBytesItsTextsHold) {
             for (const Fact& edge : factsNamed(facts, "edge")) edged |= edge[1] == c.shown;
             EXPECT_TRUE(titled && named && banded && edged) << c.name << extension;
             if (extension == std::string(".html")) {
-                EXPECT_EQ(factsNamed(facts, "data").front()[1], c.shown) << c.name;
+                const auto data = factsNamed(facts, "data");
+                ASSERT_FALSE(data.empty()) << c.name;
+                EXPECT_EQ(data.front()[1], c.shown) << c.name;
             }
         }
     }
@@ -278,6 +280,9 @@ TEST(OutsideText, EscapesForXmlAndForAJsonStringInAPage) {
     EXPECT_EQ(jsonString("</script><!--\"\\&"),
               "\"\\u003c/script\\u003e\\u003c!--\\\"\\\\\\u0026\"");
     EXPECT_EQ(jsonString(std::string("\x01\n", 2)), "\"\uFFFD\uFFFD\"");
+    EXPECT_EQ(cleanText("\xe0\x80\xaf\xf0\x80\x80\xaf"),
+              "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD")  // overlong forms of '/'
+        << "overlong";
     EXPECT_EQ(cleanText("\xf4\x90\x80\x80\xf0\x90\x80\x80"),
               "\uFFFD\uFFFD\uFFFD\uFFFD\xf0\x90\x80\x80");
 }
