@@ -17,8 +17,8 @@ void writePlanSvgElement(std::ostream& out, const PlanPicture& picture, const Pl
 void writePlanSvg(std::ostream& out, const PlanPicture& picture);
 
 // The colours the page draws with as well.
-inline constexpr const char* zoneColour = "#e4f3e4";
-inline constexpr const char* zoneEdgeColour = "#2e7d32";
+inline constexpr const char* zoneColour = "#ebebeb";
+inline constexpr const char* zoneEdgeColour = "#4d4d4d";
 inline constexpr const char* passbandColour = "#fff6cc";
 inline constexpr const char* channelColour = "#ffe0e0";
 inline constexpr const char* channelEdgeColour = "#c00000";

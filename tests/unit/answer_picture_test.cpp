@@ -1,0 +1,110 @@
+// The picture of a planner's answer: the zones' exact texts and closing spurs as the zones'
+// table gives them, rounded inward where nine decimals do not hold an edge, every spur with its
+// regions inside the plane, and the band's name on a closing spur of a plan of several bands.
+#include "plan_chart/answer_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "plan/zones.h"
+#include "plan_chart/plan_svg.h"
+#include "unit/plan_testing.h"
+
+namespace plan_chart {
+namespace {
+
+using plan_testing::exact;
+
+TEST(AnswerPicture, TheTwoPointFourGigahertzPlansZoneFromItsExactEdges) {
+    const plan::Plan plan = plan_testing::plan24();
+    const plan::PlanAnswer answer = plan::answerOf(plan);
+    const PlanPicture picture = pictureOf(plan, answer, "plan24.toml", exact("100"));
+    EXPECT_EQ(picture.title.rfind("plan24.toml: up-conversion, RF 2400 to 2483.5 MHz low side", 0),
+              0u)
+        << picture.title;
+    bool found = false;
+    for (const PlanZonePicture& zone : picture.zones) {
+        if (zone.fromText != "83.5") continue;
+        found = true;
+        EXPECT_EQ(zone.toText, "463.3");
+        EXPECT_EQ(zone.closedBelow, "1,0 1,2");
+        EXPECT_EQ(zone.closedAbove, "2,-3");
+        EXPECT_DOUBLE_EQ(zone.from, 83.5);
+        EXPECT_DOUBLE_EQ(zone.to, 463.3);
+    }
+    EXPECT_TRUE(found);
+    ASSERT_EQ(picture.bands.size(), 1u);
+    const PlanBandPicture& band = picture.bands.front();
+    EXPECT_EQ(band.spurs.size(), answer.spurs.size());
+    EXPECT_DOUBLE_EQ(band.passbandLow, 2400);
+    EXPECT_DOUBLE_EQ(band.passbandHigh, 2483.5);
+    ASSERT_TRUE(picture.slice);
+    EXPECT_DOUBLE_EQ(*picture.slice, 100);
+    for (const PlanSpurPicture& spur : band.spurs) {
+        EXPECT_FALSE(spur.regions.empty()) << spur.n << "," << spur.m;
+        EXPECT_EQ(spur.level, 0) << "no spur table: every spur 0 dBc";
+        for (const auto& region : spur.regions) {
+            for (const PlanePoint& p : region) {
+                EXPECT_TRUE(p.intermediate >= 50 && p.intermediate <= 500 && p.centre >= 2400 &&
+                            p.centre <= 2483.5)
+                    << spur.n << "," << spur.m << " at " << p.intermediate << ", " << p.centre;
+            }
+        }
+    }
+    // The LO leakage's frequency, c − IF, as the page draws it.
+    const auto leakage =
+        std::find_if(band.spurs.begin(), band.spurs.end(),
+                     [](const PlanSpurPicture& s) { return s.n == 1 && s.m == 0; });
+    ASSERT_NE(leakage, band.spurs.end());
+    EXPECT_EQ(leakage->name, "LO leakage");
+    EXPECT_EQ(leakage->frequency.centre, 1);
+    EXPECT_EQ(leakage->frequency.intermediate, -1);
+    EXPECT_EQ(leakage->frequency.constant, 0);
+}
+
+// Order 7 gives edges that are sevenths and thirds: each text lies inside its zone.
+TEST(AnswerPicture, RoundsAnEdgeThatNineDecimalsDoNotHoldInward) {
+    const plan::Plan plan = plan_testing::planOf(plan::Conversion::up, plan::Injection::low, "2400",
+                                                 "2483.5", "50", "500", 7, 7);
+    const plan::PlanAnswer answer = plan::answerOf(plan);
+    const PlanPicture picture = pictureOf(plan, answer, "plan.toml", std::nullopt);
+    ASSERT_EQ(picture.zones.size(), answer.zones.size());
+    int rounded = 0;
+    for (std::size_t z = 0; z < answer.zones.size(); ++z) {
+        const plan::Exact from = exact(picture.zones[z].fromText);
+        const plan::Exact to = exact(picture.zones[z].toText);
+        EXPECT_GE(from, answer.zones[z].from) << picture.zones[z].fromText;
+        EXPECT_LE(to, answer.zones[z].to) << picture.zones[z].toText;
+        rounded += (from != answer.zones[z].from) + (to != answer.zones[z].to);
+    }
+    EXPECT_GT(rounded, 0) << "no edge of this plan needs rounding; choose another";
+}
+
+TEST(AnswerPicture, NamesTheBandOfAClosingSpurWhenThePlanHasSeveral) {
+    plan::Plan plan = plan_testing::planOf(plan::Conversion::up, plan::Injection::low, "2400",
+                                           "2483.5", "50", "500", 3, 3);
+    plan::Band second = plan.bands.front();
+    second.name = "5g";
+    second.from = exact("5725");
+    second.to = exact("5850");
+    second.injection = plan::Injection::high;
+    plan.bands.push_back(second);
+    const plan::PlanAnswer answer = plan::answerOf(plan);
+    const PlanPicture picture = pictureOf(plan, answer, "dual.toml", std::nullopt);
+    ASSERT_EQ(picture.bands.size(), 2u);
+    EXPECT_EQ(picture.bands[1].name, "5g");
+    EXPECT_EQ(picture.bands[1].injection, "high");
+    EXPECT_FALSE(picture.bands[1].spurs.empty());
+    ASSERT_FALSE(picture.zones.empty());
+    for (const PlanZonePicture& zone : picture.zones) {
+        for (const std::string* text : {&zone.closedBelow, &zone.closedAbove}) {
+            if (!text->empty()) {
+                EXPECT_TRUE(text->starts_with("rf:") || text->starts_with("5g:")) << *text;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace plan_chart
