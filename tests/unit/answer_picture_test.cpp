@@ -106,5 +106,33 @@ TEST(AnswerPicture, NamesTheBandOfAClosingSpurWhenThePlanHasSeveral) {
     }
 }
 
+// A spur's level is the worst after the filter over its regions, whatever their order.
+TEST(AnswerPicture, TakesASpursWorstLevelOverItsRegions) {
+    const plan::Plan plan = plan_testing::plan24();
+    for (const bool worstFirst : {true, false}) {
+        plan::PlanAnswer answer;
+        plan::Spur& spur = answer.spurs.emplace_back();
+        spur.band = 0;
+        spur.n = 2;
+        spur.m = -3;
+        spur.level = exact("-5");
+        for (const char* level : {"-30", "-10.25", "-20"}) {
+            plan::Region& region = spur.regions.emplace_back();
+            region.worstAfter = exact(level);
+            region.polygon = {{exact("60"), exact("2400")},
+                              {exact("70"), exact("2400")},
+                              {exact("70"), exact("2410")}};
+        }
+        if (worstFirst) std::swap(spur.regions[0], spur.regions[1]);
+        const PlanPicture picture = pictureOf(plan, answer, "plan.toml", std::nullopt);
+        ASSERT_EQ(picture.bands.front().spurs.size(), 1u);
+        const PlanSpurPicture& drawn = picture.bands.front().spurs.front();
+        EXPECT_EQ(drawn.level, -10.25) << worstFirst;
+        ASSERT_EQ(drawn.regions.size(), 3u);
+        EXPECT_EQ(drawn.regions[2][2].intermediate, 70);
+        EXPECT_EQ(drawn.regions[2][2].centre, 2410);
+    }
+}
+
 }  // namespace
 }  // namespace plan_chart
