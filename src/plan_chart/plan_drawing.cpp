@@ -197,7 +197,8 @@ BandDrawing bandDrawing(const PlanPicture& picture, const PlanBandPicture& band,
 }
 
 // The edges' labels: the lower edge's text inside the strip on its left, the upper edge's
-// inside on its right; a strip too narrow for both gets one label "from – to" at its middle.
+// inside on its right; a strip too narrow for both gets one label "from – to" at its middle,
+// a single clean IF its one text.
 ZoneDrawing zoneDrawing(const PlanZonePicture& zone, const drawing::Plot& plane) {
     ZoneDrawing drawing;
     drawing.left = plane.xOf(zone.from);
@@ -209,11 +210,13 @@ ZoneDrawing zoneDrawing(const PlanZonePicture& zone, const drawing::Plot& plane)
     }
     const double glyph = G::edgeFontSize;  // the upright text's thickness, about its size
     if (drawing.right - drawing.left < 2 * glyph + 4) {
-        drawing.labels.push_back({zone.fromText + " \u2013 " + zone.toText,
-                                  (drawing.left + drawing.right + glyph * 0.7) / 2});
+        const double middle = (drawing.left + drawing.right) / 2;
+        const std::string text =
+            zone.fromText == zone.toText ? zone.fromText : zone.fromText + " \u2013 " + zone.toText;
+        drawing.labels.push_back({text, middle + glyph * 0.35, middle});
     } else {
-        drawing.labels.push_back({zone.fromText, drawing.left + glyph});
-        drawing.labels.push_back({zone.toText, drawing.right - 2});
+        drawing.labels.push_back({zone.fromText, drawing.left + glyph, drawing.left});
+        drawing.labels.push_back({zone.toText, drawing.right - 2, drawing.right});
     }
     return drawing;
 }
@@ -224,38 +227,86 @@ int edgeLabelRoom(const PlanPicture& picture) {
         widest = std::max(
             widest, drawing::textWidth(zone.fromText + " \u2013 " + zone.toText, G::edgeFontSize));
     }
-    return static_cast<int>(std::ceil(widest)) + 8;
+    return static_cast<int>(std::ceil(widest)) + G::leaderRoom + 8;
 }
 
-// The legend right of the panels: per band a heading when there are several, then its spurs
-// worst first, in columns as tall as the rows of panels.
-void layOutLegend(const PlanPicture& picture, PlanDrawing& drawing, int left, int top, int bottom) {
-    const int rows = std::max(1, (bottom - top) / G::legendSpacing);
-    int row = 0;
-    double columnLeft = left, columnWidth = 0;
-    const auto add = [&](int band, int spur, const std::string& text, double indent) {
-        if (row == rows) {
-            columnLeft += columnWidth + G::legendColumnGap;
-            columnWidth = 0;
-            row = 0;
-        }
-        drawing.legend.push_back(
-            {band, spur, {columnLeft, top + row * double(G::legendSpacing)}, text});
-        columnWidth = std::max(columnWidth, indent + drawing::textWidth(text, G::fontSize));
-        ++row;
-    };
+struct LegendItem {
+    int band, spur;
+    std::string text;
+    double width;
+};
+
+std::vector<LegendItem> legendItems(const PlanPicture& picture, const PlanDrawing& drawing) {
+    std::vector<LegendItem> items;
     for (std::size_t b = 0; b < picture.bands.size(); ++b) {
         const PlanBandPicture& band = picture.bands[b];
-        if (picture.bands.size() > 1) add(int(b), -1, band.name, 0);
+        if (picture.bands.size() > 1) {
+            items.push_back({int(b), -1, band.name, drawing::textWidth(band.name, G::fontSize)});
+        }
         for (const std::size_t i : drawing.bands[b].ranked) {
-            const PlanSpurPicture& spur = band.spurs[i];
-            add(int(b), int(i),
-                drawing.bands[b].spurs[i].label + ", " + families::shortestDoubleText(spur.level) +
-                    " dBc",
-                22);
+            const std::string text = drawing.bands[b].spurs[i].label + ", " +
+                                     families::shortestDoubleText(band.spurs[i].level) + " dBc";
+            items.push_back({int(b), int(i), text,
+                             G::legendTextIndent + drawing::textWidth(text, G::fontSize)});
         }
     }
-    drawing.width = static_cast<int>(std::ceil(columnLeft + columnWidth)) + G::margin;
+    return items;
+}
+
+// The legend: per band a heading when there are several, then its spurs worst first; in one
+// column right of the panels where it fits beside them, otherwise under them in as many
+// columns as their width holds, each filled downward. Returns the legend's bottom.
+int layOutLegend(const PlanPicture& picture, PlanDrawing& drawing, int panelsRight, int top,
+                 int bottom) {
+    const std::vector<LegendItem> items = legendItems(picture, drawing);
+    double widest = 0;
+    for (const LegendItem& item : items) widest = std::max(widest, item.width);
+    const auto place = [&](double left, double rowTop, std::size_t rows, double columnWidth) {
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const double x = left + double(k / rows) * (columnWidth + G::legendColumnGap);
+            const double y = rowTop + double(k % rows) * G::legendSpacing;
+            drawing.legend.push_back({items[k].band, items[k].spur, {x, y}, items[k].text});
+        }
+    };
+    const std::size_t beside = std::max(1, (bottom - top) / G::legendSpacing);
+    if (items.size() <= beside) {
+        const int left = panelsRight + G::legendGap;
+        place(left, top, beside, widest);
+        drawing.width = std::max(drawing.width, int(std::ceil(left + widest)) + G::margin);
+        return bottom;
+    }
+    const double room = panelsRight - G::plotLeft + G::legendColumnGap;
+    const std::size_t columns =
+        std::max<std::size_t>(1, std::size_t(room / (widest + G::legendColumnGap)));
+    const std::size_t rows = (items.size() + columns - 1) / columns;
+    const int legendTop = bottom + G::underPlane;
+    place(G::plotLeft, legendTop, rows, widest);
+    drawing.width = std::max(
+        drawing.width,
+        int(std::ceil(G::plotLeft + double(columns) * (widest + G::legendColumnGap))) + G::margin);
+    return legendTop + int(rows) * G::legendSpacing - G::underPlane + G::margin + 8;
+}
+
+// Upright labels need a glyph's width each: where edges crowd, each label moves right of the one
+// before it, then left again where that pushes past the plane, and a leader joins it to its edge.
+void spreadEdgeLabels(std::vector<ZoneDrawing>& zones, const drawing::Plot& plane) {
+    std::vector<EdgeLabel*> labels;
+    for (ZoneDrawing& zone : zones) {
+        for (EdgeLabel& label : zone.labels) labels.push_back(&label);
+    }
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const EdgeLabel* a, const EdgeLabel* b) { return a->x < b->x; });
+    const double spacing = G::edgeFontSize + 2;
+    const double first = plane.frame.left + G::edgeFontSize;
+    const double last = plane.frame.left + plane.frame.width + G::edgeFontSize;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const double lowest = i == 0 ? first : labels[i - 1]->x + spacing;
+        labels[i]->x = std::max(labels[i]->x, lowest);
+    }
+    for (std::size_t i = labels.size(); i-- > 0;) {
+        const double highest = i + 1 == labels.size() ? last : labels[i + 1]->x - spacing;
+        labels[i]->x = std::min(labels[i]->x, highest);
+    }
 }
 
 }  // namespace
@@ -280,12 +331,14 @@ PlanDrawing planDrawing(const PlanPicture& picture, bool slicePanel) {
             drawing.zones.push_back(zoneDrawing(zone, drawing.bands.front().plane));
         }
     }
+    if (!drawing.bands.empty()) spreadEdgeLabels(drawing.zones, drawing.bands.front().plane);
     const int panelsRight =
         G::plotLeft + G::planeWidth + (drawing.slicePanel ? G::sliceGap + G::sliceWidth : 0);
-    layOutLegend(picture, drawing, panelsRight + G::legendGap, drawing.planeTop,
-                 std::max(bottom, drawing.planeTop + G::planeHeight));
-    drawing.width = std::max(drawing.width, panelsRight + G::margin);
-    drawing.height = std::max(bottom, drawing.planeTop) + G::underPlane - 8;
+    drawing.width = panelsRight + G::margin;
+    const int panelsBottom = std::max(bottom, drawing.planeTop + G::planeHeight);
+    const int legendBottom =
+        layOutLegend(picture, drawing, panelsRight, drawing.planeTop, panelsBottom);
+    drawing.height = legendBottom + G::underPlane - 8;
     return drawing;
 }
 

@@ -44,10 +44,12 @@ struct BandDrawing {
     std::vector<std::size_t> ranked;     // the spurs' indices, worst first
 };
 
-// A zone's edge label, written upright beside the edge above the first plane.
+// A zone's edge label, written upright beside the edge above the first plane; where edges
+// crowd, moved aside and joined to its edge by a leader.
 struct EdgeLabel {
     std::string text;
-    double x = 0;  // the baseline's column
+    double x = 0;     // the baseline's column
+    double edge = 0;  // the edge's column
 };
 
 struct ZoneDrawing {
@@ -72,7 +74,9 @@ struct PlanGeometry {
     static constexpr int underPlane = 70;  // to the next row: tick labels, axis title, a margin
     static constexpr int sliceGap = 110;   // between the plane and the slice: its y axis
     static constexpr int sliceWidth = 320;
+    static constexpr int leaderRoom = 12;  // between the edge labels and the plane
     static constexpr int legendGap = 40;
+    static constexpr int legendTextIndent = 22;
     static constexpr int legendSpacing = 18;
     static constexpr int legendColumnGap = 16;
     static constexpr int margin = 10;

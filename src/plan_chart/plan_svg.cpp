@@ -297,9 +297,10 @@ private:
         out_ << "</g>\n";
     }
 
-    // Upright, from just over the first plane upward.
+    // Upright, from over the leaders' room above the first plane upward; a leader from each
+    // label that stands aside to its edge.
     void zoneLabels() {
-        const int base = d_.planeTop - 4;
+        const int top = d_.planeTop, base = top - G::leaderRoom - 4;
         out_ << "<g class=\"zone-labels\" font-size=\"" << G::edgeFontSize << "\">\n";
         for (std::size_t z = 0; z < d_.zones.size(); ++z) {
             for (const EdgeLabel& label : d_.zones[z].labels) {
@@ -307,6 +308,9 @@ private:
                 out_ << "<text data-zone=\"" << z << "\" x=\"" << x << "\" y=\"" << base
                      << "\" transform=\"rotate(-90 " << x << ' ' << base << ")\">"
                      << xmlText(label.text) << "</text>\n";
+                out_ << "<line class=\"leader\" x1=\"" << px(label.x - G::edgeFontSize * 0.35)
+                     << "\" y1=\"" << base + 2 << "\" x2=\"" << px(label.edge) << "\" y2=\"" << top
+                     << "\" stroke=\"" << zoneEdgeColour << "\" stroke-width=\"0.75\"/>\n";
             }
         }
         out_ << "</g>\n";
@@ -330,8 +334,8 @@ private:
                  << opacity(d_.fillOpacity) << "\" stroke=\"" << colour
                  << "\" stroke-width=\"1.5\"";
             if (!spur.style.dash.empty()) out_ << " stroke-dasharray=\"" << spur.style.dash << "\"";
-            out_ << "/><text x=\"" << px(x + 22) << "\" y=\"" << px(y + 9.5) << "\">"
-                 << xmlText(entry.text) << "</text></g>\n";
+            out_ << "/><text x=\"" << px(x + G::legendTextIndent) << "\" y=\"" << px(y + 9.5)
+                 << "\">" << xmlText(entry.text) << "</text></g>\n";
         }
         out_ << "</g>\n";
     }

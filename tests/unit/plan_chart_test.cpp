@@ -104,22 +104,23 @@ TEST(PlanChartSvg, DrawsOneGroupPerSpurAndNamesEveryOne) {
 TEST(PlanChartSvg, ShadesEachZoneBetweenItsEdgesPixels) {
     PlanPicture picture = widebandPicture();
     picture.zones.push_back({150, 151, "150", "151.000000001", "", ""});
+    picture.zones.push_back({300, 300, "300", "300", "-1,3", ""});
     const auto facts = factsOf(svgOf(picture), ".svg");
     // The plane's frame is 640 pixels wide from column 80, for IFs 100 to 300.
     const auto zones = factsNamed(facts, "zone");
-    ASSERT_EQ(zones.size(), 3u);
+    ASSERT_EQ(zones.size(), 4u);
     const struct {
         const char *x, *width;
-    } expected[] = {{"209.6", "126.4"}, {"528", "32"}, {"240", "3.2"}};
+    } expected[] = {{"209.6", "126.4"}, {"528", "32"}, {"240", "3.2"}, {"719.5", "1"}};
     for (std::size_t z = 0; z < zones.size(); ++z) {
         EXPECT_EQ(zones[z][2], std::to_string(z));
         EXPECT_EQ(zones[z][3], expected[z].x) << "zone " << z;
         EXPECT_EQ(zones[z][4], expected[z].width) << "zone " << z;
     }
     // The edges' exact texts; a strip too narrow for two upright labels has one.
-    EXPECT_EQ(
-        column(factsNamed(facts, "edge"), 1),
-        (std::multiset<std::string>{"140.5", "180", "240", "250", "150 \u2013 151.000000001"}));
+    EXPECT_EQ(column(factsNamed(facts, "edge"), 1),
+              (std::multiset<std::string>{"140.5", "180", "240", "250", "150 \u2013 151.000000001",
+                                          "300"}));
 }
 
 TEST(PlanChartSvg, DrawsTheSliceOfTheSpursThatCountAtItsIf) {
