@@ -11,6 +11,7 @@ line asks, and prints what it saw, one fact a line, fields separated by tabs:
                                                  spur BAND KEY PIXELS NAME
   hover:B:IF:C    points at the IF and channel centre C of band B's plane (B counted from 0):
                                                  tooltip TEXT (one a line; or: tooltip none)
+  slicehover:B:C:D  points at the channel centre C and distance D of band B's slice: the same
   click:B:IF:C    clicks there:                  heading TEXT (the slice panels')
                                                  sliced BAND KEY PIXELS (each spur drawn there)
                                                  line BAND X (the slice's line on each plane)
@@ -62,11 +63,15 @@ def screen_point(driver, x, y):
     """, x, y)
 
 
-def plane_point(driver, band, intermediate, centre):
-    plot = page_data(driver)["bands"][band]["plane"]
-    x = plot["left"] + (intermediate - plot["x"][0]) / (plot["x"][1] - plot["x"][0]) * plot["width"]
-    y = plot["top"] + (1 - (centre - plot["y"][0]) / (plot["y"][1] - plot["y"][0])) * plot["height"]
+def panel_point(driver, band, panel, x_value, y_value):
+    plot = page_data(driver)["bands"][band][panel]
+    x = plot["left"] + (x_value - plot["x"][0]) / (plot["x"][1] - plot["x"][0]) * plot["width"]
+    y = plot["top"] + (1 - (y_value - plot["y"][0]) / (plot["y"][1] - plot["y"][0])) * plot["height"]
     return screen_point(driver, x, y)
+
+
+def plane_point(driver, band, intermediate, centre):
+    return panel_point(driver, band, "plane", intermediate, centre)
 
 
 def strips(driver):
@@ -130,8 +135,8 @@ def tooltip_lines(driver):
     """)
 
 
-def hover(driver, band, intermediate, centre):
-    x, y = plane_point(driver, int(band), float(intermediate), float(centre))
+def hover(driver, band, x_value, y_value, panel="plane"):
+    x, y = panel_point(driver, int(band), panel, float(x_value), float(y_value))
     chart_probe.point_at(driver, x, y)
     lines = tooltip_lines(driver)
     if not lines:
@@ -164,11 +169,16 @@ def click(driver, band, intermediate, centre):
 
 
 def toggle(driver, band, key):
-    entry = driver.find_elements(By.CSS_SELECTOR, f'.legend-entry[data-legend="{key}"]')[int(band)] \
-        if False else [e for e in driver.find_elements(By.CSS_SELECTOR, ".legend-entry")
-                       if e.get_attribute("data-legend") == key][0]
-    group = [g for g in driver.find_elements(By.CSS_SELECTOR, '.panel[data-panel="plane"] g[data-family]')
-             if g.get_attribute("data-family") == key][0]
+    """Band B's entry: the legend and the planes list the bands in the page data's order."""
+    name = page_data(driver)["bands"][int(band)]["name"]
+
+    def of_band(elements, attribute):
+        return [e for e in elements if e.get_attribute(attribute) == key and
+                e.get_attribute("data-band") == name][0]
+
+    entry = of_band(driver.find_elements(By.CSS_SELECTOR, ".legend-entry"), "data-legend")
+    group = of_band(driver.find_elements(By.CSS_SELECTOR, '.panel[data-panel="plane"] g[data-family]'),
+                    "data-family")
     box = chart_probe.box_of(driver, group)
     for _ in range(2):
         pixels = chart_probe.changed_pixels(driver, box, entry.click, lambda: None)
@@ -205,6 +215,8 @@ def main():
                 spurs(driver)
             elif name == "hover":
                 hover(driver, *values)
+            elif name == "slicehover":
+                hover(driver, *values, panel="slice")
             elif name == "click":
                 click(driver, *values)
             elif name == "toggle":

@@ -144,7 +144,7 @@ TEST(PlanChartBrowser, ThePageNamesWhatIsUnderThePointerAndMovesTheSliceOnAClick
     const auto facts =
         probe(writtenChart(folder, "two-bands", "html"),
               {"strips", "spurs", "hover:0:120:1010", "hover:0:160:1050", "hover:1:215:5500",
-               "click:0:235:1055", "click:1:210:5200", "toggle:0:2,-3"});
+               "click:0:235:1055", "click:1:210:5200", "slicehover:0:1050:-1000", "toggle:0:2,-3"});
     std::map<std::string, std::string> names;
     for (const auto& [key, name] : widebandNames) names["2g4" + key.substr(2)] = name;
     names["5g:1,-2"] = "1,-2";
@@ -152,13 +152,16 @@ TEST(PlanChartBrowser, ThePageNamesWhatIsUnderThePointerAndMovesTheSliceOnAClick
 
     std::vector<std::string> tooltips;
     for (const Fact& line : named(facts, "tooltip")) tooltips.push_back(line[0]);
-    EXPECT_EQ(tooltips,
-              (std::vector<std::string>{
-                  "IF 120.0 MHz, channel centre 1010.0 MHz, in no zone",
-                  "2g4: 1,0 LO leakage, level 0 dBc",
-                  "IF 160.0 MHz, channel centre 1050.0 MHz, in the zone 140.5 \u2013 180 MHz",
-                  "no spur counts here", "IF 215.0 MHz, channel centre 5500 MHz, in no zone",
-                  "5g: 1,-2, level -30 dBc"}));
+    EXPECT_EQ(
+        tooltips,
+        (std::vector<std::string>{
+            "IF 120.0 MHz, channel centre 1010.0 MHz, in no zone",
+            "2g4: 1,0 LO leakage, level 0 dBc",
+            "IF 160.0 MHz, channel centre 1050.0 MHz, in the zone 140.5 \u2013 180 MHz",
+            "no spur counts here", "IF 215.0 MHz, channel centre 5500 MHz, in no zone",
+            "5g: 1,-2, level -30 dBc",
+            // On the first band's slice at IF 210, the line of 2,-3.
+            "IF 210.0 MHz, channel centre 1050.0 MHz, in no zone", "2g4: 2,-3, level -20 dBc"}));
 
     // Each click moves every band's slice: its heading, its line on each plane, the spurs drawn
     // on it and the list, band by band.
