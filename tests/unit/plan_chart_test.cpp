@@ -67,6 +67,19 @@ std::vector<Fact> factsOf(const std::string& content, const std::string& extensi
     return facts;
 }
 
+// The files are read by the build machine's Python, which a Windows build's tests, under wine,
+// do not reach.
+class ParsedChart : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "the charts' parsers run on the build machine";
+#endif
+    }
+};
+using PlanChartSvg = ParsedChart;
+using PlanChartPage = ParsedChart;
+
 std::vector<Fact> factsNamed(const std::vector<Fact>& facts, const std::string& kind) {
     std::vector<Fact> found;
     for (const Fact& fact : facts) {
@@ -81,7 +94,7 @@ std::multiset<std::string> column(const std::vector<Fact>& facts, std::size_t at
     return values;
 }
 
-TEST(PlanChartSvg, DrawsOneGroupPerSpurAndNamesEveryOne) {
+TEST_F(PlanChartSvg, DrawsOneGroupPerSpurAndNamesEveryOne) {
     const auto facts = factsOf(svgOf(widebandPicture()), ".svg");
     const auto groups = factsNamed(facts, "group");
     EXPECT_EQ(column(groups, 2), (std::multiset<std::string>{"1,0", "2,-3", "-1,3"}));
@@ -101,7 +114,7 @@ TEST(PlanChartSvg, DrawsOneGroupPerSpurAndNamesEveryOne) {
     EXPECT_TRUE(factsNamed(facts, "panel").size() == 1) << "no slice panel without a slice";
 }
 
-TEST(PlanChartSvg, ShadesEachZoneBetweenItsEdgesPixels) {
+TEST_F(PlanChartSvg, ShadesEachZoneBetweenItsEdgesPixels) {
     PlanPicture picture = widebandPicture();
     picture.zones.push_back({150, 151, "150", "151.000000001", "", ""});
     picture.zones.push_back({300, 300, "300", "300", "-1,3", ""});
@@ -123,7 +136,7 @@ TEST(PlanChartSvg, ShadesEachZoneBetweenItsEdgesPixels) {
                                           "300"}));
 }
 
-TEST(PlanChartSvg, DrawsTheSliceOfTheSpursThatCountAtItsIf) {
+TEST_F(PlanChartSvg, DrawsTheSliceOfTheSpursThatCountAtItsIf) {
     PlanPicture picture = widebandPicture();
     picture.slice = 200;
     const auto facts = factsOf(svgOf(picture), ".svg");
@@ -154,7 +167,7 @@ TEST(PlanChartSvg, DrawsTheSliceOfTheSpursThatCountAtItsIf) {
     EXPECT_EQ(onSlice, (std::multiset<std::string>{"-1,3 1"}));
 }
 
-TEST(PlanChartSvg, GivesEachBandItsRowOfPanelsUnderTheSameZones) {
+TEST_F(PlanChartSvg, GivesEachBandItsRowOfPanelsUnderTheSameZones) {
     PlanPicture picture = fixtures::twoBandPicture();
     picture.slice = 120;
     const auto facts = factsOf(svgOf(picture), ".svg");
@@ -174,7 +187,7 @@ TEST(PlanChartSvg, GivesEachBandItsRowOfPanelsUnderTheSameZones) {
     EXPECT_EQ(legend, (std::multiset<std::string>{"2g4 1,0", "2g4 2,-3", "2g4 -1,3", "5g 1,-2"}));
 }
 
-TEST(PlanChartPage, HoldsTheSvgWithASlicePanelAndTheRegionsAsData) {
+TEST_F(PlanChartPage, HoldsTheSvgWithASlicePanelAndTheRegionsAsData) {
     const auto facts = factsOf(pageOf(widebandPicture()), ".html");
     const auto panels = factsNamed(facts, "panel");
     ASSERT_EQ(panels.size(), 2u);
@@ -194,7 +207,7 @@ TEST(PlanChartPage, HoldsTheSvgWithASlicePanelAndTheRegionsAsData) {
 
 // Texts that break XML, HTML or the page's data when written as they are, each shown the same
 // (cleaned) in every place.
-TEST(PlanChartSvg, StaysValidXmlAndHtmlWhateverBytesItsTextsHold) {
+TEST_F(PlanChartSvg, StaysValidXmlAndHtmlWhateverBytesItsTextsHold) {
     const struct {
         const char* name;
         std::string text;
@@ -236,7 +249,7 @@ TEST(PlanChartSvg, StaysValidXmlAndHtmlWhateverBytesItsTextsHold) {
     }
 }
 
-TEST(PlanChartSvg, StaysValidWithNoSpurAndNoZone) {
+TEST_F(PlanChartSvg, StaysValidWithNoSpurAndNoZone) {
     PlanPicture picture = widebandPicture();
     picture.bands.front().spurs.clear();
     picture.zones.clear();
