@@ -79,4 +79,21 @@ PlanAnswer answerOf(const Plan& plan) {
     return answer;
 }
 
+Exact shownFrom(const Zone& zone) { return decimalValue(zone.from, Rounding::up); }
+Exact shownTo(const Zone& zone) { return decimalValue(zone.to, Rounding::down); }
+bool isShown(const Zone& zone) { return shownFrom(zone) <= shownTo(zone); }
+
+std::string spurLabel(const Spur& spur) {
+    return std::to_string(spur.n) + "," + std::to_string(spur.m);
+}
+
+std::string closingText(const PlanAnswer& answer, const std::vector<std::size_t>& spurs) {
+    std::string text;
+    for (const std::size_t spur : spurs) {
+        if (!text.empty()) text += ' ';
+        text += spurLabel(answer.spurs[spur]);
+    }
+    return text;
+}
+
 }  // namespace plan

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "plan/exact.h"
@@ -29,5 +30,18 @@ struct PlanAnswer {
 std::vector<Zone> zonesOf(const std::vector<Spur>& spurs, const Exact& from, const Exact& to);
 
 PlanAnswer answerOf(const Plan& plan);
+
+// The zone's edges as printed: exact with at most nine decimals, otherwise rounded inward to
+// 1 Hz, so that a zone is never shown wider than it is; its width is that of the printed edges.
+Exact shownFrom(const Zone& zone);
+Exact shownTo(const Zone& zone);
+// False for a zone narrower than 1 Hz whose rounded edges would cross: it is not shown.
+bool isShown(const Zone& zone);
+
+// A spur as the outputs name it: "N,M".
+std::string spurLabel(const Spur& spur);
+
+// The spurs closing an edge, "1,0 1,2"; "" for none.
+std::string closingText(const PlanAnswer& answer, const std::vector<std::size_t>& spurs);
 
 }  // namespace plan

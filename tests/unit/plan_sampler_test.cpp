@@ -2,7 +2,7 @@
 // every product (or response) of the mixer computed from the LO and the IF as an engineer would,
 // its extent against the passband or the channel, its level against the limit after the filter,
 // all in exact rationals and none of it from the planner's code. Inside a zone no sample counts;
-// between zones one does.
+// between zones, and just beyond each edge, one does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -206,6 +206,21 @@ TEST(PlanSampler, ZonesAgainstTheSampledPlane) {
             EXPECT_TRUE(countsSomewhere(p, middle, centres))
                 << sampled.name << ": nothing counts between zones at IF " << middle;
             ++gaps;
+        }
+        // Each zone is as wide as it can be: just beyond an edge inside the range a sample counts
+        // (where the region closing it is thin, at the ends of the tuning range, which the grid
+        // holds, or wherever the finer grid finds it).
+        const std::vector<Exact> fine = gridOf(p.bands[0].from, p.bands[0].to, 512);
+        const Exact beyond = (p.intermediateTo - p.intermediateFrom) / 2000;
+        for (const plan::Zone& zone : answer.zones) {
+            if (zone.from > p.intermediateFrom) {
+                EXPECT_TRUE(countsSomewhere(p, zone.from - beyond, fine))
+                    << sampled.name << ": nothing counts just below the zone from " << zone.from;
+            }
+            if (zone.to < p.intermediateTo) {
+                EXPECT_TRUE(countsSomewhere(p, zone.to + beyond, fine))
+                    << sampled.name << ": nothing counts just above the zone to " << zone.to;
+            }
         }
         EXPECT_GT(answer.zones.size() + gaps, 1u)
             << sampled.name << ": a plan that tests nothing: " << answer.zones.size() << " zones";

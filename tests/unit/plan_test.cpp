@@ -244,6 +244,16 @@ TEST(PlanFilter, ReplacesTheBrickWall) {
     EXPECT_NE(zones.find("[1,0 1,2]"), std::string::npos) << zones;
 }
 
+// A spur brought exactly to the limit by the filter does not count, as one on a band edge.
+TEST(PlanFilter, AtTheLimitNothingCounts) {
+    plan::Plan p = plan24();
+    p.bands[0].filter = rejectionOf({{"2000", "30"}});
+    p.bands[0].limit = exact("-30");
+    EXPECT_EQ(zonesOf(p), "50 500 [] []\n");
+    p.bands[0].limit = exact("-30.000001");
+    EXPECT_EQ(zonesOf(p), "");
+}
+
 TEST(PlanFilter, RejectionBetweenAndBeyondItsPoints) {
     const plan::Rejection filter = rejectionOf({{"100", "10"}, {"200", "30"}, {"300", "20"}});
     EXPECT_EQ(plan::rejectionAt(filter, exact("50")), Exact(10));
