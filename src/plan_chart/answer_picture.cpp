@@ -62,18 +62,6 @@ PlanSpurPicture spurOf(const plan::Spur& spur) {
 
 }  // namespace
 
-std::string closingText(const plan::Plan& plan, const plan::PlanAnswer& answer,
-                        const std::vector<std::size_t>& spurs) {
-    std::string text;
-    for (const std::size_t i : spurs) {
-        const plan::Spur& spur = answer.spurs[i];
-        if (!text.empty()) text += ' ';
-        if (plan.bands.size() > 1) text += plan.bands[spur.band].name + ":";
-        text += std::to_string(spur.n) + "," + std::to_string(spur.m);
-    }
-    return text;
-}
-
 PlanPicture pictureOf(const plan::Plan& plan, const plan::PlanAnswer& answer,
                       std::string_view planName, const std::optional<plan::Exact>& slice) {
     PlanPicture picture;
@@ -86,13 +74,14 @@ PlanPicture pictureOf(const plan::Plan& plan, const plan::PlanAnswer& answer,
     for (const plan::Spur& spur : answer.spurs) {
         picture.bands[spur.band].spurs.push_back(spurOf(spur));
     }
-    // Rounded inward, so that the strip is never wider than the zone.
+    // As the zones' table prints them, rounded inward where nine decimals do not hold an edge,
+    // so that no strip is wider than its zone.
     for (const plan::Zone& zone : answer.zones) {
-        picture.zones.push_back({toDouble(zone.from), toDouble(zone.to),
-                                 plan::decimalText(zone.from, plan::Rounding::up),
-                                 plan::decimalText(zone.to, plan::Rounding::down),
-                                 closingText(plan, answer, zone.closedBelow),
-                                 closingText(plan, answer, zone.closedAbove)});
+        if (!plan::isShown(zone)) continue;
+        const plan::Exact from = plan::shownFrom(zone), to = plan::shownTo(zone);
+        picture.zones.push_back({toDouble(from), toDouble(to), decimal(from), decimal(to),
+                                 plan::closingText(answer, zone.closedBelow),
+                                 plan::closingText(answer, zone.closedAbove)});
     }
     if (slice) picture.slice = toDouble(*slice);
     return picture;

@@ -4,15 +4,19 @@
 #include <cmath>
 
 #include "plan/slice.h"
+#include "plan_command/plan_charts.h"
 #include "plan_command/plan_files.h"
 
 namespace plan_command {
 
 namespace {
 
-constexpr std::array<FileOutput, 2> outputs = {{
+constexpr std::array<FileOutput, 4> outputs = {{
     {"--csv", "CSV", "the zones and the spurs' regions as CSV", &writeCsv},
     {"--json", "JSON", "the plan, its zones and its spurs' regions as JSON", &writeJson},
+    {"--svg", "SVG", "the chart: zones and spur regions; with --at, the slice", &writeSvgChart},
+    {"--html", "HTML page", "the chart as a page that names spurs and moves the slice",
+     &writePageChart},
 }};
 
 std::string text(const plan::Exact& value) {

@@ -1,11 +1,14 @@
 // The picture of a planner's answer: the zones' exact texts and closing spurs as the zones'
 // table gives them, rounded inward where nine decimals do not hold an edge, every spur with its
-// regions inside the plane, and the band's name on a closing spur of a plan of several bands.
+// regions inside the plane and in its own band's panel.
 #include "plan_chart/answer_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <variant>
+#include <vector>
 
 #include "plan/zones.h"
 #include "plan_chart/plan_svg.h"
@@ -69,19 +72,23 @@ TEST(AnswerPicture, RoundsAnEdgeThatNineDecimalsDoNotHoldInward) {
                                                  "2483.5", "50", "500", 7, 7);
     const plan::PlanAnswer answer = plan::answerOf(plan);
     const PlanPicture picture = pictureOf(plan, answer, "plan.toml", std::nullopt);
-    ASSERT_EQ(picture.zones.size(), answer.zones.size());
+    std::vector<plan::Zone> shown;
+    std::copy_if(answer.zones.begin(), answer.zones.end(), std::back_inserter(shown),
+                 plan::isShown);
+    ASSERT_EQ(picture.zones.size(), shown.size());
     int rounded = 0;
-    for (std::size_t z = 0; z < answer.zones.size(); ++z) {
+    for (std::size_t z = 0; z < shown.size(); ++z) {
         const plan::Exact from = exact(picture.zones[z].fromText);
         const plan::Exact to = exact(picture.zones[z].toText);
-        EXPECT_GE(from, answer.zones[z].from) << picture.zones[z].fromText;
-        EXPECT_LE(to, answer.zones[z].to) << picture.zones[z].toText;
-        rounded += (from != answer.zones[z].from) + (to != answer.zones[z].to);
+        EXPECT_GE(from, shown[z].from) << picture.zones[z].fromText;
+        EXPECT_LE(to, shown[z].to) << picture.zones[z].toText;
+        EXPECT_LE(picture.zones[z].from, picture.zones[z].to);
+        rounded += (from != shown[z].from) + (to != shown[z].to);
     }
     EXPECT_GT(rounded, 0) << "no edge of this plan needs rounding; choose another";
 }
 
-TEST(AnswerPicture, NamesTheBandOfAClosingSpurWhenThePlanHasSeveral) {
+TEST(AnswerPicture, GivesEachBandOfAPlanItsOwnSpurs) {
     plan::Plan plan = plan_testing::planOf(plan::Conversion::up, plan::Injection::low, "2400",
                                            "2483.5", "50", "500", 3, 3);
     plan::Band second = plan.bands.front();
@@ -96,14 +103,12 @@ TEST(AnswerPicture, NamesTheBandOfAClosingSpurWhenThePlanHasSeveral) {
     EXPECT_EQ(picture.bands[1].name, "5g");
     EXPECT_EQ(picture.bands[1].injection, "high");
     EXPECT_FALSE(picture.bands[1].spurs.empty());
-    ASSERT_FALSE(picture.zones.empty());
-    for (const PlanZonePicture& zone : picture.zones) {
-        for (const std::string* text : {&zone.closedBelow, &zone.closedAbove}) {
-            if (!text->empty()) {
-                EXPECT_TRUE(text->starts_with("rf:") || text->starts_with("5g:")) << *text;
-            }
-        }
-    }
+    std::size_t spurs[2] = {0, 0};
+    for (const plan::Spur& spur : answer.spurs) ++spurs[spur.band];
+    EXPECT_EQ(picture.bands[0].spurs.size(), spurs[0]);
+    EXPECT_EQ(picture.bands[1].spurs.size(), spurs[1]);
+    EXPECT_DOUBLE_EQ(picture.bands[1].centreFrom, 5725);
+    EXPECT_DOUBLE_EQ(picture.bands[1].passbandHigh, 5850);
 }
 
 // A spur's level is the worst after the filter over its regions, whatever their order.

@@ -40,9 +40,11 @@ std::string pageOf(const PlanPicture& picture) {
 // The facts the script prints of a file holding `content`; fails the test when a parser
 // refuses it.
 std::vector<Fact> factsOf(const std::string& content, const std::string& extension) {
+    // Named for the test, as ctest runs each in a process of its own, several at once.
     static int count = 0;
-    const std::string path =
-        ::testing::TempDir() + "plan_chart_" + std::to_string(++count) + extension;
+    const std::string path = ::testing::TempDir() + "plan_chart_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                             std::to_string(++count) + extension;
     std::ofstream(path, std::ios::binary) << content;
     const std::string command = "/usr/bin/python3 " PLAN_CHART_FACTS " '" + path + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
