@@ -12,7 +12,18 @@ namespace plan_chart {
 
 using G = PlanGeometry;
 
-std::optional<Interval> centresAt(const std::vector<PlanePoint>& region, double intermediate) {
+std::optional<Interval> centresAt(const std::vector<PlanePoint>& region, double intermediate,
+                                  const Interval& range) {
+    if (region.empty()) return std::nullopt;
+    const auto [leftmost, rightmost] = std::minmax_element(
+        region.begin(), region.end(),
+        [](const PlanePoint& a, const PlanePoint& b) { return a.intermediate < b.intermediate; });
+    const bool rangeEnd = intermediate == range.low || intermediate == range.high;
+    if (intermediate < leftmost->intermediate || intermediate > rightmost->intermediate) return {};
+    if (!rangeEnd &&
+        (intermediate == leftmost->intermediate || intermediate == rightmost->intermediate)) {
+        return std::nullopt;
+    }
     std::optional<Interval> met;
     const auto take = [&](double centre) {
         if (!met) met = Interval{centre, centre};
@@ -98,13 +109,14 @@ std::vector<std::size_t> rankedSpurs(const PlanBandPicture& band) {
 }
 
 // Each pixel column's centres in the spur's regions, and the regions' corners.
-drawing::ColumnSpans planeSpans(const PlanSpurPicture& spur, const drawing::Plot& plane) {
+drawing::ColumnSpans planeSpans(const PlanSpurPicture& spur, const drawing::Plot& plane,
+                                const Interval& range) {
     drawing::ColumnSpans spans(plane.frame.width);
     for (int column = 0; column < plane.frame.width; ++column) {
         const double x =
             plane.x.low + (column + 0.5) / plane.frame.width * (plane.x.high - plane.x.low);
         for (const auto& region : spur.regions) {
-            if (const auto met = centresAt(region, x)) {
+            if (const auto met = centresAt(region, x, range)) {
                 spans.add(column, x, met->low);
                 spans.add(column, x, met->high);
             }
@@ -122,11 +134,11 @@ drawing::ColumnSpans planeSpans(const PlanSpurPicture& spur, const drawing::Plot
 
 // Each pixel column's distances of the spur's extent at the slice, where it counts there.
 drawing::ColumnSpans sliceSpans(const PlanSpurPicture& spur, const drawing::Plot& slice,
-                                double intermediate) {
+                                double intermediate, const Interval& range) {
     drawing::ColumnSpans spans(slice.frame.width);
     std::vector<Interval> counting;
     for (const auto& region : spur.regions) {
-        if (const auto met = centresAt(region, intermediate)) counting.push_back(*met);
+        if (const auto met = centresAt(region, intermediate, range)) counting.push_back(*met);
     }
     for (int column = 0; column < slice.frame.width; ++column) {
         const double c =
@@ -146,12 +158,13 @@ std::string spurLabel(const PlanSpurPicture& spur) {
 }
 
 void placeBandLabels(const PlanBandPicture& band, const std::vector<std::size_t>& ranked,
-                     const std::optional<double>& slice, BandDrawing& drawing) {
+                     const std::optional<double>& slice, const Interval& range,
+                     BandDrawing& drawing) {
     std::vector<drawing::ColumnSpans> plane, sliced;
     for (const std::size_t i : ranked) {
-        plane.push_back(planeSpans(band.spurs[i], drawing.plane));
+        plane.push_back(planeSpans(band.spurs[i], drawing.plane, range));
         if (slice && drawing.slice)
-            sliced.push_back(sliceSpans(band.spurs[i], *drawing.slice, *slice));
+            sliced.push_back(sliceSpans(band.spurs[i], *drawing.slice, *slice, range));
     }
     const auto place = [&](const std::vector<drawing::ColumnSpans>& spans,
                            const drawing::Plot& plot,
@@ -192,7 +205,7 @@ BandDrawing bandDrawing(const PlanPicture& picture, const PlanBandPicture& band,
         spur.label = spurLabel(band.spurs[ranked[rank]]);
         spur.style = drawing::familyStyle(static_cast<int>(rank));
     }
-    placeBandLabels(band, ranked, picture.slice, drawing);
+    placeBandLabels(band, ranked, picture.slice, intermediateRange(picture), drawing);
     return drawing;
 }
 

@@ -19,9 +19,16 @@ struct Interval {
     double high = 0;
 };
 
-// The channel centres at which the vertical line at `intermediate` meets a convex region; none
-// where it misses.
-std::optional<Interval> centresAt(const std::vector<PlanePoint>& region, double intermediate);
+// The channel centres at which the vertical line at `intermediate` meets a convex region where
+// the spur counts; none where it misses. A region is the closure of where the spur counts, which
+// is open but at the ends of the IF range `range`: a line that only touches it elsewhere (at the
+// edge of a zone) does not meet it.
+std::optional<Interval> centresAt(const std::vector<PlanePoint>& region, double intermediate,
+                                  const Interval& range);
+
+inline Interval intermediateRange(const PlanPicture& picture) {
+    return {picture.intermediateFrom, picture.intermediateTo};
+}
 
 // The spur's distance from the channel centre, f − c, at the IF and centre given.
 inline double distanceOf(const PlanSpurPicture& spur, double centre, double intermediate) {

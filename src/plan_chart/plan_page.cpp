@@ -70,7 +70,8 @@ std::string zoneData(const PlanZonePicture& zone) {
 }
 
 void writeData(std::ostream& out, const PlanPicture& picture, const PlanDrawing& drawing) {
-    out << "{\"slice\":" << (picture.slice ? number(*picture.slice) : "null")
+    out << "{\"intermediate\":" << pair(picture.intermediateFrom, picture.intermediateTo)
+        << ",\"slice\":" << (picture.slice ? number(*picture.slice) : "null")
         << ",\"fillOpacity\":" << number(drawing.fillOpacity) << ",\"bands\":[";
     for (std::size_t b = 0; b < picture.bands.size(); ++b) {
         out << (b ? ",\n" : "\n");

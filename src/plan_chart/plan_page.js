@@ -53,8 +53,15 @@
   }
 
   // --- The regions -----------------------------------------------------------------------------
-  // The centres at which the vertical line at `intermediate` meets a convex region, or null.
+  // The centres at which the vertical line at `intermediate` meets a convex region where its
+  // spur counts, or null. A region is the closure of where the spur counts, which is open but at
+  // the ends of the IF range: a line that only touches it elsewhere (a zone's edge) misses it.
   function centresAt(region, intermediate) {
+    const ifs = region.map((p) => p[0]);
+    const [leftmost, rightmost] = [Math.min(...ifs), Math.max(...ifs)];
+    const rangeEnd = intermediate === data.intermediate[0] || intermediate === data.intermediate[1];
+    if (intermediate < leftmost || intermediate > rightmost) return null;
+    if (!rangeEnd && (intermediate === leftmost || intermediate === rightmost)) return null;
     let low = Infinity;
     let high = -Infinity;
     region.forEach((p, i) => {

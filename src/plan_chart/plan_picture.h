@@ -34,7 +34,8 @@ struct PlanSpurPicture {
     double level = 0;  // dBc after the filter, the highest over its regions
     SpurFrequency frequency;
     double halfWidth = 0;
-    // Convex polygons, in order round their edge, whose union is where the spur counts.
+    // Convex polygons, in order round their edge: the closures of where the spur counts, which
+    // is open but on the IF range's ends (a spur touching a zone's edge does not count there).
     std::vector<std::vector<PlanePoint>> regions;
 };
 

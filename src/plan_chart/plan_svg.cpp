@@ -264,7 +264,7 @@ private:
         const drawing::Plot& plot = *d_.bands[b].slice;
         std::string d;
         for (const auto& region : spur.regions) {
-            const auto met = centresAt(region, intermediate);
+            const auto met = centresAt(region, intermediate, intermediateRange(p_));
             if (!met) continue;
             const auto at = [&](double c, double side) {
                 return plot.pointOf(c, distanceOf(spur, c, intermediate) + side * spur.halfWidth);

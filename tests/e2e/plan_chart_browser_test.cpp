@@ -1,9 +1,10 @@
 // The plan's chart as a real browser draws it: headless Chromium driven through chromedriver by
-// tests/browser/plan_probe.py, on the pages of hand-built pictures of one band and of two
-// (tests/fixtures/plan_pictures.h, written by write_plan_chart). The zones' strips stand at
-// their edges' pixels, every spur is seen and named, pointing names the spur, its level and the
-// zone, a click moves the slice of every band and lists the spurs there, and the legend hides
-// and shows.
+// tests/browser/plan_probe.py, on spurplan's chart of the wideband plan and on the pages of
+// hand-built pictures of one band and of two (tests/fixtures/plan_pictures.h, written by
+// write_plan_chart). The zones' strips stand at their edges' pixels, labelled with the zones'
+// texts, every spur is seen and named, pointing names the spur, its level and the zone, a click
+// moves the slice of every band and lists the spurs there as spurplan's report at that IF does,
+// and the legend hides and shows.
 #include <unistd.h>
 
 #include <cmath>
@@ -46,12 +47,12 @@ private:
     std::filesystem::path path_;
 };
 
-struct Run {
+struct Finished {
     std::optional<ExitStatus> status;
     std::string output, errors;
 };
 
-Run run(Launch launch, std::chrono::seconds timeout) {
+Finished run(Launch launch, std::chrono::seconds timeout) {
     launch.output = Stream::pipe;
     launch.errors = Stream::pipe;
     PtySession session(launch);
@@ -66,7 +67,7 @@ std::vector<Fact> probe(const std::filesystem::path& file,
     launch.program = "/usr/bin/python3";
     launch.arguments = {PLAN_PROBE, file.string()};
     launch.arguments.insert(launch.arguments.end(), commands.begin(), commands.end());
-    const Run probed = run(launch, std::chrono::seconds(600));
+    const Finished probed = run(launch, std::chrono::seconds(600));
     EXPECT_EQ(probed.status, ExitStatus::ofCode(0)) << probed.errors;
     std::vector<Fact> facts;
     std::istringstream in(probed.output);
@@ -96,7 +97,7 @@ std::filesystem::path writtenChart(const ChartFolder& folder, const std::string&
     launch.program = WRITE_PLAN_CHART;
     launch.arguments = {picture, kind, file.string()};
     if (!slice.empty()) launch.arguments.push_back(slice);
-    const Run written = run(launch, std::chrono::seconds(60));
+    const Finished written = run(launch, std::chrono::seconds(60));
     EXPECT_EQ(written.status, ExitStatus::ofCode(0)) << written.errors;
     return file;
 }
@@ -198,6 +199,115 @@ TEST(PlanChartBrowser, ThePageNamesWhatIsUnderThePointerAndMovesTheSliceOnAClick
     EXPECT_EQ(toggled[0][1], "none");
     EXPECT_NE(toggled[1][1], "none");
     for (const Fact& toggle : toggled) EXPECT_GE(std::stol(toggle[2]), seenPixels);
+}
+
+// The wideband plan: RF 1000 to 1100, the LO following on the low side, IF 100 to 300.
+const std::vector<std::string> widebandWords = {
+    "--set", "conversion=up",        "--set", "injection=low",
+    "--set", "rf.from=1000",         "--set", "rf.to=1100",
+    "--set", "if.from=100",          "--set", "if.to=300",
+    "--set", "mixer.lo_harmonics=5", "--set", "mixer.if_harmonics=5",
+    "--set", "mixer.max_order=10"};
+
+Finished spurplan(std::vector<std::string> words) {
+    Launch launch;
+    launch.program = SPURPLAN_BINARY;
+    launch.arguments = widebandWords;
+    launch.arguments.insert(launch.arguments.end(), words.begin(), words.end());
+    Finished done = run(launch, std::chrono::seconds(60));
+    EXPECT_EQ(done.status, ExitStatus::ofCode(0)) << done.errors;
+    return done;
+}
+
+// The lines of a TAB-separated text after its header, each split at its tabs.
+std::vector<Fact> rowsOf(const std::string& text) {
+    std::vector<Fact> rows;
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        Fact& row = rows.emplace_back();
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) row.push_back(field);
+    }
+    return rows;
+}
+
+TEST(PlanChartBrowser, SpurplansChartOfTheWidebandPlanShowsItsZonesAndNamesItsSpurs) {
+    if (!browserInstalled()) GTEST_SKIP() << "no chromium and chromedriver";
+    ChartFolder folder;
+    const auto page = folder.path() / "wide.html", svg = folder.path() / "wide.svg";
+    const Finished zones = spurplan({"--html", page.string(), "--svg", svg.string()});
+    const Finished report = spurplan({"--at", "150"});
+    const std::vector<Fact> table = rowsOf(zones.output);
+    ASSERT_FALSE(table.empty()) << zones.output;
+
+    for (const auto& file : {svg, page}) {
+        const auto facts = probe(file, {"strips", "spurs"});
+        const std::string what = file.filename().string();
+        EXPECT_EQ(named(facts, "strip").size(), table.size()) << what;
+        for (const Fact& strip : named(facts, "strip")) {
+            EXPECT_GE(std::stol(strip[6]), seenPixels) << what << " zone " << strip[1];
+        }
+        // Each zone's strip labelled with its edges as the table prints them.
+        std::multiset<std::string> edges, printed;
+        for (const Fact& edge : named(facts, "edge")) edges.insert(edge[1]);
+        for (const Fact& row : table) {
+            if (edges.count(row[0] + " \u2013 " + row[1]) || row[0] == row[1]) {
+                printed.insert(row[0] == row[1] ? row[0] : row[0] + " \u2013 " + row[1]);
+            } else {
+                printed.insert(row[0]);
+                printed.insert(row[1]);
+            }
+        }
+        EXPECT_EQ(edges, printed) << what;
+        const auto spurs = named(facts, "spur");
+        EXPECT_GE(spurs.size(), 5u) << what;
+        for (const Fact& spur : spurs) {
+            EXPECT_GE(std::stol(spur[2]), seenPixels) << what << " " << spur[1];
+            EXPECT_TRUE(spur[3] == spur[1] || spur[3].starts_with(spur[1] + " "))
+                << what << " " << spur[1] << " named " << spur[3];
+        }
+    }
+
+    // Pointing at 2,-5 and into the first zone, then a click at IF 150 that lists what
+    // spurplan's report at 150 lists, at the channel centres it gives (to the page's 0.1 MHz).
+    const auto facts = probe(page, {"hover:0:150:1050", "hover:0:110:1050", "click:0:150:1050"});
+    std::vector<std::string> tooltips;
+    for (const Fact& line : named(facts, "tooltip")) tooltips.push_back(line[0]);
+    EXPECT_EQ(tooltips,
+              (std::vector<std::string>{"IF 150.0 MHz, channel centre 1050.0 MHz, in no zone",
+                                        "2,-5, level 0 dBc",
+                                        "IF 110.0 MHz, channel centre 1050.0 MHz, in the zone " +
+                                            table[0][0] + " \u2013 " + table[0][1] + " MHz",
+                                        "no spur counts here"}));
+    ASSERT_EQ(named(facts, "heading").size(), 1u);
+    EXPECT_EQ(named(facts, "heading")[0][0], "Slice at IF 150.0 MHz");
+    std::vector<Fact> reported = rowsOf(report.output);
+    ASSERT_FALSE(reported.empty()) << report.output;
+    const std::string verdict = reported.back()[0];
+    reported.pop_back();
+    std::vector<std::string> listed;
+    for (const Fact& line : named(facts, "listed")) listed.push_back(line[0]);
+    ASSERT_EQ(listed.size(), reported.size() + 2) << report.output;
+    EXPECT_EQ(listed[1], verdict);
+    std::multiset<std::string> sliced;
+    for (const Fact& spur : named(facts, "sliced")) sliced.insert(spur[1]);
+    for (std::size_t k = 0; k < reported.size(); ++k) {
+        const Fact& row = reported[k];
+        const std::string key = row[0] + "," + row[1];
+        EXPECT_EQ(sliced.count(key), 1u) << key;
+        const std::string& line = listed[k + 2];
+        EXPECT_TRUE(line.starts_with(key)) << line;
+        const auto at = line.find("channel centres ");
+        ASSERT_NE(at, std::string::npos) << line;
+        std::istringstream centres(line.substr(at + 16));
+        double from = 0, to = 0;
+        std::string dash;
+        centres >> from >> dash >> to;
+        EXPECT_NEAR(from, std::stod(row[7]), 0.05) << line;
+        EXPECT_NEAR(to, std::stod(row[8]), 0.05) << line;
+    }
 }
 
 }  // namespace

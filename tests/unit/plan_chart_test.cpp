@@ -265,25 +265,33 @@ TEST_F(PlanChartSvg, StaysValidWithNoSpurAndNoZone) {
     }
 }
 
+// A region counts inside, not where a line only touches it, but on the IF range's own ends.
 TEST(PlaneGeometry, CentresAtAnIfOfAConvexRegion) {
     const std::vector<PlanePoint> triangle = {{0, 0}, {10, 0}, {0, 10}};
     const std::vector<PlanePoint> square = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    const std::vector<PlanePoint> segment = {{0, 2}, {0, 6}};
+    const Interval wide{-100, 100}, fromZero{0, 100}, toTen{-100, 10};
     const struct {
         const char* name;
         const std::vector<PlanePoint>* region;
         double at;
+        Interval range;
         std::optional<Interval> expected;
     } cases[] = {
-        {"inside the triangle", &triangle, 4, Interval{0, 6}},
-        {"on its upright edge", &triangle, 0, Interval{0, 10}},
-        {"at its corner", &triangle, 10, Interval{0, 0}},
-        {"left of it", &triangle, -0.5, std::nullopt},
-        {"right of it", &triangle, 10.5, std::nullopt},
-        {"inside the square", &square, 1, Interval{0, 4}},
-        {"on its right edge", &square, 4, Interval{0, 4}},
+        {"inside the triangle", &triangle, 4, wide, Interval{0, 6}},
+        {"on its upright edge", &triangle, 0, wide, std::nullopt},
+        {"on its upright edge at the range's end", &triangle, 0, fromZero, Interval{0, 10}},
+        {"at its corner", &triangle, 10, wide, std::nullopt},
+        {"at its corner at the range's end", &triangle, 10, toTen, Interval{0, 0}},
+        {"left of it", &triangle, -0.5, wide, std::nullopt},
+        {"right of it", &triangle, 10.5, toTen, std::nullopt},
+        {"inside the square", &square, 1, wide, Interval{0, 4}},
+        {"on its right edge", &square, 4, wide, std::nullopt},
+        {"a segment on the range's end", &segment, 0, fromZero, Interval{2, 6}},
+        {"a segment inside the range", &segment, 0, wide, std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto met = centresAt(*c.region, c.at);
+        const auto met = centresAt(*c.region, c.at, c.range);
         ASSERT_EQ(met.has_value(), c.expected.has_value()) << c.name;
         if (!met) continue;
         EXPECT_DOUBLE_EQ(met->low, c.expected->low) << c.name;
