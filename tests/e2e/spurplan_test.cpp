@@ -398,5 +398,33 @@ TEST(SpurplanCommandLine, HelpAndVersion) {
     EXPECT_EQ(none.status, ExitStatus::ofCode(2));
 }
 
+// Every command of the README's section on spurplan, run by a shell in the project's folder with
+// this build's programs on the path, prints what the README shows under it.
+TEST(SpurplanReadme, TheExamplesRunAsShown) {
+    std::ifstream file(README_FILE, std::ios::binary);
+    std::vector<std::pair<std::string, std::string>> examples;  // command, output
+    bool inSection = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with("## ")) inSection = line.find("`spurplan`") != std::string::npos;
+        if (!inSection) continue;
+        if (line.starts_with("    $ ")) {
+            examples.push_back({line.substr(6), ""});
+        } else if (line.starts_with("    ") && !examples.empty() &&
+                   !line.starts_with("    spurplan [")) {
+            examples.back().second += line.substr(4) + "\n";
+        } else if (!examples.empty() && !line.starts_with("    ")) {
+            examples.back().second += "\x01";  // the block ended: nothing more is its output
+        }
+    }
+    ASSERT_GE(examples.size(), 5u) << "no spurplan examples in " << README_FILE;
+    const std::string project = std::filesystem::path(EXAMPLES_DIR).parent_path().string();
+    for (auto& [command, output] : examples) {
+        output = output.substr(0, output.find('\x01'));
+        const ProgramRun run = shellRun(command, project);
+        EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << command << "\n" << run.errors;
+        EXPECT_EQ(run.output, output) << command;
+    }
+}
+
 }  // namespace
 }  // namespace e2e
