@@ -27,8 +27,9 @@ enum class ValueType { string, integer, floating, boolean, other };
 struct Entry {
     std::string key;
     ValueType type = ValueType::other;
-    std::string text;   // a string's value, a number's source text
-    std::string where;  // "plan.toml: line 3, column 8" or "--set rf.from=2400"
+    std::string text;      // a string's value, a number's source text
+    std::string where;     // "plan.toml: line 3, column 8" or "--set rf.from=2400"
+    std::string keyWhere;  // the same for the key
     bool inPlanFile = true;
     std::size_t line = 0, column = 0;
 };
@@ -78,10 +79,10 @@ std::string typeName(const toml::node& node) {
 }
 
 Entry entryOf(std::string key, const toml::node& node, const std::vector<std::string_view>& lines,
-              std::string where, bool inPlanFile) {
-    Entry entry{
-        std::move(key),           ValueType::other,          {}, std::move(where), inPlanFile,
-        node.source().begin.line, node.source().begin.column};
+              std::string where, std::string keyWhere, bool inPlanFile) {
+    Entry entry{std::move(key),           ValueType::other,          {},
+                std::move(where),         std::move(keyWhere),       inPlanFile,
+                node.source().begin.line, node.source().begin.column};
     if (const auto* text = node.as_string()) {
         entry.type = ValueType::string;
         entry.text = text->get();
@@ -116,7 +117,8 @@ void flatten(const toml::table& table, const std::string& prefix,
             flatten(*inner, name + ".", lines, file, entries);
             continue;
         }
-        entries.push_back(entryOf(name, node, lines, placeIn(file, node.source().begin), true));
+        entries.push_back(entryOf(name, node, lines, placeIn(file, node.source().begin),
+                                  placeIn(file, key.source().begin), true));
     }
 }
 
@@ -141,10 +143,10 @@ void refuseUnknown(const Entry& entry) {
     const auto dot = entry.key.rfind('.');
     if (dot != std::string::npos && isTableName(entry.key.substr(0, dot))) {
         const std::string table = entry.key.substr(0, dot);
-        throw Refused{entry.where + ": unknown key " + quotedForMessage(entry.key) +
+        throw Refused{entry.keyWhere + ": unknown key " + quotedForMessage(entry.key) +
                       " (the keys of [" + table + "] are " + keysOfTable(table) + ")"};
     }
-    throw Refused{entry.where + ": unknown key " + quotedForMessage(entry.key)};
+    throw Refused{entry.keyWhere + ": unknown key " + quotedForMessage(entry.key)};
 }
 
 std::vector<Entry> fileEntries(const PlanText& file) {
@@ -174,10 +176,10 @@ Entry settingEntry(const std::string& word) {
     try {
         const toml::table table = toml::parse(std::string_view(document));
         if (const toml::node* node = table.get("v"); node && table.size() == 1) {
-            return entryOf(key, *node, linesOf(document), where, false);
+            return entryOf(key, *node, linesOf(document), where, where, false);
         }
     } catch (const toml::parse_error&) {}
-    return Entry{key, ValueType::string, value, where, false, 0, 0};
+    return Entry{key, ValueType::string, value, where, where, false, 0, 0};
 }
 
 class PlanReader {
