@@ -201,13 +201,11 @@ TEST(PlanChartBrowser, ThePageNamesWhatIsUnderThePointerAndMovesTheSliceOnAClick
     for (const Fact& toggle : toggled) EXPECT_GE(std::stol(toggle[2]), seenPixels);
 }
 
-// The wideband plan: RF 1000 to 1100, the LO following on the low side, IF 100 to 300.
+// The wideband plan of examples/ (RF 1000 to 1100, the LO following on the low side, IF 100 to
+// 300), with the harmonics and the order of spursweep's wideband search: eight spurs.
 const std::vector<std::string> widebandWords = {
-    "--set", "conversion=up",        "--set", "injection=low",
-    "--set", "rf.from=1000",         "--set", "rf.to=1100",
-    "--set", "if.from=100",          "--set", "if.to=300",
-    "--set", "mixer.lo_harmonics=5", "--set", "mixer.if_harmonics=5",
-    "--set", "mixer.max_order=10"};
+    WIDEBAND_PLAN,          "--set", "mixer.lo_harmonics=5", "--set",
+    "mixer.if_harmonics=5", "--set", "mixer.max_order=10"};
 
 Finished spurplan(std::vector<std::string> words) {
     Launch launch;
