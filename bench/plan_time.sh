@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # How long spurplan takes, as a whole process, to give the zones of a dense plan: the 2.4 GHz band
 # with a high-side LO over IFs from 1 to 10000 MHz, harmonics and order 15, a channel 20 MHz wide,
-# a spur table of every cell to 15 (weaker with each harmonic), a SAW filter and a limit. The
-# median of eleven runs, in ms. Measures and prints; passes or fails nothing.
+# a spur table of every cell to 15 (weaker with each harmonic), a SAW filter and a limit; and
+# to write its chart as SVG, with the slice at IF 100, and as a page. The median of eleven runs
+# of each, in ms. Measures and prints; passes or fails nothing.
 #   bench/plan_time.sh SPURPLAN
 set -euo pipefail
 spurplan=$1
@@ -51,13 +52,22 @@ cat >"$scratch/saw.txt" <<'FILTER'
 3000   60
 3500   70
 FILTER
-times=()
-for _ in $(seq 11); do
-    start=$(date +%s%N)
-    "$spurplan" "$scratch/plan.toml" >"$scratch/zones.tsv"
-    times+=($((($(date +%s%N) - start) / 1000)))
-done
-zones=$(($(wc -l <"$scratch/zones.tsv") - 1))
-median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 6p)
+# The median of eleven runs of spurplan with the words given, in ms.
+median_of_runs() {
+    local times=()
+    for _ in $(seq 11); do
+        start=$(date +%s%N)
+        "$spurplan" "$scratch/plan.toml" "$@" >"$scratch/out.txt"
+        times+=($((($(date +%s%N) - start) / 1000)))
+    done
+    local median
+    median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 6p)
+    echo "$((median / 1000)).$(printf '%03d' $((median % 1000))) ms"
+}
+zones_time=$(median_of_runs)
+zones=$(($(wc -l <"$scratch/out.txt") - 1))
 echo "spurplan, order 15 over IF 1 to 10000 MHz with levels and a filter ($zones zones):" \
-     "$((median / 1000)).$(printf '%03d' $((median % 1000))) ms"
+     "$zones_time"
+chart_time=$(median_of_runs --at 100 --svg "$scratch/plan.svg" --html "$scratch/plan.html")
+echo "the same with its chart, --at 100 --svg and --html ($(wc -c <"$scratch/plan.svg") and" \
+     "$(wc -c <"$scratch/plan.html") bytes): $chart_time"
