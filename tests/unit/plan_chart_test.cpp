@@ -265,6 +265,54 @@ TEST_F(PlanChartSvg, StaysValidWithNoSpurAndNoZone) {
     }
 }
 
+// Zones a few pixels apart keep their edge labels a glyph apart within the plane, each joined to
+// its edge; a legend too long for the panels' side goes under them, every entry inside the
+// picture and none over another.
+TEST(PlanDrawing, CrowdedEdgesAndALongLegendStayClear) {
+    PlanPicture picture = widebandPicture();
+    picture.zones.clear();
+    for (int k = 0; k < 30; ++k) {
+        // About five pixels apart, from the plane's start and up to its end.
+        const double from = k < 15 ? 100 + k * 1.5 : 278 + (k - 15) * 1.5;
+        picture.zones.push_back({from, from + 1, std::to_string(k), "to", "", ""});
+    }
+    PlanSpurPicture many = picture.bands.front().spurs.front();
+    for (int n = 2; n < 102; ++n) {
+        many.n = n;
+        picture.bands.front().spurs.push_back(many);
+    }
+    const PlanDrawing drawing = planDrawing(picture, true);
+    const drawing::Plot& plane = drawing.bands.front().plane;
+    std::vector<double> columns;
+    for (const ZoneDrawing& zone : drawing.zones) {
+        ASSERT_EQ(zone.labels.size(), 1u);
+        columns.push_back(zone.labels.front().x);
+        EXPECT_GE(zone.labels.front().edge, zone.left);
+        EXPECT_LE(zone.labels.front().edge, zone.right);
+    }
+    for (std::size_t k = 1; k < columns.size(); ++k) {
+        EXPECT_GE(columns[k] - columns[k - 1], PlanGeometry::edgeFontSize + 2 - 1e-9) << k;
+    }
+    EXPECT_GE(columns.front(), plane.frame.left);
+    EXPECT_LE(columns.back(), plane.frame.left + plane.frame.width + PlanGeometry::edgeFontSize);
+
+    ASSERT_EQ(drawing.legend.size(), 103u);
+    const int panelsBottom = plane.frame.top + plane.frame.height;
+    std::set<std::pair<double, double>> places;
+    for (const PlanLegendEntry& entry : drawing.legend) {
+        EXPECT_GT(entry.marker.y, panelsBottom) << "under the panels";
+        EXPECT_LT(entry.marker.y + PlanGeometry::legendSpacing, drawing.height);
+        EXPECT_GE(entry.marker.x, PlanGeometry::plotLeft);
+        EXPECT_LT(entry.marker.x, drawing.width);
+        places.insert({entry.marker.x, entry.marker.y});
+    }
+    EXPECT_EQ(places.size(), drawing.legend.size());
+    const auto& last = drawing.bands.front().slice->frame;
+    EXPECT_LE(drawing.width,
+              last.left + last.width + PlanGeometry::legendColumnGap + PlanGeometry::margin)
+        << "no wider than the panels";
+}
+
 // A region counts inside, not where a line only touches it, but on the IF range's own ends.
 TEST(PlaneGeometry, CentresAtAnIfOfAConvexRegion) {
     const std::vector<PlanePoint> triangle = {{0, 0}, {10, 0}, {0, 10}};
