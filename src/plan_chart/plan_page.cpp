@@ -12,66 +12,80 @@ namespace plan_chart {
 
 namespace {
 
+// The page's data is streamed piece by piece: GCC 12 at -O3 misreads long chains of string
+// additions (a false -Wrestrict).
 std::string number(double value) {
     return std::isfinite(value) ? families::shortestDoubleText(value) : "null";
 }
 
-std::string pair(double low, double high) { return "[" + number(low) + "," + number(high) + "]"; }
+void pair(std::ostream& out, double low, double high) {
+    out << '[' << number(low) << ',' << number(high) << ']';
+}
 
-std::string plotData(const drawing::Plot& plot) {
+void plotData(std::ostream& out, const drawing::Plot& plot) {
     const drawing::Rectangle& f = plot.frame;
-    return "{\"left\":" + std::to_string(f.left) + ",\"top\":" + std::to_string(f.top) +
-           ",\"width\":" + std::to_string(f.width) + ",\"height\":" + std::to_string(f.height) +
-           ",\"x\":" + pair(plot.x.low, plot.x.high) + ",\"y\":" + pair(plot.y.low, plot.y.high) +
-           "}";
+    out << "{\"left\":" << f.left << ",\"top\":" << f.top << ",\"width\":" << f.width
+        << ",\"height\":" << f.height << ",\"x\":";
+    pair(out, plot.x.low, plot.x.high);
+    out << ",\"y\":";
+    pair(out, plot.y.low, plot.y.high);
+    out << '}';
 }
 
-std::string regionsData(const PlanSpurPicture& spur) {
-    std::string out = "[";
+void regionsData(std::ostream& out, const PlanSpurPicture& spur) {
+    out << '[';
     for (std::size_t r = 0; r < spur.regions.size(); ++r) {
-        out += r ? ",[" : "[";
+        out << (r ? ",[" : "[");
         for (std::size_t i = 0; i < spur.regions[r].size(); ++i) {
-            const PlanePoint& p = spur.regions[r][i];
-            out += (i ? "," : "") + pair(p.intermediate, p.centre);
+            if (i) out << ',';
+            pair(out, spur.regions[r][i].intermediate, spur.regions[r][i].centre);
         }
-        out += "]";
+        out << ']';
     }
-    return out + "]";
+    out << ']';
 }
 
-std::string spurData(const PlanSpurPicture& spur, const SpurDrawing& drawn) {
+void spurData(std::ostream& out, const PlanSpurPicture& spur, const SpurDrawing& drawn) {
     const SpurFrequency& f = spur.frequency;
-    return "{\"key\":" + jsonString(drawn.key) + ",\"label\":" + jsonString(drawn.label) +
-           ",\"name\":" + jsonString(spur.name) + ",\"level\":" + number(spur.level) +
-           ",\"frequency\":[" + number(f.centre) + "," + number(f.intermediate) + "," +
-           number(f.constant) + "],\"halfWidth\":" + number(spur.halfWidth) +
-           ",\"colour\":" + jsonString(drawn.style.colour) +
-           ",\"dash\":" + jsonString(drawn.style.dash) + ",\"regions\":" + regionsData(spur) + "}";
+    out << "{\"key\":" << jsonString(drawn.key) << ",\"label\":" << jsonString(drawn.label)
+        << ",\"name\":" << jsonString(spur.name) << ",\"level\":" << number(spur.level)
+        << ",\"frequency\":[" << number(f.centre) << ',' << number(f.intermediate) << ','
+        << number(f.constant) << "],\"halfWidth\":" << number(spur.halfWidth)
+        << ",\"colour\":" << jsonString(drawn.style.colour)
+        << ",\"dash\":" << jsonString(drawn.style.dash) << ",\"regions\":";
+    regionsData(out, spur);
+    out << '}';
 }
 
 // Each band's spurs worst first, as the legend lists them; the page draws them in reverse.
 void writeBand(std::ostream& out, const PlanBandPicture& band, const BandDrawing& drawn) {
-    out << "{\"name\":" << jsonString(band.name) << ",\"plane\":" << plotData(drawn.plane)
-        << ",\"slice\":" << plotData(*drawn.slice)
-        << ",\"passband\":" << pair(band.passbandLow, band.passbandHigh)
-        << ",\"channelHalfWidth\":" << number(band.channelHalfWidth) << ",\"spurs\":[";
+    out << "{\"name\":" << jsonString(band.name) << ",\"plane\":";
+    plotData(out, drawn.plane);
+    out << ",\"slice\":";
+    plotData(out, *drawn.slice);
+    out << ",\"passband\":";
+    pair(out, band.passbandLow, band.passbandHigh);
+    out << ",\"channelHalfWidth\":" << number(band.channelHalfWidth) << ",\"spurs\":[";
     for (std::size_t k = 0; k < drawn.ranked.size(); ++k) {
         const std::size_t s = drawn.ranked[k];
-        out << (k ? ",\n" : "\n") << spurData(band.spurs[s], drawn.spurs[s]);
+        out << (k ? ",\n" : "\n");
+        spurData(out, band.spurs[s], drawn.spurs[s]);
     }
     out << "]}";
 }
 
-std::string zoneData(const PlanZonePicture& zone) {
-    return "{\"from\":" + number(zone.from) + ",\"to\":" + number(zone.to) +
-           ",\"fromText\":" + jsonString(zone.fromText) + ",\"toText\":" + jsonString(zone.toText) +
-           ",\"closedBelow\":" + jsonString(zone.closedBelow) +
-           ",\"closedAbove\":" + jsonString(zone.closedAbove) + "}";
+void zoneData(std::ostream& out, const PlanZonePicture& zone) {
+    out << "{\"from\":" << number(zone.from) << ",\"to\":" << number(zone.to)
+        << ",\"fromText\":" << jsonString(zone.fromText)
+        << ",\"toText\":" << jsonString(zone.toText)
+        << ",\"closedBelow\":" << jsonString(zone.closedBelow)
+        << ",\"closedAbove\":" << jsonString(zone.closedAbove) << '}';
 }
 
 void writeData(std::ostream& out, const PlanPicture& picture, const PlanDrawing& drawing) {
-    out << "{\"intermediate\":" << pair(picture.intermediateFrom, picture.intermediateTo)
-        << ",\"slice\":" << (picture.slice ? number(*picture.slice) : "null")
+    out << "{\"intermediate\":";
+    pair(out, picture.intermediateFrom, picture.intermediateTo);
+    out << ",\"slice\":" << (picture.slice ? number(*picture.slice) : "null")
         << ",\"fillOpacity\":" << number(drawing.fillOpacity) << ",\"bands\":[";
     for (std::size_t b = 0; b < picture.bands.size(); ++b) {
         out << (b ? ",\n" : "\n");
@@ -79,7 +93,8 @@ void writeData(std::ostream& out, const PlanPicture& picture, const PlanDrawing&
     }
     out << "],\"zones\":[";
     for (std::size_t z = 0; z < picture.zones.size(); ++z) {
-        out << (z ? ",\n" : "\n") << zoneData(picture.zones[z]);
+        out << (z ? ",\n" : "\n");
+        zoneData(out, picture.zones[z]);
     }
     out << "]}";
 }
