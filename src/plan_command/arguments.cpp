@@ -81,6 +81,9 @@ public:
             if (!take(name, value)) return error_;
         }
         if (a_.at && a_.answers) return UsageError{"give --at or --answers, not both"};
+        if (!a_.planFile && a_.settings.empty()) {
+            return UsageError{"no plan: name a plan file, or give the plan's keys with --set"};
+        }
         return a_;
     }
 
