@@ -102,7 +102,7 @@ private:
             return fail("one plan at a time (" + quotedForMessage(*a_.planFile) + " and " +
                         quotedForMessage(word) + ")");
         }
-        if (word.empty()) return fail("the plan file's name is empty");
+        if (word.empty()) return fail("the plan file needs a name, not an empty word");
         a_.planFile = word;
         return true;
     }
@@ -123,7 +123,7 @@ private:
             return true;
         }
         if (a_.outputFiles.count(name)) return fail(name + " given twice");
-        if (value.empty()) return fail(name + ": the file's name is empty");
+        if (value.empty()) return fail(name + " needs a file's name, not an empty word");
         a_.outputFiles[name] = value;
         return true;
     }
