@@ -81,6 +81,9 @@ public:
             if (!take(name, value)) return error_;
         }
         if (a_.at && a_.answers) return UsageError{"give --at or --answers, not both"};
+        if (!a_.planFile && a_.settings.empty()) {
+            return UsageError{"no plan: name a plan file, or give the plan's keys with --set"};
+        }
         return a_;
     }
 
@@ -99,7 +102,7 @@ private:
             return fail("one plan at a time (" + quotedForMessage(*a_.planFile) + " and " +
                         quotedForMessage(word) + ")");
         }
-        if (word.empty()) return fail("the plan file's name is empty");
+        if (word.empty()) return fail("the plan file needs a name, not an empty word");
         a_.planFile = word;
         return true;
     }
@@ -120,7 +123,7 @@ private:
             return true;
         }
         if (a_.outputFiles.count(name)) return fail(name + " given twice");
-        if (value.empty()) return fail(name + ": the file's name is empty");
+        if (value.empty()) return fail(name + " needs a file's name, not an empty word");
         a_.outputFiles[name] = value;
         return true;
     }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "plan_command/text_escapes.h"
+
 namespace plan_command {
 
 namespace {
@@ -34,7 +36,7 @@ std::vector<Word> wordsOf(std::string_view line, std::size_t& endColumn) {
     return words;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) { return quotedForMessage(text); }
 
 }  // namespace
 

@@ -77,6 +77,16 @@ private:
     bool first_ = true;
 };
 
+// "[a, b]", built by appending: GCC 12 at -O3 takes "[" + a temporary for an overlapping copy.
+std::string pairText(const Exact& a, const Exact& b) {
+    std::string text(1, '[');
+    text += nearest(a);
+    text += ", ";
+    text += nearest(b);
+    text += ']';
+    return text;
+}
+
 std::string jsonList(const std::vector<std::string>& items) {
     std::string text = "[";
     for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + items[i];
@@ -108,7 +118,7 @@ void writeBands(std::ostream& out, const PlanRun& run) {
         o.number("bandwidth", band.bandwidth);
         o.number("guard", band.guard);
         const auto [low, high] = plan::passbandOf(band);
-        o.raw("passband", "[" + nearest(low) + ", " + nearest(high) + "]");
+        o.raw("passband", pairText(low, high));
         o.raw("limit", band.limit ? nearest(*band.limit) : "null");
         o.raw("levels", band.levels ? "true" : "false");
         o.raw("filter", band.filter ? "true" : "false");
@@ -149,7 +159,7 @@ void writeRegions(std::ostream& out, const plan::Spur& spur) {
         o.number("worst_after", region.worstAfter);
         std::vector<std::string> corners;
         for (const plan::Point& p : region.polygon) {
-            corners.push_back("[" + nearest(p.intermediate) + ", " + nearest(p.centre) + "]");
+            corners.push_back(pairText(p.intermediate, p.centre));
         }
         o.raw("corners", jsonList(corners));
         o.end();

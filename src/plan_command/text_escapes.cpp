@@ -63,7 +63,11 @@ std::string messageEscape(unsigned char byte) { return hexByte(byte); }
 std::string messageText(std::string_view text) { return escapedWith(text, messageEscape); }
 
 std::string quotedForMessage(std::string_view text) {
-    return "'" + escapedWith(text, messageEscape) + "'";
+    // Built by appending: GCC 12 at -O3 takes "'" + a temporary for an overlapping copy.
+    std::string quoted(1, '\'');
+    quoted += escapedWith(text, messageEscape);
+    quoted += '\'';
+    return quoted;
 }
 
 std::string csvField(std::string_view text) {

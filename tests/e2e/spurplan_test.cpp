@@ -396,6 +396,10 @@ TEST(SpurplanCommandLine, HelpAndVersion) {
     EXPECT_EQ(version.output, "spurplan " SPURSEARCH_VERSION "\n");
     const ProgramRun none = spurplan({}, examples);
     EXPECT_EQ(none.status, ExitStatus::ofCode(2));
+    EXPECT_TRUE(
+        none.errors.starts_with("spurplan: no plan: name a plan file, or give the plan's "
+                                "keys with --set\nusage: spurplan "))
+        << none.errors;
 }
 
 // Every command of the README's section on spurplan, run by a shell in the project's folder with

@@ -82,18 +82,11 @@ TEST(PlanDecimals, DoublesReadAsTheirShortestDigits) {
 std::string zonesText(const plan::Plan& p) {
     const plan::PlanAnswer answer = plan::answerOf(p);
     std::string text;
-    const auto names = [&](const std::vector<std::size_t>& spurs) {
-        std::string out;
-        for (const std::size_t i : spurs) {
-            if (!out.empty()) out += ' ';
-            out += std::to_string(answer.spurs[i].n) + "," + std::to_string(answer.spurs[i].m);
-        }
-        return out;
-    };
     for (const plan::Zone& zone : answer.zones) {
         text += plan::decimalText(zone.from, Rounding::up) + " " +
-                plan::decimalText(zone.to, Rounding::down) + " [" + names(zone.closedBelow) +
-                "] [" + names(zone.closedAbove) + "]\n";
+                plan::decimalText(zone.to, Rounding::down) + " [" +
+                plan::closingText(answer, zone.closedBelow) + "] [" +
+                plan::closingText(answer, zone.closedAbove) + "]\n";
     }
     return text;
 }
@@ -188,25 +181,6 @@ plan::Rejection rejectionOf(std::initializer_list<std::pair<const char*, const c
     return filter;
 }
 
-std::string zonesOf(const plan::Plan& p) {
-    const plan::PlanAnswer answer = plan::answerOf(p);
-    std::string text;
-    const auto names = [&](const std::vector<std::size_t>& spurs) {
-        std::string out;
-        for (const std::size_t i : spurs) {
-            out += (out.empty() ? "" : " ") + std::to_string(answer.spurs[i].n) + "," +
-                   std::to_string(answer.spurs[i].m);
-        }
-        return out;
-    };
-    for (const plan::Zone& zone : answer.zones) {
-        text += plan::decimalText(zone.from, Rounding::up) + " " +
-                plan::decimalText(zone.to, Rounding::down) + " [" + names(zone.closedBelow) +
-                "] [" + names(zone.closedAbove) + "]\n";
-    }
-    return text;
-}
-
 // Levels re-referenced to the wanted's cell 1,1 (-5): LO leakage -30 is -25, above the limit;
 // LO + 2·IF -40 is -35 and 2·LO − 3·IF -35 is -30, at the limit, so neither counts.
 TEST(PlanLevels, ReReferencedAndLimited) {
@@ -216,7 +190,7 @@ TEST(PlanLevels, ReReferencedAndLimited) {
                                         {{1, 2}, exact("-40")},
                                         {{2, 3}, exact("-35")}};
     p.bands[0].limit = exact("-30");
-    const std::string zones = zonesOf(p);
+    const std::string zones = zonesText(p);
     EXPECT_EQ(zones.rfind("83.5 ", 0), 0u) << zones;
     EXPECT_NE(zones.find("[1,0] "), std::string::npos) << zones;
     EXPECT_EQ(zones.find("2,-3"), std::string::npos) << zones;
@@ -228,7 +202,7 @@ TEST(PlanLevels, AMissingCellIsZero) {
     plan::Plan p = plan24();
     p.bands[0].levels = plan::SpurTable{{{1, 1}, exact("0")}, {{1, 2}, exact("-90")}};
     p.bands[0].limit = exact("-60");
-    EXPECT_EQ(zonesOf(p), "83.5 463.3 [1,0] [2,-3]\n");
+    EXPECT_EQ(zonesText(p), "83.5 463.3 [1,0] [2,-3]\n");
 }
 
 // The filter rejects under 30 dB from 2325 to 2558.5 (linear from 40 dB 100 MHz beyond the band
@@ -239,7 +213,7 @@ TEST(PlanFilter, ReplacesTheBrickWall) {
     p.bands[0].filter =
         rejectionOf({{"2300", "40"}, {"2400", "0"}, {"2483.5", "0"}, {"2583.5", "40"}});
     p.bands[0].limit = exact("-30");
-    const std::string zones = zonesOf(p);
+    const std::string zones = zonesText(p);
     EXPECT_EQ(zones.rfind("158.5 ", 0), 0u) << zones;
     EXPECT_NE(zones.find("[1,0 1,2]"), std::string::npos) << zones;
 }
@@ -249,9 +223,9 @@ TEST(PlanFilter, AtTheLimitNothingCounts) {
     plan::Plan p = plan24();
     p.bands[0].filter = rejectionOf({{"2000", "30"}});
     p.bands[0].limit = exact("-30");
-    EXPECT_EQ(zonesOf(p), "50 500 [] []\n");
+    EXPECT_EQ(zonesText(p), "50 500 [] []\n");
     p.bands[0].limit = exact("-30.000001");
-    EXPECT_EQ(zonesOf(p), "");
+    EXPECT_EQ(zonesText(p), "");
 }
 
 TEST(PlanFilter, RejectionBetweenAndBeyondItsPoints) {
@@ -277,7 +251,7 @@ TEST(PlanChannel, TheSpurMeetsTheChannel) {
     plan::Plan p = plan24();
     p.criterion = plan::Criterion::channel;
     p.bands[0].bandwidth = exact("2");
-    const std::string zones = zonesOf(p);
+    const std::string zones = zonesText(p);
     EXPECT_EQ(zones, "50 479.8 [] [0,5 2,-3]\n496.9 500 [0,5 2,-3] []\n");
 }
 
