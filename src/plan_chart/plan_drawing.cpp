@@ -195,8 +195,9 @@ BandDrawing bandDrawing(const PlanPicture& picture, const PlanBandPicture& band,
         slice.y = sliceDistanceAxis(band);
         drawing.slice = slice;
     }
-    drawing.centreTitle =
-        severalBands ? band.name + ": channel centre (MHz)" : "Channel centre (MHz)";
+    drawing.centreTitle = severalBands
+                              ? band.name + " (" + band.injection + " side): channel centre (MHz)"
+                              : "Channel centre (MHz)";
     const std::vector<std::size_t>& ranked = drawing.ranked = rankedSpurs(band);
     drawing.spurs.resize(band.spurs.size());
     for (std::size_t rank = 0; rank < ranked.size(); ++rank) {

@@ -61,8 +61,8 @@ struct PlanZonePicture {
 
 struct PlanPicture {
     std::string title;            // the plan file's name and its main figures
-    std::string conversion;       // "up" or "down"
-    std::string criterion;        // "band" or "channel"
+    std::string conversion;       // "up" or "down": a spur or, down, a response at the input
+    std::string criterion;        // "band" or "channel": what a spur counts against
     double intermediateFrom = 0;  // the IF range, across the plane
     double intermediateTo = 0;
     std::vector<PlanBandPicture> bands;  // one row of panels each

@@ -220,7 +220,10 @@ private:
              << sliceHeading() << "</text>\n";
         openClip("slice", b);
         const double left = plot.x.low, right = plot.x.high;
-        out_ << "<path class=\"passband\" fill=\"" << passbandColour << "\" stroke=\"#000000\" "
+        // The reference a spur counts against is filled, the other drawn by its edges.
+        const bool byChannel = p_.criterion == "channel";
+        out_ << "<path class=\"passband\" fill=\"" << (byChannel ? "none" : passbandColour)
+             << "\" stroke=\"#000000\" "
              << "stroke-dasharray=\"8 4\" d=\""
              << pathOf({plot.pointOf(left, band.passbandLow - left),
                         plot.pointOf(right, band.passbandLow - right),
@@ -230,8 +233,9 @@ private:
         const double top = plot.yOf(band.channelHalfWidth),
                      bottom = plot.yOf(-band.channelHalfWidth);
         out_ << "<rect class=\"channel\" x=\"" << f.left << "\" y=\"" << px(top) << "\" width=\""
-             << f.width << "\" height=\"" << px(bottom - top) << "\" fill=\"" << channelColour
-             << "\" stroke=\"" << channelEdgeColour << "\" stroke-dasharray=\"5 3\"/>\n"
+             << f.width << "\" height=\"" << px(bottom - top) << "\" fill=\""
+             << (byChannel ? channelColour : "none") << "\" stroke=\"" << channelEdgeColour
+             << "\" stroke-dasharray=\"5 3\"/>\n"
              << "<line class=\"wanted\" x1=\"" << f.left << "\" y1=\"" << px(plot.yOf(0))
              << "\" x2=\"" << f.left + f.width << "\" y2=\"" << px(plot.yOf(0))
              << "\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
@@ -250,7 +254,9 @@ private:
                  << f.top + f.height / 2 << "\" text-anchor=\"middle\" font-style=\"italic\">"
                  << "Click the plane for the slice at an IF.</text>\n";
         }
-        frameAndTitles(plot, "Channel centre (MHz)", "Spur \u2212 channel centre (MHz)");
+        frameAndTitles(plot, "Channel centre (MHz)",
+                       p_.conversion == "down" ? "Response \u2212 channel centre (MHz)"
+                                               : "Spur \u2212 channel centre (MHz)");
         out_ << "</g>\n";
     }
 

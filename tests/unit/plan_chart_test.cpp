@@ -265,6 +265,28 @@ TEST_F(PlanChartSvg, StaysValidWithNoSpurAndNoZone) {
     }
 }
 
+// The slice fills what a spur counts against (the passband, or the wanted channel), names a
+// down-converter's responses as such, and a band of several its LO side.
+TEST(PlanChartSlice, FillsWhatASpurCountsAgainstAndNamesResponses) {
+    for (const bool channel : {false, true}) {
+        PlanPicture picture = fixtures::twoBandPicture();
+        picture.criterion = channel ? "channel" : "band";
+        picture.conversion = channel ? "down" : "up";
+        picture.slice = 200;
+        const std::string svg = svgOf(picture);
+        const auto has = [&](const std::string& text) {
+            return svg.find(text) != std::string::npos;
+        };
+        EXPECT_EQ(has("class=\"passband\" fill=\"none\""), channel);
+        EXPECT_EQ(
+            has("class=\"channel\" x=\"830\" y=\"") && !has("fill=\"none\" stroke=\"#c00000\""),
+            channel);
+        EXPECT_EQ(has(">Response \u2212 channel centre (MHz)<"), channel);
+        EXPECT_EQ(has(">Spur \u2212 channel centre (MHz)<"), !channel);
+        EXPECT_TRUE(has(">5g (high side): channel centre (MHz)<"));
+    }
+}
+
 // Zones a few pixels apart keep their edge labels a glyph apart within the plane, each joined to
 // its edge; a legend too long for the panels' side goes under them, every entry inside the
 // picture and none over another.
