@@ -75,5 +75,7 @@ every product strictly inside the band, on an 80x25 screen and in a
 TAB-separated results file. spursweep runs the same search from its command
 line and writes the same results file, for scripts. spurchart, beside them,
 prints the spur families of a results file as a table and draws their spur
-chart as SVG.")
+chart as SVG. spurplan, the frequency planner, gives the exact spur-free IF
+zones of a tuned channel from a plan file, with the mixer's spur levels and
+the RF filter's rejection.")
 include(CPack)

@@ -81,6 +81,12 @@ SPURSEARCH_PROGRAM="$root/usr/bin/spursearch" "$installed_program_test" ||
     fail "the installed spurchart did not run"
 [[ $("$root/usr/bin/spursweep" --version) == "spursweep $version" ]] ||
     fail "the installed spursweep did not run"
+# The 2.4 GHz plan from --set words: its one zone, 83.5 to 463.3.
+plan=(conversion=up injection=low rf.from=2400 rf.to=2483.5 if.from=50 if.to=500
+      mixer.lo_harmonics=5 mixer.if_harmonics=5 mixer.max_order=5)
+zone=$("$root/usr/bin/spurplan" "${plan[@]/#/--set=}" | sed -n 2p) ||
+    fail "the installed spurplan did not run"
+[[ $zone == 83.5$'\t'463.3$'\t'* ]] || fail "the installed spurplan printed: $zone"
 
 # The README's install, into a scratch prefix: the package's files, nothing else.
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install $build failed"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Packs the Windows ZIP from a Windows build folder, from the very programs its tests ran, and
-# checks it as a user gets it: one folder holding exactly the three programs with their manual
+# checks it as a user gets it: one folder holding exactly the four programs with their manual
 # pages as text, the README with everything of doc/, the changelog and the licence; the programs
 # pass the Windows programs' check; and the packed spursweep.exe and spurchart.exe, alone in their
 # folder with nothing of the build beside them, run under wine: one writes a results file, the
-# other reads it.
+# other reads it; and spurplan.exe gives the 2.4 GHz plan's zone.
 # Usage: scripts/check_windows_package.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +15,7 @@ cpack_value() { sed -n "s/^set($1 \"\(.*\)\")$/\1/p" "$build/CPackConfig.cmake";
 name=$(cpack_value CPACK_PACKAGE_FILE_NAME)
 # The programs a user must find, named here rather than read from the build, so that a program
 # the build left out is missed.
-programs=(spursearch spurchart spursweep)
+programs=(spursearch spurchart spursweep spurplan)
 rm -f "$build/$name.zip"
 (cd "$build" && cpack -G ZIP >/dev/null)
 package=$build/$name.zip
@@ -56,4 +56,9 @@ packed spursweep 899 901 900 900 100 100 2 1 1 -o swept.txt ||
     fail "the packed spursweep.exe wrote no results file of one hit"
 heading=$(packed spurchart swept.txt | tr -d '\r') || fail "the packed spurchart.exe does not run"
 [[ $heading == N$'\t'M$'\t'hits* ]] || fail "the packed spurchart.exe printed: $heading"
+plan=(conversion=up injection=low rf.from=2400 rf.to=2483.5 if.from=50 if.to=500
+      mixer.lo_harmonics=5 mixer.if_harmonics=5 mixer.max_order=5)
+zone=$(packed spurplan "${plan[@]/#/--set=}" | tr -d '\r' | sed -n 2p) ||
+    fail "the packed spurplan.exe does not run"
+[[ $zone == 83.5$'\t'463.3$'\t'* ]] || fail "the packed spurplan.exe printed: $zone"
 exit "$status"

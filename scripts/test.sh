@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           libcli11-dev clang libclang-rt-dev dpkg-dev groff-base man-db chromium chromium-driver
           python3-selenium g++-aarch64-linux-gnu qemu-user googletest lintian valgrind
-          g++-mingw-w64-x86-64-posix wine wine64 clang-format git)
+          g++-mingw-w64-x86-64-posix wine wine64 clang-format git libboost-dev libtomlplusplus-dev)
 if [[ ${1-} == --packages ]]; then
     printf '%s\n' "${packages[@]}"
     exit 0
