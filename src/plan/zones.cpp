@@ -44,31 +44,27 @@ std::vector<std::size_t> closing(const std::vector<Shadow>& shadows, const Exact
 // A sweep up the range: `reach` is where the IFs covered so far end, `reachCovered` whether it
 // is covered itself. While it is not, a shadow that starts beyond it (or at it, excluding it)
 // leaves the zone from `reach` to its start. A covered `reach` is the range's end or a lone
-// covered point: no zone can start there.
+// covered point: no zone can start there. No shadow ends (excluded) at the range's start or
+// starts (excluded) at its end, so a zone there has no closing spur on that side.
 std::vector<Zone> zonesOf(const std::vector<Spur>& spurs, const Exact& from, const Exact& to) {
     const std::vector<Shadow> shadows = shadowsOf(spurs);
     std::vector<Zone> zones;
     Exact reach = from;
     bool reachCovered = false;
-    bool atStart = true;  // nothing covered yet: the zone from `reach` starts with the range
-    const auto addZone = [&](const Exact& end, bool endsWithRange) {
-        Zone zone{reach, end, {}, {}};
-        if (!atStart) zone.closedBelow = closing(shadows, reach, true);
-        if (!endsWithRange) zone.closedAbove = closing(shadows, end, false);
-        zones.push_back(std::move(zone));
+    const auto addZone = [&](const Exact& end) {
+        zones.push_back({reach, end, closing(shadows, reach, true), closing(shadows, end, false)});
     };
     for (const Shadow& shadow : shadows) {
         const Span& span = shadow.span;
         const bool gap =
             span.from > reach || (span.from == reach && !span.fromIncluded && !reachCovered);
-        if (gap && !reachCovered) addZone(span.from, false);
+        if (gap && !reachCovered) addZone(span.from);
         if (span.to > reach || (span.to == reach && span.toIncluded)) {
             reach = span.to;
             reachCovered = span.toIncluded;
-            atStart = false;
         }
     }
-    if (!reachCovered && reach <= to) addZone(to, true);
+    if (!reachCovered && reach <= to) addZone(to);
     return zones;
 }
 

@@ -361,4 +361,53 @@ TEST(PlanSlice, RejectionAndLevelAfter) {
     EXPECT_EQ(leakage->after, exact("-26.6"));
 }
 
+// The sweep that turns the spurs' IFs into zones, on IFs chosen by hand: a lone clean IF between
+// two spurs, a point one of them covers, the range's ends.
+TEST(PlanZones, TheSweepOfTheSpursIfs) {
+    using plan::Span;
+    const auto spurWith = [](int n, std::vector<Span> spans) {
+        plan::Spur spur{0, n, 0, std::abs(n), plan::ClassicName::none, {}, 0, 0, {}};
+        for (const Span& span : spans) spur.regions.push_back({{}, span, {}, 0});
+        return spur;
+    };
+    const auto open = [](int a, int b) { return Span{a, b, false, false}; };
+    const auto text = [](const std::vector<plan::Spur>& spurs) {
+        const plan::PlanAnswer answer{spurs, plan::zonesOf(spurs, 0, 100)};
+        std::string zones;
+        for (const plan::Zone& z : answer.zones) {
+            zones += plan::decimalText(z.from, Rounding::up) + "-" +
+                     plan::decimalText(z.to, Rounding::down) + " [" +
+                     plan::closingText(answer, z.closedBelow) + "] [" +
+                     plan::closingText(answer, z.closedAbove) + "] ";
+        }
+        return zones;
+    };
+    EXPECT_EQ(text({}), "0-100 [] [] ");
+    EXPECT_EQ(text({spurWith(1, {open(10, 20)})}), "0-10 [] [1,0] 20-100 [1,0] [] ");
+    EXPECT_EQ(text({spurWith(1, {open(10, 50)}), spurWith(2, {open(50, 60)})}),
+              "0-10 [] [1,0] 50-50 [1,0] [2,0] 60-100 [2,0] [] ");
+    EXPECT_EQ(text({spurWith(1, {open(10, 50)}), spurWith(2, {open(50, 60), Span{50, 55}})}),
+              "0-10 [] [1,0] 60-100 [2,0] [] ");
+    EXPECT_EQ(
+        text({spurWith(1, {Span{0, 50, true, false}}), spurWith(2, {Span{50, 100, false, true}})}),
+        "50-50 [1,0] [2,0] ");
+    EXPECT_EQ(text({spurWith(1, {Span{0, 100, false, false}})}), "0-0 [] [1,0] 100-100 [1,0] [] ");
+    EXPECT_EQ(text({spurWith(1, {open(10, 40), open(30, 60)}), spurWith(2, {open(20, 70)})}),
+              "0-10 [] [1,0] 70-100 [2,0] [] ");
+    EXPECT_EQ(text({spurWith(1, {Span{0, 100}})}), "");
+}
+
+// The nearest approach leaves out the channel's half width and the spur's: the leakage at IF 70
+// is 70 MHz from the channel's centre, 69 from its edge 1 MHz away.
+TEST(PlanSlice, NearestToTheChannelsEdge) {
+    plan::Plan p = plan24();
+    p.bands[0].bandwidth = exact("2");
+    const plan::PlanAnswer answer = plan::answerOf(p);
+    const auto lines = plan::sliceAt(p, answer, exact("70"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(answer.spurs[lines[0].spur].name, plan::ClassicName::loLeakage);
+    EXPECT_EQ(lines[0].centreFrom, Exact(2469));
+    EXPECT_EQ(lines[0].nearest, Exact(69));
+}
+
 }  // namespace plan_more
