@@ -14,7 +14,6 @@
 #include "chart_command/outputs.h"
 #include "chart_command/refusal.h"
 #include "chart_command/results_input.h"
-#include "chart_command/same_file.h"
 #include "core/error_numbers.h"
 #include "core/fatal_error.h"
 #include "core/request_sites.h"
@@ -26,6 +25,7 @@
 #include "families/table.h"
 #include "page/hover_points.h"
 #include "results/error_report.h"
+#include "results/same_file.h"
 #include "results/system_error_numbers.h"
 
 namespace chart_command {
@@ -160,27 +160,28 @@ private:
         return std::get<families::LevelTable>(std::move(parsed));
     }
 
-    NamedFile named(std::string role, const std::string& name) {
+    results::NamedFile named(std::string role, const std::string& name) {
         return {std::move(role), name, pathOf(name)};
     }
 
     void refuseSharedFiles() {
-        std::vector<NamedFile> inputs;
+        std::vector<results::NamedFile> inputs;
         if (a_.resultsFile != standardInputName)
             inputs.push_back(named("the results file", a_.resultsFile));
         if (a_.levelsFile) inputs.push_back(named("--levels", *a_.levelsFile));
-        std::vector<NamedFile> outputs;
+        std::vector<results::NamedFile> outputs;
         for (std::size_t i = 0; i < writers.size(); ++i) {
             if (a_.outputs[i])
                 outputs.push_back(named(std::string(writers[i].option), *a_.outputs[i]));
         }
-        if (const auto problem = sharedFileProblem(inputs, outputs)) {
+        if (const auto problem = results::sharedFileProblem(inputs, outputs)) {
             throw Refusal{refusalStatus, *problem};
         }
         const auto isStandardOutput = [&](const std::filesystem::path& path) {
             return system_.standardOutputIsTheFile(path);
         };
-        if (const auto problem = standardOutputProblem(inputs, outputs, isStandardOutput)) {
+        if (const auto problem =
+                results::standardOutputProblem(inputs, outputs, isStandardOutput)) {
             throw Refusal{refusalStatus, *problem};
         }
     }

@@ -111,7 +111,7 @@ std::vector<std::size_t> rankedSpurs(const PlanBandPicture& band) {
 // Each pixel column's centres in the spur's regions, and the regions' corners.
 drawing::ColumnSpans planeSpans(const PlanSpurPicture& spur, const drawing::Plot& plane,
                                 const Interval& range) {
-    drawing::ColumnSpans spans(plane.frame.width);
+    drawing::ColumnSpans spans;
     for (int column = 0; column < plane.frame.width; ++column) {
         const double x =
             plane.x.low + (column + 0.5) / plane.frame.width * (plane.x.high - plane.x.low);
@@ -135,7 +135,7 @@ drawing::ColumnSpans planeSpans(const PlanSpurPicture& spur, const drawing::Plot
 // Each pixel column's distances of the spur's extent at the slice, where it counts there.
 drawing::ColumnSpans sliceSpans(const PlanSpurPicture& spur, const drawing::Plot& slice,
                                 double intermediate, const Interval& range) {
-    drawing::ColumnSpans spans(slice.frame.width);
+    drawing::ColumnSpans spans;
     std::vector<Interval> counting;
     for (const auto& region : spur.regions) {
         if (const auto met = centresAt(region, intermediate, range)) counting.push_back(*met);

@@ -8,11 +8,11 @@
 #include <sstream>
 #include <vector>
 
-#include "chart_command/same_file.h"
 #include "plan/zones.h"
 #include "plan_command/outputs.h"
 #include "plan_command/plan_reading.h"
 #include "plan_command/text_escapes.h"
+#include "results/same_file.h"
 
 namespace plan_command {
 
@@ -102,32 +102,33 @@ private:
         }
     }
 
-    chart_command::NamedFile named(std::string role, const std::string& name, std::filesystem::path path) {
+    results::NamedFile named(std::string role, const std::string& name,
+                             std::filesystem::path path) {
         return {std::move(role), messageText(name), std::move(path)};
     }
 
     void refuseSharedFiles(const PlanReading& read) {
-        std::vector<chart_command::NamedFile> inputs;
+        std::vector<results::NamedFile> inputs;
         if (a_.planFile) {
             inputs.push_back(named("the plan", *a_.planFile, system_.pathNamed(*a_.planFile)));
         }
         for (const NamedInput& input : read.inputs) {
             inputs.push_back(named("a file of the plan", input.name, inputPath(input)));
         }
-        std::vector<chart_command::NamedFile> outputs;
+        std::vector<results::NamedFile> outputs;
         for (const FileOutput& output : fileOutputs()) {
             const auto name = a_.outputFiles.find(std::string(output.option));
             if (name == a_.outputFiles.end()) continue;
             outputs.push_back(
                 named(std::string(output.option), name->second, system_.pathNamed(name->second)));
         }
-        if (auto problem = chart_command::sharedFileProblem(inputs, outputs)) {
+        if (auto problem = results::sharedFileProblem(inputs, outputs)) {
             throw Stop{refusalStatus, *problem};
         }
         const auto isStandardOutput = [&](const std::filesystem::path& path) {
             return system_.standardOutputIsTheFile(path);
         };
-        if (auto problem = chart_command::standardOutputProblem(inputs, outputs, isStandardOutput)) {
+        if (auto problem = results::standardOutputProblem(inputs, outputs, isStandardOutput)) {
             throw Stop{refusalStatus, *problem};
         }
     }

@@ -1,7 +1,7 @@
 // No output over an input: on real files, the same file reached by its name, another path, a
 // symbolic link or a hard link is refused naming both, and so is standard output when it is one
 // of them; files of their own pass.
-#include "chart_command/same_file.h"
+#include "results/same_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <random>
 
-namespace chart_command {
+namespace results {
 namespace {
 
 namespace fs = std::filesystem;
@@ -111,4 +111,4 @@ TEST_F(SameFile, RefusesStandardOutputWhenItIsAnInputOrAnOutput) {
 }
 
 }  // namespace
-}  // namespace chart_command
+}  // namespace results

@@ -1,10 +1,10 @@
-#include "chart_command/same_file.h"
+#include "results/same_file.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
-namespace chart_command {
+namespace results {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::optional<std::string> standardOutputProblem(const std::vector<NamedFile>& i
     return std::nullopt;
 }
 
-}  // namespace chart_command
+}  // namespace results

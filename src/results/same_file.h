@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace chart_command {
+namespace results {
 
 // A file the command line names, with what it is to the program: "the results file", "--svg";
 // its name as the messages give it, and its path in the file system.
@@ -35,4 +35,4 @@ std::optional<std::string> standardOutputProblem(const std::vector<NamedFile>& i
                                                  const std::vector<NamedFile>& outputs,
                                                  const StandardOutputTest& isStandardOutput);
 
-}  // namespace chart_command
+}  // namespace results
