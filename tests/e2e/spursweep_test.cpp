@@ -549,9 +549,10 @@ TEST(SpursweepReadme, ItsFirstCommandIsOnItsFirstScreen) {
     EXPECT_LE(row, 24) << "the README's first command: " << line;
 }
 
-// The README's tour as a reader follows it in a folder where ./build holds the programs: the
-// answers typed into spursearch as the tour shows them, at its prompts, then each command the
-// tour gives, which must end with status 0 and print what the tour shows under it.
+// The README's tour as a reader follows it in a folder where ./build holds the programs and
+// ./examples the plans: the answers typed into spursearch as the tour shows them, at its prompts,
+// then each command the tour gives, which must end with status 0 and print what the tour shows
+// under it.
 TEST(SpursweepReadme, TheTourRunsAsTheReadmeShowsIt) {
     std::ifstream file(README_FILE, std::ios::binary);
     std::vector<std::string> tour;
@@ -598,6 +599,8 @@ TEST(SpursweepReadme, TheTourRunsAsTheReadmeShowsIt) {
     std::ofstream(folder.path() / answers.back(), std::ios::binary) << *search.file;
     std::filesystem::create_directory_symlink(std::filesystem::path(SPURSWEEP_BINARY).parent_path(),
                                               folder.path() / "build");
+    std::filesystem::create_directory_symlink(
+        std::filesystem::path(README_FILE).parent_path() / "examples", folder.path() / "examples");
     for (const Step& step : steps) {
         Launch launch;
         launch.program = "/bin/bash";
