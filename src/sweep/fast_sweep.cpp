@@ -6,6 +6,7 @@
 
 #include "core/fatal_error.h"
 #include "core/request_sites.h"
+#include "sweep/row_decision.h"
 #include "sweep/sweep_arithmetic.h"
 #include "sweep/sweep_blocks.h"
 #include "sweep/sweep_loops.h"
@@ -100,21 +101,21 @@ private:
 };
 
 // Evaluates and lists one block on this thread, a buffer of hits at a time.
-void listBlock(const SweepPlan& plan, RowKernel kernel, Block block, InOrderListing& order,
-               HitBuffer& hits) {
+void listBlock(const SweepPlan& plan, const RowEvaluation& evaluation, Block block,
+               InOrderListing& order, HitBuffer& hits) {
     for (;;) {
         order.checkBefore(block);
-        const BlockOutcome outcome = evaluateBlock(plan, kernel, block, hits);
+        const BlockOutcome outcome = evaluateBlock(plan, evaluation, block, hits);
         order.deliver(block, outcome, heldHits(hits, outcome));
         if (outcome.stop != BlockOutcome::Stop::full) return;
         block = remainderOf(block, outcome);
     }
 }
 
-void sweepOnThisThread(const SweepPlan& plan, RowKernel kernel, BlockSource& blocks,
+void sweepOnThisThread(const SweepPlan& plan, const RowEvaluation& evaluation, BlockSource& blocks,
                        InOrderListing& order, HitBuffer& hits) {
     Block block;
-    while (blocks.next(block)) listBlock(plan, kernel, block, order, hits);
+    while (blocks.next(block)) listBlock(plan, evaluation, block, order, hits);
 }
 
 // A window of four blocks a worker keeps every worker busy while the oldest is listed, and while
@@ -122,12 +123,12 @@ void sweepOnThisThread(const SweepPlan& plan, RowKernel kernel, BlockSource& blo
 // more stand for the oldest, which the listing holds while it lists it, and one to spare. A block
 // with more hits than its buffer holds is finished here: its hits are listed one by one anyway,
 // and handing the rest back to a worker would only add a round trip per buffer.
-void sweepOnWorkers(const SweepPlan& plan, RowKernel kernel, BlockSource& blocks,
+void sweepOnWorkers(const SweepPlan& plan, const RowEvaluation& evaluation, BlockSource& blocks,
                     InOrderListing& order, unsigned workerCount, HitBuffer& hits) {
     const std::size_t window = blocksPerWorkerInWindow * workerCount + blocksBesideWorkers;
-    BlockPipeline pipeline(plan, kernel, workerCount, window, hits.capacity);
+    BlockPipeline pipeline(plan, evaluation, workerCount, window, hits.capacity);
     if (pipeline.workerCount() == 0) {
-        sweepOnThisThread(plan, kernel, blocks, order, hits);
+        sweepOnThisThread(plan, evaluation, blocks, order, hits);
         return;
     }
     Block block;
@@ -142,7 +143,7 @@ void sweepOnWorkers(const SweepPlan& plan, RowKernel kernel, BlockSource& blocks
             pipeline.waitForOldest([&](const Block& waitedFor) { order.checkBefore(waitedFor); });
         order.deliver(oldest.block, oldest.outcome, oldest.hits);
         if (oldest.outcome.stop == BlockOutcome::Stop::full) {
-            listBlock(plan, kernel, remainderOf(oldest.block, oldest.outcome), order, hits);
+            listBlock(plan, evaluation, remainderOf(oldest.block, oldest.outcome), order, hits);
         }
         pipeline.releaseOldest();
     }
@@ -150,20 +151,35 @@ void sweepOnWorkers(const SweepPlan& plan, RowKernel kernel, BlockSource& blocks
 
 // Blocks of about half a millisecond of evaluation (2^22 products), long enough that the window
 // outlasts a worker held up by other work on a shared machine; smaller, down to 2^18, where the
-// search would otherwise give a worker fewer than some 16 blocks to share out.
+// search would otherwise give a worker fewer than some 16 blocks to share out. Rows decided from
+// their ends cost some tens of products each, or nothing where a pass is passed over whole: there
+// a block is the most rows, fewer where the workers would have fewer than 16 blocks each.
 std::uint64_t rowsPerBlock(const SweepPlan& plan, const FastSweepOptions& options,
                            unsigned workers) {
     if (options.rowsPerBlock) return options.rowsPerBlock;
-    const double shared = plan.productEstimate() / (blocksPerWorker * std::max(workers, 1u));
-    const double products = std::clamp(shared, fewestProductsPerBlock, mostProductsPerBlock);
+    const double sharedBy = blocksPerWorker * std::max(workers, 1u);
+    if (options.decideRowsFromEnds) {
+        const double rows = plan.productEstimate() / double(plan.ifCount()) / sharedBy;
+        return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(rows), 1, mostRowsPerBlock);
+    }
+    const double products =
+        std::clamp(plan.productEstimate() / sharedBy, fewestProductsPerBlock, mostProductsPerBlock);
     return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(products) / plan.ifCount(), 1,
                                      mostRowsPerBlock);
 }
 
+// Rows decided from their ends take workers where there are some 10^6 of them.
 unsigned workerCount(const SweepPlan& plan, const FastSweepOptions& options) {
     if (options.workerCount) return *options.workerCount;
-    if (plan.productEstimate() < smallSearchProducts) return 0;
+    const double work = options.decideRowsFromEnds ? plan.productEstimate() / double(plan.ifCount())
+                                                   : plan.productEstimate();
+    if (work < smallSearchProducts) return 0;
     return std::max(1u, options.usableCpus);
+}
+
+RowEvaluation rowEvaluation(const FastSweepOptions& options) {
+    if (options.decideRowsFromEnds) return {decideRow, true};
+    return {options.kernel ? options.kernel : bestRowKernel(), false};
 }
 
 // The state the sequential sweep leaves: the last product, then the last N step's stores.
@@ -178,15 +194,15 @@ void finishState(const SweepPlan& plan, const RowCursor& lastRow, SweepState& st
 
 void runFastSweep(const SweepPlan& plan, SweepState& state, HitRecorder& listing,
                   const FastSweepOptions& options) {
-    const RowKernel kernel = options.kernel ? options.kernel : bestRowKernel();
+    const RowEvaluation evaluation = rowEvaluation(options);
     HitBuffer hits(options.blockHitCapacity);
     const unsigned workers = workerCount(plan, options);
     BlockSource blocks(plan, rowsPerBlock(plan, options, workers));
     InOrderListing order(plan, state, listing);
     if (workers) {
-        sweepOnWorkers(plan, kernel, blocks, order, workers, hits);
+        sweepOnWorkers(plan, evaluation, blocks, order, workers, hits);
     } else {
-        sweepOnThisThread(plan, kernel, blocks, order, hits);
+        sweepOnThisThread(plan, evaluation, blocks, order, hits);
     }
     if (const auto site = plan.faultAfterLastRow()) core::fail(core::ErrorNumber::overflow, *site);
     finishState(plan, blocks.lastRow(), state);

@@ -1,30 +1,43 @@
 #include "sweep/sweep_blocks.h"
 
+#include "sweep/row_decision.h"
+
 namespace sweep {
 
-BlockOutcome evaluateBlock(const SweepPlan& plan, RowKernel kernel, const Block& block,
-                           HitBuffer& buffer) noexcept {
+BlockOutcome evaluateBlock(const SweepPlan& plan, const RowEvaluation& evaluation,
+                           const Block& block, HitBuffer& buffer) noexcept {
     RowCursor cursor = block.start;
     std::size_t hitCount = 0;
     std::size_t runCount = 0;
+    HitFreeRows hitFreeRows;
     RowRequest request = plan.rowRequest(cursor, block.startIf);
     for (std::uint64_t rowsLeft = block.rowCount;;) {
-        for (;;) {
-            const RowScan scan =
-                kernel(request, buffer.hits.get() + hitCount, buffer.capacity - hitCount);
+        std::uint64_t rowsDone =
+            evaluation.passOverHitFreeRows ? hitFreeRows.leading(plan, cursor, rowsLeft) : 0;
+        if (rowsDone == 0) {
+            const RowScan scan = evaluation.kernel(request, buffer.hits.get() + hitCount,
+                                                   buffer.capacity - hitCount);
             if (scan.hitCount > 0) {
                 hitCount += scan.hitCount;
                 buffer.runs[runCount++] = {cursor.row, hitCount};
             }
-            if (scan.stop == RowStop::end) break;
-            const auto stop = scan.stop == RowStop::overflow ? BlockOutcome::Stop::overflow
-                                                             : BlockOutcome::Stop::full;
-            return {stop, hitCount, runCount, cursor, scan.stopIndex};
+            if (scan.stop != RowStop::end) {
+                const auto stop = scan.stop == RowStop::overflow ? BlockOutcome::Stop::overflow
+                                                                 : BlockOutcome::Stop::full;
+                return {stop, hitCount, runCount, cursor, scan.stopIndex};
+            }
+            rowsDone = 1;
         }
-        if (--rowsLeft == 0) {
+        rowsLeft -= rowsDone;
+        if (rowsLeft == 0) {
+            plan.skipRows(cursor, rowsDone - 1);
             return {BlockOutcome::Stop::complete, hitCount, runCount, cursor, plan.ifCount()};
         }
-        plan.nextRow(cursor);
+        if (rowsDone == 1) {
+            plan.nextRow(cursor);
+        } else {
+            plan.skipRows(cursor, rowsDone);
+        }
         request = plan.rowRequest(cursor, 0);
     }
 }

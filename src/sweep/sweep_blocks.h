@@ -61,9 +61,17 @@ inline HeldHits heldHits(const HitBuffer& buffer, const BlockOutcome& outcome) {
             std::span<const RowRun>(buffer.runs.get(), outcome.runCount)};
 }
 
+// How a block's rows are evaluated: each by `kernel`, after, where `passOverHitFreeRows` is set
+// (spursweep's sweep, whose kernel is decideRow), the rows of a pass that their corners prove
+// free of hits and overflows have been passed over (row_decision.h).
+struct RowEvaluation {
+    RowKernel kernel;
+    bool passOverHitFreeRows;
+};
+
 // Evaluates `block` in order into `buffer`. Allocates nothing.
-BlockOutcome evaluateBlock(const SweepPlan& plan, RowKernel kernel, const Block& block,
-                           HitBuffer& buffer) noexcept;
+BlockOutcome evaluateBlock(const SweepPlan& plan, const RowEvaluation& evaluation,
+                           const Block& block, HitBuffer& buffer) noexcept;
 
 // The rest of `block` after an evaluation that stopped at a full buffer.
 Block remainderOf(const Block& block, const BlockOutcome& outcome);

@@ -4,9 +4,9 @@
 
 namespace sweep {
 
-BlockPipeline::BlockPipeline(const SweepPlan& plan, RowKernel kernel, unsigned workerCount,
+BlockPipeline::BlockPipeline(const SweepPlan& plan, RowEvaluation evaluation, unsigned workerCount,
                              std::size_t window, std::size_t hitCapacity)
-    : plan_(plan), kernel_(kernel), slots_(window) {
+    : plan_(plan), evaluation_(evaluation), slots_(window) {
     for (Slot& slot : slots_) slot.hits = HitBuffer(hitCapacity);
     threads_.reserve(workerCount);
     try {
@@ -64,7 +64,7 @@ void BlockPipeline::work() {
         while (!stopping_ && (slot = takeQueued()) == nullptr) workQueued_.wait(lock);
         if (stopping_) return;
         lock.unlock();
-        slot->outcome = evaluateBlock(plan_, kernel_, slot->block, slot->hits);
+        slot->outcome = evaluateBlock(plan_, evaluation_, slot->block, slot->hits);
         lock.lock();
         slot->state = SlotState::done;
         const bool isOldest = slot == &oldest();

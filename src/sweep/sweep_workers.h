@@ -18,8 +18,8 @@ namespace sweep {
 class BlockPipeline {
 public:
     // Starts up to `workerCount` threads (fewer if the system refuses more; see workerCount()).
-    BlockPipeline(const SweepPlan& plan, RowKernel kernel, unsigned workerCount, std::size_t window,
-                  std::size_t hitCapacity);
+    BlockPipeline(const SweepPlan& plan, RowEvaluation evaluation, unsigned workerCount,
+                  std::size_t window, std::size_t hitCapacity);
     // Stops the workers, letting each finish the block in hand, and joins them.
     ~BlockPipeline();
     BlockPipeline(const BlockPipeline&) = delete;
@@ -74,7 +74,7 @@ private:
     void stop() noexcept;
 
     const SweepPlan& plan_;
-    RowKernel kernel_;
+    RowEvaluation evaluation_;
     std::vector<Slot> slots_;
     // Written only by the listing thread, under the lock; so it reads them without the lock,
     // and workers read them with it.

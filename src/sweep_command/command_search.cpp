@@ -44,7 +44,7 @@ Ending searched(const sweep::SearchParameters& parameters, RunOutput& output,
     }
     CommandListing listing(plan, output, machine);
     sweep::SweepState state;
-    sweep::runSweep(plan, state, listing, {.usableCpus = usableCpus});
+    sweep::runSweep(plan, state, listing, {.usableCpus = usableCpus, .decideRowsFromEnds = true});
     output.lines.close(Site::resultsClose);
     return {};
 }

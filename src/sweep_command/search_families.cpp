@@ -72,7 +72,7 @@ std::optional<core::FatalError> HitReadings::sweepInto(const sweep::SweepPlan& p
     sweep::SweepState state;
     std::optional<core::FatalError> ending;
     try {
-        sweep::runSweep(plan, state, feed, {.usableCpus = usableCpus_});
+        sweep::runSweep(plan, state, feed, {.usableCpus = usableCpus_, .decideRowsFromEnds = true});
     } catch (const core::FatalError& failure) {
         ending = failure;
     }
