@@ -27,6 +27,9 @@ constexpr double blocksPerWorker = 16;
 constexpr std::size_t blocksPerWorkerInWindow = 4;
 constexpr std::size_t blocksBesideWorkers = 2;
 constexpr std::uint64_t mostRowsPerBlock = std::uint64_t{1} << 16;
+// Rows decided from their ends cost little but their hits: a block holds about this many, whose
+// lines (30 to 100 bytes each) stay within mostBlockTextBytes.
+constexpr double hitsPerDecidedBlock = 8192;
 
 // Lists evaluated blocks in visiting order, with the row-start checkpoint where the sequential
 // sweep makes it: at the start of every row, before anything of that row is listed. Any one made
@@ -37,8 +40,9 @@ class InOrderListing {
 public:
     using Checkpoint = HitRecorder::Checkpoint;
 
-    InOrderListing(const SweepPlan& plan, SweepState& state, HitRecorder& listing)
-        : plan_(plan), state_(state), listing_(listing) {}
+    InOrderListing(const SweepPlan& plan, SweepState& state, HitRecorder& listing,
+                   HitLines* hitLines)
+        : plan_(plan), state_(state), listing_(listing), hitLines_(hitLines) {}
 
     // The check of a block's first row, made before it is evaluated or while it is.
     void checkBefore(const Block& block) const {
@@ -46,9 +50,8 @@ public:
               block.start.row);
     }
 
-    // Lists the block's hits, building each in the sweep's state (N, M and LO once a row); after
-    // its last row the check of the rows that listed nothing; at an overflow, error 6 once its
-    // row is entered.
+    // Lists the block's hits, building each in the sweep's state (N, M and LO once a row), then
+    // how it ended.
     void deliver(const Block& block, const BlockOutcome& outcome, const HeldHits& held) {
         check(Checkpoint::withinRow, block.start.row);
         const Single* ifFrequencies = plan_.ifFrequencies();
@@ -61,6 +64,33 @@ public:
                 listing_.recordHit(state_);
             }
         }
+        ended(block, outcome);
+    }
+
+    // The same with the hits as their lines, a row's run at a time.
+    void deliverLines(const Block& block, const BlockOutcome& outcome, const BlockLines& lines) {
+        check(Checkpoint::withinRow, block.start.row);
+        std::size_t textBegin = 0;
+        for (const LineRun& run : lines.runs) {
+            placeRow(run.row);
+            hitLines_->recordLines(
+                std::string_view(lines.text).substr(textBegin, run.textEnd - textBegin),
+                run.hitCount);
+            textBegin = run.textEnd;
+        }
+        ended(block, outcome);
+    }
+
+private:
+    // Every row before `rowsDone` is listed whole by the time of any of these checkpoints.
+    void check(Checkpoint where, std::uint64_t rowsDone) const {
+        listing_.rowsSwept(rowsDone);
+        listing_.checkpoint(where);
+    }
+
+    // After a block's last row the check of the rows that listed nothing; at an overflow, error 6
+    // once its row is entered.
+    void ended(const Block& block, const BlockOutcome& outcome) {
         switch (outcome.stop) {
             case BlockOutcome::Stop::complete:
                 enterRow(block.start.row + block.rowCount - 1);
@@ -71,13 +101,6 @@ public:
                 state_ = plan_.hitState(outcome.stopRow, outcome.stopIf, state_.rfFrequency);
                 core::fail(core::ErrorNumber::overflow, Site::rfFrequencyStore);
         }
-    }
-
-private:
-    // Every row before `rowsDone` is listed whole by the time of any of these checkpoints.
-    void check(Checkpoint where, std::uint64_t rowsDone) const {
-        listing_.rowsSwept(rowsDone);
-        listing_.checkpoint(where);
     }
 
     // Rows only move forward, so the cursor follows them.
@@ -96,6 +119,7 @@ private:
     const SweepPlan& plan_;
     SweepState& state_;
     HitRecorder& listing_;
+    HitLines* hitLines_;
     std::uint64_t rowsEntered_ = 0;
     RowCursor cursor_ = plan_.firstRow();
 };
@@ -123,10 +147,11 @@ void sweepOnThisThread(const SweepPlan& plan, const RowEvaluation& evaluation, B
 // more stand for the oldest, which the listing holds while it lists it, and one to spare. A block
 // with more hits than its buffer holds is finished here: its hits are listed one by one anyway,
 // and handing the rest back to a worker would only add a round trip per buffer.
-void sweepOnWorkers(const SweepPlan& plan, const RowEvaluation& evaluation, BlockSource& blocks,
-                    InOrderListing& order, unsigned workerCount, HitBuffer& hits) {
+void sweepOnWorkers(const SweepPlan& plan, const RowEvaluation& evaluation,
+                    const HitLines* hitLines, BlockSource& blocks, InOrderListing& order,
+                    unsigned workerCount, HitBuffer& hits) {
     const std::size_t window = blocksPerWorkerInWindow * workerCount + blocksBesideWorkers;
-    BlockPipeline pipeline(plan, evaluation, workerCount, window, hits.capacity);
+    BlockPipeline pipeline(plan, evaluation, hitLines, workerCount, window, hits.capacity);
     if (pipeline.workerCount() == 0) {
         sweepOnThisThread(plan, evaluation, blocks, order, hits);
         return;
@@ -141,7 +166,11 @@ void sweepOnWorkers(const SweepPlan& plan, const RowEvaluation& evaluation, Bloc
         if (pipeline.empty()) return;
         const BlockPipeline::Evaluated oldest =
             pipeline.waitForOldest([&](const Block& waitedFor) { order.checkBefore(waitedFor); });
-        order.deliver(oldest.block, oldest.outcome, oldest.hits);
+        if (oldest.lines) {
+            order.deliverLines(oldest.block, oldest.outcome, *oldest.lines);
+        } else {
+            order.deliver(oldest.block, oldest.outcome, oldest.hits);
+        }
         if (oldest.outcome.stop == BlockOutcome::Stop::full) {
             listBlock(plan, evaluation, remainderOf(oldest.block, oldest.outcome), order, hits);
         }
@@ -168,12 +197,11 @@ std::uint64_t rowsPerBlock(const SweepPlan& plan, const FastSweepOptions& option
                                      mostRowsPerBlock);
 }
 
-// Rows decided from their ends take workers where there are some 10^6 of them.
+// Rows decided from their ends take workers by the same measure: their hits, whose lines the
+// workers make, follow the products more than the rows.
 unsigned workerCount(const SweepPlan& plan, const FastSweepOptions& options) {
     if (options.workerCount) return *options.workerCount;
-    const double work = options.decideRowsFromEnds ? plan.productEstimate() / double(plan.ifCount())
-                                                   : plan.productEstimate();
-    if (work < smallSearchProducts) return 0;
+    if (plan.productEstimate() < smallSearchProducts) return 0;
     return std::max(1u, options.usableCpus);
 }
 
@@ -197,10 +225,11 @@ void runFastSweep(const SweepPlan& plan, SweepState& state, HitRecorder& listing
     const RowEvaluation evaluation = rowEvaluation(options);
     HitBuffer hits(options.blockHitCapacity);
     const unsigned workers = workerCount(plan, options);
-    BlockSource blocks(plan, rowsPerBlock(plan, options, workers));
-    InOrderListing order(plan, state, listing);
+    BlockSource blocks(plan, rowsPerBlock(plan, options, workers),
+                       options.decideRowsFromEnds ? hitsPerDecidedBlock : 0);
+    InOrderListing order(plan, state, listing, options.hitLines);
     if (workers) {
-        sweepOnWorkers(plan, evaluation, blocks, order, workers, hits);
+        sweepOnWorkers(plan, evaluation, options.hitLines, blocks, order, workers, hits);
     } else {
         sweepOnThisThread(plan, evaluation, blocks, order, hits);
     }

@@ -30,6 +30,9 @@ struct FastSweepOptions {
     // from its ends and the rows of a pass that cannot hold a hit passed over (row_decision.h);
     // the same hits, order and overflow either way. Decided rows take no kernel.
     bool decideRowsFromEnds = false;
+    // Where set (the recorder itself, as a HitLines), the workers make the hits' lines and the
+    // listing hands them over a row's run at a time.
+    HitLines* hitLines = nullptr;
 };
 
 // Runs the search of `plan` over `state`, whose two harmonics the caller has set to 0; the plan

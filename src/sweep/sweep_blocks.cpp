@@ -1,8 +1,15 @@
 #include "sweep/sweep_blocks.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "sweep/row_decision.h"
+#include "sweep/sweep_arithmetic.h"
 
 namespace sweep {
+
+using core::Single;
 
 BlockOutcome evaluateBlock(const SweepPlan& plan, const RowEvaluation& evaluation,
                            const Block& block, HitBuffer& buffer) noexcept {
@@ -42,21 +49,109 @@ BlockOutcome evaluateBlock(const SweepPlan& plan, const RowEvaluation& evaluatio
     }
 }
 
+namespace {
+
+// Appends the lines of the hits an evaluation of `block` held; at the first without room or a
+// line, says where the rest of the block starts.
+std::optional<BlockOutcome> appendLines(const SweepPlan& plan, const Block& block,
+                                        const HeldHits& held, const HitLines& hitLines,
+                                        BlockLines& lines) {
+    RowCursor cursor = block.start;
+    SweepState state;
+    std::size_t next = 0;
+    for (const RowRun& run : held.runs) {
+        plan.skipRows(cursor, run.row - cursor.row);
+        plan.placeRow(cursor, state);
+        std::uint64_t hitCount = 0;
+        for (; next < run.hitEnd; ++next, ++hitCount) {
+            const RowHit& hit = held.hits[next];
+            state.ifFrequency = plan.ifFrequencies()[hit.ifIndex];
+            state.rfFrequency = hit.rfFrequency;
+            if (lines.text.size() >= mostBlockTextBytes ||
+                !hitLines.appendLine(state, lines.text)) {
+                break;
+            }
+        }
+        if (hitCount > 0) lines.runs.push_back({run.row, hitCount, lines.text.size()});
+        if (next < run.hitEnd) {
+            return BlockOutcome{BlockOutcome::Stop::full, 0, 0, cursor, held.hits[next].ifIndex};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+BlockOutcome evaluateBlockLines(const SweepPlan& plan, const RowEvaluation& evaluation,
+                                const Block& block, HitBuffer& buffer, const HitLines& hitLines,
+                                BlockLines& lines) {
+    lines.text.clear();
+    lines.runs.clear();
+    for (Block rest = block;;) {
+        const BlockOutcome outcome = evaluateBlock(plan, evaluation, rest, buffer);
+        if (const auto cut = appendLines(plan, rest, heldHits(buffer, outcome), hitLines, lines)) {
+            return *cut;
+        }
+        if (outcome.stop != BlockOutcome::Stop::full) return outcome;
+        rest = remainderOf(rest, outcome);
+    }
+}
+
 Block remainderOf(const Block& block, const BlockOutcome& outcome) {
     const std::uint64_t rowsDone = outcome.stopRow.row - block.start.row;
     return {outcome.stopRow, outcome.stopIf, block.rowCount - rowsDone};
 }
 
-BlockSource::BlockSource(const SweepPlan& plan, std::uint64_t rowsPerBlock)
-    : plan_(plan), rowsPerBlock_(rowsPerBlock), next_(plan.firstRow()), lastRow_(next_) {}
+std::uint64_t rowsForHits(const SweepPlan& plan, const RowCursor& cursor, double hits,
+                          std::uint64_t mostRows) {
+    const SearchParameters& p = plan.parameters();
+    const Single los[] = {plan.loFrequencyAt(0),
+                          plan.loFrequencyAt(plan.rowsLeftInPass(cursor) - 1)};
+    const Single ifs[] = {plan.ifFrequencies()[0], plan.ifFrequencies()[plan.ifCount() - 1]};
+    double least = INFINITY, most = -INFINITY;
+    for (const Single lo : los) {
+        for (const Single ifFrequency : ifs) {
+            const double rf = mixingProduct(lo, cursor.loHarmonic, ifFrequency, cursor.ifHarmonic);
+            least = std::min(least, rf);
+            most = std::max(most, rf);
+        }
+    }
+    if (!std::isfinite(least) || !std::isfinite(most)) return mostRows;  // the search ends here
+    const double lower = p.rfLower, upper = p.rfUpper;
+    if (!(most > lower) || !(least < upper) || !(lower < upper)) return mostRows;
+    // The products of a pass are not spread evenly over their range; twice the share covers a
+    // spread that rises linearly to a peak, as a sum of two even spreads does.
+    const double share =
+        most > least ? 2 * (std::min(most, upper) - std::max(least, lower)) / (most - least) : 1;
+    const double hitsPerRow = std::min(share, 1.0) * double(plan.ifCount());
+    return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(hits / hitsPerRow), 1, mostRows);
+}
+
+BlockSource::BlockSource(const SweepPlan& plan, std::uint64_t rowsPerBlock, double hitsPerBlock)
+    : plan_(plan),
+      rowsPerBlock_(rowsPerBlock),
+      hitsPerBlock_(hitsPerBlock),
+      next_(plan.firstRow()),
+      lastRow_(next_) {}
+
+std::uint64_t BlockSource::rowsOfNextBlock() {
+    if (hitsPerBlock_ == 0) return rowsPerBlock_;
+    if (next_.loIndex == 0 || rowsInPass_ == 0) {
+        RowCursor passStart = next_;
+        passStart.loIndex = 0;
+        rowsInPass_ = rowsForHits(plan_, passStart, hitsPerBlock_, rowsPerBlock_);
+    }
+    return std::min(rowsInPass_, plan_.rowsLeftInPass(next_));
+}
 
 bool BlockSource::next(Block& block) {
     if (exhausted_) return false;
     block.start = next_;
     block.startIf = 0;
-    const std::uint64_t moved = plan_.skipRows(next_, rowsPerBlock_);
-    if (moved == rowsPerBlock_) {
-        block.rowCount = rowsPerBlock_;
+    const std::uint64_t rows = rowsOfNextBlock();
+    const std::uint64_t moved = plan_.skipRows(next_, rows);
+    if (moved == rows) {
+        block.rowCount = rows;
     } else {
         block.rowCount = moved + 1;
         exhausted_ = true;

@@ -28,7 +28,7 @@ public:
 
     void recordHit(const sweep::SweepState& hit) override {
         sink_.take(chartHit(hit));
-        pacing_.hitRecorded();
+        pacing_.hitsRecorded(1);
         if (!store_) return;
         if (store_->size() < mostStored_) {
             store_->push_back(hit);
