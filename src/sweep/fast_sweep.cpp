@@ -1,6 +1,8 @@
 #include "sweep/fast_sweep.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -30,6 +32,10 @@ constexpr std::uint64_t mostRowsPerBlock = std::uint64_t{1} << 16;
 // Rows decided from their ends cost little but their hits: a block holds about this many, whose
 // lines (30 to 100 bytes each) stay within mostBlockTextBytes.
 constexpr double hitsPerDecidedBlock = 8192;
+constexpr double nsPerDecidedRow = 150;
+constexpr double nsPerHitLine = 200;
+constexpr double decidedSweepNsForWorkers = 1e7;
+constexpr std::size_t mostPassesEstimated = std::size_t{1} << 14;
 
 // Lists evaluated blocks in visiting order, with the row-start checkpoint where the sequential
 // sweep makes it: at the start of every row, before anything of that row is listed. Any one made
@@ -197,11 +203,30 @@ std::uint64_t rowsPerBlock(const SweepPlan& plan, const FastSweepOptions& option
                                      mostRowsPerBlock);
 }
 
-// Rows decided from their ends take workers by the same measure: their hits, whose lines the
-// workers make, follow the products more than the rows.
+// The time rows decided from their ends take on one thread, roughly: a binary search in each row
+// of a pass that reaches the band, and a line for each hit, while passes that miss it cost next
+// to nothing; beyond so many passes, as good as endless.
+double decidedSweepNs(const SweepPlan& plan) {
+    double ns = 0;
+    RowCursor passStart = plan.firstRow();
+    for (std::size_t passes = 0; passes < mostPassesEstimated; ++passes) {
+        const std::uint64_t rows = plan.rowsLeftInPass(passStart);
+        const std::optional<double> hitsPerRow = hitsPerRowOfPass(plan, passStart);
+        if (!hitsPerRow || *hitsPerRow > 0) {
+            ns += double(rows) * (nsPerDecidedRow + nsPerHitLine * hitsPerRow.value_or(0));
+        }
+        if (plan.skipRows(passStart, rows) < rows) return ns;
+    }
+    return INFINITY;
+}
+
+// Workers where the sweep takes long enough to repay starting them: some 10^6 products evaluated,
+// or rows decided from their ends that take some 10 ms (starting a worker for each of 15 CPUs
+// costs some 5 ms).
 unsigned workerCount(const SweepPlan& plan, const FastSweepOptions& options) {
     if (options.workerCount) return *options.workerCount;
     if (plan.productEstimate() < smallSearchProducts) return 0;
+    if (options.decideRowsFromEnds && decidedSweepNs(plan) < decidedSweepNsForWorkers) return 0;
     return std::max(1u, options.usableCpus);
 }
 

@@ -102,29 +102,35 @@ Block remainderOf(const Block& block, const BlockOutcome& outcome) {
     return {outcome.stopRow, outcome.stopIf, block.rowCount - rowsDone};
 }
 
-std::uint64_t rowsForHits(const SweepPlan& plan, const RowCursor& cursor, double hits,
-                          std::uint64_t mostRows) {
+std::optional<double> hitsPerRowOfPass(const SweepPlan& plan, const RowCursor& passStart) {
     const SearchParameters& p = plan.parameters();
     const Single los[] = {plan.loFrequencyAt(0),
-                          plan.loFrequencyAt(plan.rowsLeftInPass(cursor) - 1)};
+                          plan.loFrequencyAt(plan.rowsLeftInPass(passStart) - 1)};
     const Single ifs[] = {plan.ifFrequencies()[0], plan.ifFrequencies()[plan.ifCount() - 1]};
     double least = INFINITY, most = -INFINITY;
     for (const Single lo : los) {
         for (const Single ifFrequency : ifs) {
-            const double rf = mixingProduct(lo, cursor.loHarmonic, ifFrequency, cursor.ifHarmonic);
+            const double rf =
+                mixingProduct(lo, passStart.loHarmonic, ifFrequency, passStart.ifHarmonic);
             least = std::min(least, rf);
             most = std::max(most, rf);
         }
     }
-    if (!std::isfinite(least) || !std::isfinite(most)) return mostRows;  // the search ends here
+    if (!std::isfinite(least) || !std::isfinite(most)) return std::nullopt;
     const double lower = p.rfLower, upper = p.rfUpper;
-    if (!(most > lower) || !(least < upper) || !(lower < upper)) return mostRows;
+    if (!(most > lower) || !(least < upper) || !(lower < upper)) return 0;
     // The products of a pass are not spread evenly over their range; twice the share covers a
     // spread that rises linearly to a peak, as a sum of two even spreads does.
     const double share =
         most > least ? 2 * (std::min(most, upper) - std::max(least, lower)) / (most - least) : 1;
-    const double hitsPerRow = std::min(share, 1.0) * double(plan.ifCount());
-    return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(hits / hitsPerRow), 1, mostRows);
+    return std::min(share, 1.0) * double(plan.ifCount());
+}
+
+std::uint64_t rowsForHits(const SweepPlan& plan, const RowCursor& passStart, double hits,
+                          std::uint64_t mostRows) {
+    const std::optional<double> hitsPerRow = hitsPerRowOfPass(plan, passStart);
+    if (!hitsPerRow || *hitsPerRow == 0) return mostRows;
+    return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(hits / *hitsPerRow), 1, mostRows);
 }
 
 BlockSource::BlockSource(const SweepPlan& plan, std::uint64_t rowsPerBlock, double hitsPerBlock)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -125,11 +126,15 @@ private:
     std::uint64_t rowsInPass_ = 0;  // rows per block in the pass of next_, with hitsPerBlock
 };
 
-// Rows of the pass at `cursor` (which is its first row) that hold about `hits` hits, by the
-// share of the band in the range of its products, which lie between its four corners (as
-// row_decision.cpp argues); `mostRows` where that share is 0, or where a corner overflows (the
-// search ends in that pass).
-std::uint64_t rowsForHits(const SweepPlan& plan, const RowCursor& cursor, double hits,
+// The hits a row of the pass at `passStart` (its first row) holds, roughly, from the share of the
+// band in the range of the pass's products, which lie between its four corners (as
+// row_decision.cpp argues): 0 where the corners prove the pass free of hits, nothing where one of
+// them overflows (the search ends in that pass).
+std::optional<double> hitsPerRowOfPass(const SweepPlan& plan, const RowCursor& passStart);
+
+// Rows of the pass at `passStart` that hold about `hits` hits, from 1 to `mostRows`: `mostRows`
+// where the estimate is 0 or nothing.
+std::uint64_t rowsForHits(const SweepPlan& plan, const RowCursor& passStart, double hits,
                           std::uint64_t mostRows);
 
 }  // namespace sweep
