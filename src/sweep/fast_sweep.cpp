@@ -152,7 +152,9 @@ void sweepOnThisThread(const SweepPlan& plan, const RowEvaluation& evaluation, B
 // the worker of the oldest is held up (a machine shared with other work preempts it); two blocks
 // more stand for the oldest, which the listing holds while it lists it, and one to spare. A block
 // with more hits than its buffer holds is finished here: its hits are listed one by one anyway,
-// and handing the rest back to a worker would only add a round trip per buffer.
+// and handing the rest back to a worker would only add a round trip per buffer. (Workers that
+// make the hits' lines go on through full buffers: only a block whose text passed
+// mostBlockTextBytes, or that met a hit without a line, is finished here.)
 void sweepOnWorkers(const SweepPlan& plan, const RowEvaluation& evaluation,
                     const HitLines* hitLines, BlockSource& blocks, InOrderListing& order,
                     unsigned workerCount, HitBuffer& hits) {
