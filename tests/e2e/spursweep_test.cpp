@@ -172,6 +172,22 @@ TEST(SpursweepResults, GoToTheFileNamedWhateverItsName) {
     }
 }
 
+// The wideband plan's 143,222 hits, whose lines spursweep's workers make, to a file and to a
+// pipe: the bytes of the file that evaluating every product makes, as spursearch's sweep does.
+TEST(SpursweepResults, ManyHitsAreTheBytesOfEveryProductEvaluated) {
+    const ScratchFolder folder;
+    const std::string expected =
+        fixtures::resultsFile(fixtures::parametersOf(fixtures::widebandPlan));
+    ASSERT_EQ(lineCount(expected), 2u + 143222u);
+    const Words answers = answersOf(fixtures::widebandPlan);
+    const ProgramRun toFile = runSpursweep(plus(answers, {"-o", "w.txt"}), folder);
+    EXPECT_EQ(toFile.status, ExitStatus::ofCode(0)) << toFile.errors;
+    EXPECT_EQ(firstDifference(expected, folder.read("w.txt")), "");
+    const ProgramRun toOutput = runSpursweep(answers, folder);
+    EXPECT_EQ(toOutput.status, ExitStatus::ofCode(0)) << toOutput.errors;
+    EXPECT_EQ(firstDifference(expected, toOutput.output), "");
+}
+
 // ---- the family table ------------------------------------------------------------------------
 
 // The file spursweep writes for the answers, and spurchart's table of it beside spursweep's.
