@@ -2,9 +2,10 @@
 // nothing, one where every product is a hit): the sequential extended-precision sweep, the fast
 // sweep on the calling thread and on every processor this process may use, and two limits over
 // the same rows, plain loops that form N·LO + M·IF in double or in float and only test the band
-// (no rounding to Single, no listing). Then the scaling of the fast sweep on a search of 10^10
-// products without hits. Ends with tables of medians; also the whole search of a user and the
-// check made before every search.
+// (no rounding to Single, no listing). Each kernel variant this processor runs, and the rows
+// decided from their ends, on the search without hits. Then the scaling of the fast sweep on a
+// search of 10^10 products without hits. Ends with tables of medians; also the whole search of a
+// user and the check made before every search.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/results_fixture.h"
@@ -20,6 +22,7 @@
 #include "sweep/fast_sweep.h"
 #include "sweep/reference_sweep.h"
 #include "sweep/sweep.h"
+#include "sweep/sweep_kernel.h"
 #include "sweep/sweep_plan.h"
 
 namespace {
@@ -51,8 +54,9 @@ double median(const std::string& name) {
 
 using Sweep = void (*)(const SearchParameters&, SweepState&, sweep::HitRecorder&);
 
+template <class SweepFunction>
 void measure(benchmark::State& state, const std::string& name, const SearchParameters& p,
-             Sweep sweep) {
+             SweepFunction sweep) {
     CountingRecorder recorder;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -167,6 +171,7 @@ const struct {
 } searches[] = {{"no hits", &hitFree}, {"all hits", &allHits}};
 
 constexpr int repetitions = 5;
+std::vector<std::string> kernelRows;
 
 void registerSideBySide() {
     for (const auto& search : searches) {
@@ -181,6 +186,33 @@ void registerSideBySide() {
                 ->MinTime(0.3)
                 ->Repetitions(repetitions);
         }
+    }
+}
+
+// Each kernel variant this processor runs on one thread, and the rows decided from their ends,
+// on the search without hits.
+void registerKernelVariants() {
+    std::vector<std::pair<std::string, sweep::FastSweepOptions>> variants;
+    for (const sweep::KernelVariant& variant : sweep::kernelVariants()) {
+        if (variant.runsHere) {
+            variants.push_back({variant.name, {.workerCount = 0, .kernel = variant.kernel}});
+        }
+    }
+    variants.push_back({"rows decided", {.workerCount = 0, .decideRowsFromEnds = true}});
+    for (const auto& [variantName, options] : variants) {
+        const std::string name = "no hits / kernel " + variantName;
+        kernelRows.push_back(name);
+        benchmark::RegisterBenchmark(
+            name.c_str(),
+            [=](benchmark::State& state) {
+                measure(state, name, hitFree,
+                        [&](const SearchParameters& p, SweepState& s, sweep::HitRecorder& r) {
+                            sweep::runSweep(sweep::SweepPlan(p), s, r, options);
+                        });
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.3)
+            ->Repetitions(repetitions);
     }
 }
 
@@ -221,6 +253,11 @@ void printTables() {
         "%.4f ns/product\n  all/one %.1f times (%.2f of %u); fast1/flt %.2f\n",
         one, processors, all, floatGate, one / all, one / all / processors, processors,
         one / floatGate);
+    std::printf("Kernel variants on one thread, no hits, ns per product:");
+    for (const std::string& row : kernelRows) {
+        std::printf(" %s %.4f;", row.substr(row.find("kernel ") + 7).c_str(), median(row));
+    }
+    std::printf("\n");
     std::printf(
         "(targets: fast1/flt <= 1.3 without hits, seq/fast1 >= 1 with all hits, "
         "all/one >= 0.8 of the processors)\n");
@@ -254,6 +291,7 @@ BENCHMARK(planStallingStep)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     registerSideBySide();
+    registerKernelVariants();
     registerScaling();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

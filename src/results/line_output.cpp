@@ -42,11 +42,27 @@ void WholeLineOutput::endLine(core::Site) {
     line_.clear();
 }
 
+// The lines that fit go in at once, which hands over exactly where gathering them one by one
+// would: a hit-heavy search's lines come a row's run at a time.
 void WholeLineOutput::writeLines(std::string_view lines) {
     while (!lines.empty()) {
-        const std::size_t end = std::min(lines.find('\n'), lines.size() - 1) + 1;
-        gather(lines.substr(0, end));
+        const std::size_t room = mostBytes_ > gathered_.size() ? mostBytes_ - gathered_.size() : 0;
+        if (lines.size() <= room) {
+            gathered_ += lines;
+            return;
+        }
+        std::size_t end = room > 0 ? lines.rfind('\n', room - 1) + 1 : 0;  // npos + 1 is 0
+        if (end == 0 && gathered_.empty()) {
+            end = std::min(lines.find('\n'), lines.size() - 1) + 1;  // a line longer than the most
+        }
+        gathered_.append(lines.substr(0, end));
         lines.remove_prefix(end);
+        if (lines.empty()) return;
+        handOver();
+        if (!gathered_.empty()) {  // nothing more goes out (handOver), and nothing is lost
+            gathered_ += lines;
+            return;
+        }
     }
 }
 

@@ -29,8 +29,8 @@ public:
     // gathered before it are handed over first when it would make them more than mostBytes.
     void writeText(std::string_view text, core::Site) { line_ += text; }
     void endLine(core::Site);
-    // Lines already whole, each ended by its own LF (a reply, a table), taken one by one as an
-    // ended line is.
+    // Lines already whole, each ended by its own LF (a reply, a table, a run of hits' lines),
+    // taken as one by one an ended line is.
     void writeLines(std::string_view lines);
 
     // Hands over every whole line gathered. One that fails is ErrorNumber of its outcome at

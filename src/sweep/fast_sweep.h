@@ -1,6 +1,6 @@
 // The fast sweep: the hits, fault and final state of the reference sweep, with the products
-// evaluated a row at a time by the vector kernel, on worker threads when the search is large,
-// and listed in visiting order on the calling thread.
+// evaluated a row at a time by the vector kernel (or the rows decided from their ends), on worker
+// threads when the search is large, and listed in visiting order on the calling thread.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +26,13 @@ struct FastSweepOptions {
     std::size_t blockHitCapacity = 4096;
     // Unset: the widest variant this processor runs.
     RowKernel kernel = nullptr;
+    // Every product evaluated by the kernel (spursearch), or, for spursweep, each row decided
+    // from its ends and the rows of a pass that cannot hold a hit passed over (row_decision.h);
+    // the same hits, order and overflow either way. Decided rows take no kernel.
+    bool decideRowsFromEnds = false;
+    // Where set (the recorder itself, as a HitLines), the workers make the hits' lines and the
+    // listing hands them over a row's run at a time.
+    HitLines* hitLines = nullptr;
 };
 
 // Runs the search of `plan` over `state`, whose two harmonics the caller has set to 0; the plan

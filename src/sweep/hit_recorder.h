@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "sweep/sweep_records.h"
 
@@ -27,6 +29,22 @@ public:
     // Made just before each checkpoint: the first `rows` rows of the search (one N, M and LO
     // each, in visiting order) are swept and all their hits recorded.
     virtual void rowsSwept(std::uint64_t rows) { (void)rows; }
+};
+
+// A recorder whose hits are lines of text, which the threads that evaluate a search's blocks make
+// for it: a hit-heavy search then lists at the speed of its output, not of its number texts.
+class HitLines {
+public:
+    virtual ~HitLines() = default;
+
+    // Appends the line of `hit` to `text` and says so, or leaves `text` as it was where the hit
+    // has no line (the hit then goes to recordHit, which reports why). Called on several threads
+    // at once: it changes nothing but `text`.
+    virtual bool appendLine(const SweepState& hit, std::string& text) const = 0;
+
+    // The lines of `hitCount` consecutive hits, whole and in visiting order, in place of as many
+    // recordHit calls.
+    virtual void recordLines(std::string_view lines, std::uint64_t hitCount) = 0;
 };
 
 }  // namespace sweep

@@ -7,8 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
+#include "sweep/hit_recorder.h"
 #include "sweep/sweep_kernel.h"
 #include "sweep/sweep_plan.h"
 
@@ -61,26 +65,76 @@ inline HeldHits heldHits(const HitBuffer& buffer, const BlockOutcome& outcome) {
             std::span<const RowRun>(buffer.runs.get(), outcome.runCount)};
 }
 
+// How a block's rows are evaluated: each by `kernel`, after, where `passOverHitFreeRows` is set
+// (spursweep's sweep, whose kernel is decideRow), the rows of a pass that their corners prove
+// free of hits and overflows have been passed over (row_decision.h).
+struct RowEvaluation {
+    RowKernel kernel;
+    bool passOverHitFreeRows;
+};
+
 // Evaluates `block` in order into `buffer`. Allocates nothing.
-BlockOutcome evaluateBlock(const SweepPlan& plan, RowKernel kernel, const Block& block,
-                           HitBuffer& buffer) noexcept;
+BlockOutcome evaluateBlock(const SweepPlan& plan, const RowEvaluation& evaluation,
+                           const Block& block, HitBuffer& buffer) noexcept;
+
+// A block's hits as their lines (HitLines): the text, and for each row with hits its place in
+// visiting order, how many it has and where its lines end. Kept by a slot of the pipeline and
+// reused, so that its memory is taken once.
+struct LineRun {
+    std::uint64_t row;
+    std::uint64_t hitCount;
+    std::size_t textEnd;
+};
+
+struct BlockLines {
+    std::string text;
+    std::vector<LineRun> runs;
+};
+
+// A block's text is cut off at this many bytes (a hit-heavy block, whose rest the listing then
+// evaluates and lists), which bounds the memory of the pipeline's window.
+inline constexpr std::size_t mostBlockTextBytes = std::size_t{1} << 20;
+
+// Evaluates `block` in order, with `buffer` for its hits a buffer at a time, into the lines of
+// `lines` (emptied first). Ends as evaluateBlock does, or as full at the first hit past
+// mostBlockTextBytes or without a line, where the rest of the block starts.
+BlockOutcome evaluateBlockLines(const SweepPlan& plan, const RowEvaluation& evaluation,
+                                const Block& block, HitBuffer& buffer, const HitLines& hitLines,
+                                BlockLines& lines);
 
 // The rest of `block` after an evaluation that stopped at a full buffer.
 Block remainderOf(const Block& block, const BlockOutcome& outcome);
 
-// Cuts the visiting order into blocks of `rowsPerBlock` rows.
+// Cuts the visiting order into blocks of `rowsPerBlock` rows; with `hitsPerBlock`, into blocks of
+// at most that many rows within one pass, fewer where the pass's hits are dense, so that blocks
+// hold about `hitsPerBlock` hits or fewer (see rowsForHits).
 class BlockSource {
 public:
-    BlockSource(const SweepPlan& plan, std::uint64_t rowsPerBlock);
+    BlockSource(const SweepPlan& plan, std::uint64_t rowsPerBlock, double hitsPerBlock = 0);
     bool next(Block& block);
     const RowCursor& lastRow() const { return lastRow_; }
 
 private:
+    std::uint64_t rowsOfNextBlock();
+
     const SweepPlan& plan_;
     std::uint64_t rowsPerBlock_;
+    double hitsPerBlock_;
     RowCursor next_;
     RowCursor lastRow_;
     bool exhausted_ = false;
+    std::uint64_t rowsInPass_ = 0;  // rows per block in the pass of next_, with hitsPerBlock
 };
+
+// The hits a row of the pass at `passStart` (its first row) holds, roughly, from the share of the
+// band in the range of the pass's products, which lie between its four corners (as
+// row_decision.cpp argues): 0 where the corners prove the pass free of hits, nothing where one of
+// them overflows (the search ends in that pass).
+std::optional<double> hitsPerRowOfPass(const SweepPlan& plan, const RowCursor& passStart);
+
+// Rows of the pass at `passStart` that hold about `hits` hits, from 1 to `mostRows`: `mostRows`
+// where the estimate is 0 or nothing.
+std::uint64_t rowsForHits(const SweepPlan& plan, const RowCursor& passStart, double hits,
+                          std::uint64_t mostRows);
 
 }  // namespace sweep

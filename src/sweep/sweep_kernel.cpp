@@ -7,6 +7,13 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <type_traits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__aarch64__)
+#include <arm_neon.h>
+#endif
 
 #include "sweep/sweep_arithmetic.h"
 
@@ -235,18 +242,39 @@ template <class Gate, bool checkMagnitudes>
 
 constexpr std::size_t stretchLength = 64 * chunkLength;
 
+// The test of a whole stretch against the float gate, which decides most of a search: each
+// variant's own, called once a stretch. They evaluate the float sums as FloatGate::sum does (the
+// product, then the sum, unfused) and test them as FloatGate::opens does (ordered compares, false
+// for NaN), so every variant lets through exactly the same stretches.
+using FloatStretchTest = bool (*)(const FloatGate& gate, const Single* ifFrequencies,
+                                  std::size_t count);
+
+#if !defined(__aarch64__)
+// The compiler's vector loop for the baseline (SSE2 on x86-64).
+bool floatStretchPortable(const FloatGate& gate, const Single* ifFrequencies, std::size_t count) {
+    return anyOpens(gate, ifFrequencies, count);
+}
+#endif
+
 // Scans a row with `gate` a stretch at a time, each first whole (most of a search opens nothing),
 // then chunk by chunk, and every chunk it opens either as hits throughout or one by one through
 // the double gate, the hazard test and the exact path. A scan that stops early for want of room
 // has tested at most one stretch in vain.
-template <class Gate, bool checkMagnitudes>
+template <FloatStretchTest floatStretchOpens, class Gate, bool checkMagnitudes>
 [[gnu::always_inline]] inline RowScan scanRowWith(const RowRequest& row, const Gate& gate,
                                                   const DoubleGate<checkMagnitudes>& exact,
                                                   RowHit* hits, std::size_t capacity) {
     std::size_t hitCount = 0;
     for (std::size_t start = row.begin; start < row.end; start += stretchLength) {
         const std::size_t stretchEnd = std::min(row.end, start + stretchLength);
-        if (!anyOpens(gate, row.ifFrequencies + start, stretchEnd - start)) continue;
+        const Single* stretch = row.ifFrequencies + start;
+        bool opens;
+        if constexpr (std::is_same_v<Gate, FloatGate>) {
+            opens = floatStretchOpens(gate, stretch, stretchEnd - start);
+        } else {
+            opens = anyOpens(gate, stretch, stretchEnd - start);
+        }
+        if (!opens) continue;
         const RowScan scan =
             scanStretch(row, gate, exact, start, stretchEnd, hits + hitCount, capacity - hitCount);
         hitCount += scan.hitCount;
@@ -274,6 +302,7 @@ constexpr std::size_t shortRowLength = 4;
 // The IF values run one way, so the double sums of a row do too and lie between those at its two
 // ends: when both ends are below 2^127 in magnitude, so is every sum between, and no product of
 // the row can overflow.
+template <FloatStretchTest floatStretchOpens>
 [[gnu::always_inline]] inline RowScan scanRow(const RowRequest& row, RowHit* hits,
                                               std::size_t capacity) {
     if (row.end - row.begin < shortRowLength) return scanRowExactly(row, hits, capacity);
@@ -283,30 +312,99 @@ constexpr std::size_t shortRowLength = 4;
     const double first = exact.sum(row.ifFrequencies[row.begin]);
     const double last = exact.sum(row.ifFrequencies[row.end - 1]);
     if (const std::optional<FloatGate> gate = floatGate(row, loTerm, ifHarmonic, first, last)) {
-        return scanRowWith(row, *gate, exact, hits, capacity);
+        return scanRowWith<floatStretchOpens>(row, *gate, exact, hits, capacity);
     }
     if (std::fabs(first) < firstUnsafeSum && std::fabs(last) < firstUnsafeSum) {
-        return scanRowWith(row, exact, exact, hits, capacity);
+        return scanRowWith<floatStretchOpens>(row, exact, exact, hits, capacity);
     }
     const DoubleGate<true> guarded{loTerm, ifHarmonic, row.rfLower, row.rfUpper};
-    return scanRowWith(row, guarded, guarded, hits, capacity);
-}
-
-RowScan scanRowPortable(const RowRequest& row, RowHit* hits, std::size_t capacity) {
-    return scanRow(row, hits, capacity);
+    return scanRowWith<floatStretchOpens>(row, guarded, guarded, hits, capacity);
 }
 
 #if defined(__x86_64__)
 
+RowScan scanRowPortable(const RowRequest& row, RowHit* hits, std::size_t capacity) {
+    return scanRow<floatStretchPortable>(row, hits, capacity);
+}
+
+// AVX2 has no mask registers: each compare gives a vector of lane masks, OR-ed into one of four
+// vector accumulators, four vectors of 8 an iteration; the last partial vector is loaded masked
+// (the lanes beyond the stretch read nothing) and its compares masked to its lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 floatLanesOpen256(const FloatGate& gate,
+                                                                            __m256 ifFrequencies) {
+    const __m256 sum = _mm256_add_ps(_mm256_set1_ps(gate.loTerm),
+                                     _mm256_mul_ps(_mm256_set1_ps(gate.ifHarmonic), ifFrequencies));
+    return _mm256_and_ps(_mm256_cmp_ps(sum, _mm256_set1_ps(gate.lower), _CMP_GE_OQ),
+                         _mm256_cmp_ps(sum, _mm256_set1_ps(gate.upper), _CMP_LE_OQ));
+}
+
+[[gnu::target("avx2")]] bool floatStretchAvx2(const FloatGate& gate, const Single* ifFrequencies,
+                                              std::size_t count) {
+    constexpr std::size_t lanes = 8;
+    __m256 open0 = _mm256_setzero_ps(), open1 = open0, open2 = open0, open3 = open0;
+    std::size_t i = 0;
+    for (; i + 4 * lanes <= count; i += 4 * lanes) {
+        const Single* f = ifFrequencies + i;
+        open0 = _mm256_or_ps(open0, floatLanesOpen256(gate, _mm256_loadu_ps(f)));
+        open1 = _mm256_or_ps(open1, floatLanesOpen256(gate, _mm256_loadu_ps(f + lanes)));
+        open2 = _mm256_or_ps(open2, floatLanesOpen256(gate, _mm256_loadu_ps(f + 2 * lanes)));
+        open3 = _mm256_or_ps(open3, floatLanesOpen256(gate, _mm256_loadu_ps(f + 3 * lanes)));
+    }
+    for (; i + lanes <= count; i += lanes) {
+        open0 = _mm256_or_ps(open0, floatLanesOpen256(gate, _mm256_loadu_ps(ifFrequencies + i)));
+    }
+    if (i < count) {
+        const __m256i used = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count - i)),
+                                                _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256 open = floatLanesOpen256(gate, _mm256_maskload_ps(ifFrequencies + i, used));
+        open1 = _mm256_or_ps(open1, _mm256_and_ps(open, _mm256_castsi256_ps(used)));
+    }
+    const __m256 open = _mm256_or_ps(_mm256_or_ps(open0, open1), _mm256_or_ps(open2, open3));
+    return _mm256_movemask_ps(open) != 0;
+}
+
+// AVX-512: each compare gives a mask, OR-ed as a mask into one of four accumulators, four vectors
+// of 16 an iteration; the tail is loaded masked and compared within its mask.
+[[gnu::target("avx512f,avx512bw,avx512dq,avx512vl"), gnu::always_inline]] inline __mmask16
+floatLanesOpen512(const FloatGate& gate, __m512 ifFrequencies, __mmask16 lanes) {
+    const __m512 sum = _mm512_add_ps(_mm512_set1_ps(gate.loTerm),
+                                     _mm512_mul_ps(_mm512_set1_ps(gate.ifHarmonic), ifFrequencies));
+    const __mmask16 above =
+        _mm512_mask_cmp_ps_mask(lanes, sum, _mm512_set1_ps(gate.lower), _CMP_GE_OQ);
+    return _mm512_mask_cmp_ps_mask(above, sum, _mm512_set1_ps(gate.upper), _CMP_LE_OQ);
+}
+
+[[gnu::target("avx512f,avx512bw,avx512dq,avx512vl")]] bool floatStretchAvx512(
+    const FloatGate& gate, const Single* ifFrequencies, std::size_t count) {
+    constexpr std::size_t lanes = 16;
+    constexpr __mmask16 all = 0xffff;
+    __mmask16 open0 = 0, open1 = 0, open2 = 0, open3 = 0;
+    std::size_t i = 0;
+    for (; i + 4 * lanes <= count; i += 4 * lanes) {
+        const Single* f = ifFrequencies + i;
+        open0 = _kor_mask16(open0, floatLanesOpen512(gate, _mm512_loadu_ps(f), all));
+        open1 = _kor_mask16(open1, floatLanesOpen512(gate, _mm512_loadu_ps(f + lanes), all));
+        open2 = _kor_mask16(open2, floatLanesOpen512(gate, _mm512_loadu_ps(f + 2 * lanes), all));
+        open3 = _kor_mask16(open3, floatLanesOpen512(gate, _mm512_loadu_ps(f + 3 * lanes), all));
+    }
+    for (; i < count; i += lanes) {
+        const std::size_t left = std::min(lanes, count - i);
+        const auto used = static_cast<__mmask16>((1u << left) - 1);
+        open0 = _kor_mask16(
+            open0, floatLanesOpen512(gate, _mm512_maskz_loadu_ps(used, ifFrequencies + i), used));
+    }
+    return _kor_mask16(_kor_mask16(open0, open1), _kor_mask16(open2, open3)) != 0;
+}
+
 [[gnu::target("avx2")]] RowScan scanRowAvx2(const RowRequest& row, RowHit* hits,
                                             std::size_t capacity) {
-    return scanRow(row, hits, capacity);
+    return scanRow<floatStretchAvx2>(row, hits, capacity);
 }
 
 [[gnu::target("avx512f,avx512bw,avx512dq,avx512vl")]] RowScan scanRowAvx512(const RowRequest& row,
                                                                             RowHit* hits,
                                                                             std::size_t capacity) {
-    return scanRow(row, hits, capacity);
+    return scanRow<floatStretchAvx512>(row, hits, capacity);
 }
 
 std::span<const KernelVariant> variantTable() {
@@ -321,10 +419,52 @@ std::span<const KernelVariant> variantTable() {
     return variants;
 }
 
+#elif defined(__aarch64__)
+
+// NEON, aarch64's baseline: compares give vectors of lane masks, OR-ed into four accumulators,
+// four vectors of 4 an iteration; the last few values take the portable test.
+inline uint32x4_t floatLanesOpenNeon(const FloatGate& gate, float32x4_t ifFrequencies) {
+    const float32x4_t sum =
+        vaddq_f32(vdupq_n_f32(gate.loTerm), vmulq_f32(vdupq_n_f32(gate.ifHarmonic), ifFrequencies));
+    return vandq_u32(vcgeq_f32(sum, vdupq_n_f32(gate.lower)),
+                     vcleq_f32(sum, vdupq_n_f32(gate.upper)));
+}
+
+bool floatStretchNeon(const FloatGate& gate, const Single* ifFrequencies, std::size_t count) {
+    constexpr std::size_t lanes = 4;
+    uint32x4_t open0 = vdupq_n_u32(0), open1 = open0, open2 = open0, open3 = open0;
+    std::size_t i = 0;
+    for (; i + 4 * lanes <= count; i += 4 * lanes) {
+        const Single* f = ifFrequencies + i;
+        open0 = vorrq_u32(open0, floatLanesOpenNeon(gate, vld1q_f32(f)));
+        open1 = vorrq_u32(open1, floatLanesOpenNeon(gate, vld1q_f32(f + lanes)));
+        open2 = vorrq_u32(open2, floatLanesOpenNeon(gate, vld1q_f32(f + 2 * lanes)));
+        open3 = vorrq_u32(open3, floatLanesOpenNeon(gate, vld1q_f32(f + 3 * lanes)));
+    }
+    for (; i + lanes <= count; i += lanes) {
+        open0 = vorrq_u32(open0, floatLanesOpenNeon(gate, vld1q_f32(ifFrequencies + i)));
+    }
+    const uint32x4_t open = vorrq_u32(vorrq_u32(open0, open1), vorrq_u32(open2, open3));
+    return vmaxvq_u32(open) != 0 || anyOpens(gate, ifFrequencies + i, count - i);
+}
+
+RowScan scanRowPortable(const RowRequest& row, RowHit* hits, std::size_t capacity) {
+    return scanRow<floatStretchNeon>(row, hits, capacity);
+}
+
+// On aarch64 the one variant is NEON's, the baseline's vector unit.
+std::span<const KernelVariant> variantTable() {
+    static const KernelVariant variants[] = {{"portable", scanRowPortable, true}};
+    return variants;
+}
+
 #else
 
-// Elsewhere the compiler vectorises the portable loop for the target's baseline vector unit
-// (NEON on aarch64).
+RowScan scanRowPortable(const RowRequest& row, RowHit* hits, std::size_t capacity) {
+    return scanRow<floatStretchPortable>(row, hits, capacity);
+}
+
+// Elsewhere the compiler vectorises the portable loop for the target's baseline vector unit.
 std::span<const KernelVariant> variantTable() {
     static const KernelVariant variants[] = {{"portable", scanRowPortable, true}};
     return variants;

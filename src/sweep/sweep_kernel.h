@@ -1,7 +1,24 @@
 // The inner loop of the fast sweep: one row of products N·LO + M·IF over a run of IF values,
 // gated by a float evaluation where it is safe and by a double one behind it, with the few
 // products whose Single rounding the double sum cannot decide handed to the exact path; one
-// variant per instruction set.
+// variant per instruction set. The test of a whole stretch against the float gate, which decides
+// most of a search, is written by hand for each (AVX-512, AVX2, NEON: four vectors an iteration,
+// four accumulators, masks OR-ed as masks where the instruction set has them).
+//
+// Changing it without losing the vector loop: the other loops are plain C++ that the compiler
+// vectorises (anyOpens and storeIfAllHits in sweep_kernel.cpp), and they stay vector loops only
+// while
+//  - a full chunk is tested by a call with the constant chunkLength, not the run-time count (the
+//    trip count the vectoriser sees is then a compile-time 64, a multiple of every vector width,
+//    so no remainder loop is left; the tail of a row takes the second call, with its count);
+//  - the body has no branch and no early exit: gates combine their compares with & and |, never
+//    && or ||, and a loop that finds a lane open still runs to its end;
+//  - everything in the body is inlined (always_inline on the helpers and on the variants' bodies,
+//    so each is compiled for its own instruction set) and stores nothing but the chunk of hits;
+//  - the file keeps -ffp-contract=off and, with GCC, -fvect-cost-model=dynamic (CMakeLists.txt).
+// After a change, build the file with -fopt-info-vec-optimized: both loops must be reported as
+// "loop vectorized using 64 byte vectors" (the AVX-512 variant), 32 (AVX2) and 16 (SSE2, NEON),
+// and the kernel variants' tests run on every variant the processor has.
 #pragma once
 
 #include <cstddef>

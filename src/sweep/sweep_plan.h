@@ -92,6 +92,11 @@ public:
     void placeRow(const RowCursor& cursor, SweepState& state) const;
     const core::Single* ifFrequencies() const { return ifSequence_.values.data(); }
     std::size_t ifCount() const { return ifSequence_.values.size(); }
+    core::Single loFrequencyAt(std::size_t loIndex) const { return loSequence_.values[loIndex]; }
+    // The cursor's row and those after it in its pass (one N and M).
+    std::uint64_t rowsLeftInPass(const RowCursor& cursor) const {
+        return loSequence_.values.size() - cursor.loIndex;
+    }
     const SearchParameters& parameters() const { return parameters_; }
 
 private:

@@ -1,12 +1,14 @@
 #include "sweep/sweep_workers.h"
 
+#include <new>
 #include <system_error>
 
 namespace sweep {
 
-BlockPipeline::BlockPipeline(const SweepPlan& plan, RowKernel kernel, unsigned workerCount,
-                             std::size_t window, std::size_t hitCapacity)
-    : plan_(plan), kernel_(kernel), slots_(window) {
+BlockPipeline::BlockPipeline(const SweepPlan& plan, RowEvaluation evaluation,
+                             const HitLines* hitLines, unsigned workerCount, std::size_t window,
+                             std::size_t hitCapacity)
+    : plan_(plan), evaluation_(evaluation), hitLines_(hitLines), slots_(window) {
     for (Slot& slot : slots_) slot.hits = HitBuffer(hitCapacity);
     threads_.reserve(workerCount);
     try {
@@ -57,6 +59,19 @@ BlockPipeline::Slot* BlockPipeline::takeQueued() {
     return nullptr;
 }
 
+// A block whose lines find no memory is left whole to the listing, which lists it hit by hit and
+// so meets the shortage where the sweep reports it.
+BlockOutcome BlockPipeline::evaluateWithLines(Slot& slot) noexcept {
+    try {
+        return evaluateBlockLines(plan_, evaluation_, slot.block, slot.hits, *hitLines_,
+                                  slot.lines);
+    } catch (const std::bad_alloc&) {
+        slot.lines.text.clear();
+        slot.lines.runs.clear();
+        return {BlockOutcome::Stop::full, 0, 0, slot.block.start, slot.block.startIf};
+    }
+}
+
 void BlockPipeline::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -64,7 +79,8 @@ void BlockPipeline::work() {
         while (!stopping_ && (slot = takeQueued()) == nullptr) workQueued_.wait(lock);
         if (stopping_) return;
         lock.unlock();
-        slot->outcome = evaluateBlock(plan_, kernel_, slot->block, slot->hits);
+        slot->outcome = hitLines_ ? evaluateWithLines(*slot)
+                                  : evaluateBlock(plan_, evaluation_, slot->block, slot->hits);
         lock.lock();
         slot->state = SlotState::done;
         const bool isOldest = slot == &oldest();

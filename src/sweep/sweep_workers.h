@@ -18,8 +18,9 @@ namespace sweep {
 class BlockPipeline {
 public:
     // Starts up to `workerCount` threads (fewer if the system refuses more; see workerCount()).
-    BlockPipeline(const SweepPlan& plan, RowKernel kernel, unsigned workerCount, std::size_t window,
-                  std::size_t hitCapacity);
+    // With `hitLines`, workers also make the lines of the hits they find.
+    BlockPipeline(const SweepPlan& plan, RowEvaluation evaluation, const HitLines* hitLines,
+                  unsigned workerCount, std::size_t window, std::size_t hitCapacity);
     // Stops the workers, letting each finish the block in hand, and joins them.
     ~BlockPipeline();
     BlockPipeline(const BlockPipeline&) = delete;
@@ -40,6 +41,7 @@ public:
         const Block& block;
         const BlockOutcome& outcome;
         HeldHits hits;
+        const BlockLines* lines;  // the hits' lines, with hitLines; then `hits` is not read
     };
 
     // Waits until the oldest block is evaluated, calling `whileWaiting(its block)` every
@@ -64,17 +66,20 @@ private:
         Block block{};
         BlockOutcome outcome{};
         HitBuffer hits;
+        BlockLines lines;
         SlotState state = SlotState::free;
     };
 
     Slot& oldest() { return slots_[head_]; }
     bool oldestDone() const { return slots_[head_].state == SlotState::done; }
     Slot* takeQueued();
+    BlockOutcome evaluateWithLines(Slot& slot) noexcept;
     void work();
     void stop() noexcept;
 
     const SweepPlan& plan_;
-    RowKernel kernel_;
+    RowEvaluation evaluation_;
+    const HitLines* hitLines_;
     std::vector<Slot> slots_;
     // Written only by the listing thread, under the lock; so it reads them without the lock,
     // and workers read them with it.
@@ -97,7 +102,8 @@ BlockPipeline::Evaluated BlockPipeline::waitForOldest(WhileWaiting whileWaiting)
         whileWaiting(oldest().block);
     }
     Slot& slot = oldest();
-    return {slot.block, slot.outcome, heldHits(slot.hits, slot.outcome)};
+    return {slot.block, slot.outcome, heldHits(slot.hits, slot.outcome),
+            hitLines_ ? &slot.lines : nullptr};
 }
 
 }  // namespace sweep

@@ -1,7 +1,11 @@
 #include "sweep_command/command_search.h"
 
 #include <cstdint>
+#include <new>
+#include <string>
+#include <string_view>
 
+#include "core/results_format.h"
 #include "results/error_report.h"
 #include "results/results_lines.h"
 #include "sweep/hit_recorder.h"
@@ -16,15 +20,40 @@ namespace {
 using core::Site;
 using results::WholeLineOutput;
 
-// Every hit's line on its way to the output, at the sweep's pace.
-class CommandListing final : public sweep::HitRecorder {
+// A hit's line appended to a text.
+struct TextSink {
+    std::string& text;
+    void writeText(std::string_view piece, Site) { text += piece; }
+    void endLine(Site) { text += core::lineEnd; }
+};
+
+// Every hit's line on its way to the output, at the sweep's pace: made by the sweep's workers
+// where it has them, else here.
+class CommandListing final : public sweep::HitRecorder, public sweep::HitLines {
 public:
     CommandListing(const sweep::SweepPlan& plan, RunOutput& output, SearchMachine& machine)
         : lines_(output.lines), pacing_(plan, output, machine) {}
 
     void recordHit(const sweep::SweepState& hit) override {
         results::writeHitLine(lines_, hit);
-        pacing_.hitRecorded();
+        pacing_.hitsRecorded(1);
+    }
+    // A hit without a number text, or a line that finds no memory, is left to recordHit, which
+    // ends the run with its cause.
+    bool appendLine(const sweep::SweepState& hit, std::string& text) const override {
+        const std::size_t size = text.size();
+        try {
+            TextSink sink{text};
+            results::writeHitLine(sink, hit);
+            return true;
+        } catch (const core::FatalError&) {
+        } catch (const std::bad_alloc&) {}
+        text.resize(size);
+        return false;
+    }
+    void recordLines(std::string_view lines, std::uint64_t hitCount) override {
+        lines_.writeLines(lines);
+        pacing_.hitsRecorded(hitCount);
     }
     void rowsSwept(std::uint64_t rows) override { pacing_.rowsSwept(rows); }
     void checkpoint(Checkpoint where) override { pacing_.checkpoint(where); }
@@ -45,7 +74,8 @@ Ending searched(const sweep::SearchParameters& parameters, RunOutput& output,
     }
     CommandListing listing(plan, output, machine);
     sweep::SweepState state;
-    sweep::runSweep(plan, state, listing, {.usableCpus = usableCpus});
+    sweep::runSweep(plan, state, listing,
+                    {.usableCpus = usableCpus, .decideRowsFromEnds = true, .hitLines = &listing});
     output.lines.close(Site::resultsClose);
     return {};
 }

@@ -28,7 +28,7 @@ public:
 
     void recordHit(const sweep::SweepState& hit) override {
         sink_.take(chartHit(hit));
-        pacing_.hitRecorded();
+        pacing_.hitsRecorded(1);
         if (!store_) return;
         if (store_->size() < mostStored_) {
             store_->push_back(hit);
@@ -73,7 +73,7 @@ std::optional<core::FatalError> HitReadings::sweepInto(const sweep::SweepPlan& p
     sweep::SweepState state;
     std::optional<core::FatalError> ending;
     try {
-        sweep::runSweep(plan, state, feed, {.usableCpus = usableCpus_});
+        sweep::runSweep(plan, state, feed, {.usableCpus = usableCpus_, .decideRowsFromEnds = true});
     } catch (const core::FatalError& failure) {
         ending = failure;
     }

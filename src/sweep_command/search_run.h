@@ -52,7 +52,7 @@ class SweepPacing {
 public:
     SweepPacing(const sweep::SweepPlan& plan, RunOutput& output, SearchMachine& machine);
 
-    void hitRecorded() { ++hits_; }
+    void hitsRecorded(std::uint64_t count) { hits_ += count; }
     void rowsSwept(std::uint64_t rows) { rowsSwept_ = rows; }
     void checkpoint(sweep::HitRecorder::Checkpoint where);
 

@@ -212,6 +212,22 @@ TEST(SpursweepResults, GoToTheFileNamedWhateverItsName) {
     }
 }
 
+// The wideband plan's 143,222 hits, whose lines spursweep's workers make, to a file and to a
+// pipe: the bytes of the file that evaluating every product makes, as spursearch's sweep does.
+TEST(SpursweepResults, ManyHitsAreTheBytesOfEveryProductEvaluated) {
+    const ScratchFolder folder;
+    const std::string expected =
+        fixtures::resultsFile(fixtures::parametersOf(fixtures::widebandPlan));
+    ASSERT_EQ(lineCount(expected), 2u + 143222u);
+    const Words answers = answersOf(fixtures::widebandPlan);
+    const ProgramRun toFile = runSpursweep(plus(answers, {"-o", "w.txt"}), folder);
+    EXPECT_EQ(toFile.status, ExitStatus::ofCode(0)) << toFile.errors;
+    EXPECT_EQ(firstDifference(expected, folder.read("w.txt")), "");
+    const ProgramRun toOutput = runSpursweep(answers, folder);
+    EXPECT_EQ(toOutput.status, ExitStatus::ofCode(0)) << toOutput.errors;
+    EXPECT_EQ(firstDifference(expected, toOutput.output), "");
+}
+
 // ---- the family table ------------------------------------------------------------------------
 
 // The file spursweep writes for the answers, and spurchart's table of it beside spursweep's.
@@ -620,9 +636,12 @@ TEST(SpursweepReadme, TheTourRunsAsTheReadmeShowsIt) {
 
 // The wideband plan: 143,222 hits, a results file of 4.2 MB.
 const Words widebandPlan = answersOf(fixtures::widebandPlan);
-// 10^14 products without a hit: far longer than any test waits.
-const Words endlessInPractice = {"90000", "90001", "1000", "2000", "100",
-                                 "200",   "16",    "16",   ".001"};
+// 6.6 x 10^16 products without a hit, far longer than any test waits: whole-number LO and IF
+// values on both sides of 0 and a band between two whole numbers, which most rows cross without a
+// product in it, so that even rows decided from their ends take a binary search each, in 3 x 10^10
+// rows.
+const Words endlessInPractice = {"0.25",    "0.75", "-1000000", "1000000", "-1000000",
+                                 "1000000", "64",   "64",       "1"};
 
 std::string quoted(const Words& words) {
     std::string line;
@@ -880,7 +899,7 @@ TEST(SpursweepProgress, ShowsOnATerminalAndIsClearedAtTheEnd) {
     PtySession session(launch);
     ASSERT_TRUE(session.waitForRowContaining(1, " products ("));
     const std::string line = session.rowText(1);
-    EXPECT_NE(line.find(" of 1.04e14 products ("), std::string::npos) << line;
+    EXPECT_NE(line.find(" of 6.55e16 products ("), std::string::npos) << line;
     EXPECT_NE(line.find("/s, "), std::string::npos) << line;
     EXPECT_NE(line.find(" left, 0 hits"), std::string::npos) << line;
     EXPECT_LE(line.size(), 79u);

@@ -177,9 +177,12 @@ TEST(WindowsSweep, TheCtrlCEventEndsItWithAnExactPrefixOfWholeLines) {
     EXPECT_EQ(text, expected.output);
 }
 
-// 10^14 products without a hit: far longer than any test waits.
-const Words endlessInPractice = {"90000", "90001", "1000", "2000", "100",
-                                 "200",   "16",    "16",   ".001"};
+// 6.6 x 10^16 products without a hit, far longer than any test waits: whole-number LO and IF
+// values on both sides of 0 and a band between two whole numbers, which most rows cross without a
+// product in it, so that even rows decided from their ends take a binary search each, in 3 x 10^10
+// rows.
+const Words endlessInPractice = {"0.25",    "0.75", "-1000000", "1000000", "-1000000",
+                                 "1000000", "64",   "64",       "1"};
 
 // Standard error is wine's console, whose window is the terminal's 80 columns.
 TEST(WindowsSweep, ShowsItsProgressOnTheConsoleAndClearsItAtTheEnd) {
@@ -191,7 +194,7 @@ TEST(WindowsSweep, ShowsItsProgressOnTheConsoleAndClearsItAtTheEnd) {
     ASSERT_TRUE(session.waitForScreenContaining(" products (", wineStart));
     const Position at = session.cursor();
     const std::string line = session.rowText(at.row);
-    EXPECT_NE(line.find(" of 1.04e14 products ("), std::string::npos) << line;
+    EXPECT_NE(line.find(" of 6.55e16 products ("), std::string::npos) << line;
     EXPECT_NE(line.find(" left, 0 hits"), std::string::npos) << line;
     EXPECT_LE(line.size(), 79u);
     session.type(keys::ctrl('c'));

@@ -124,13 +124,15 @@ TEST_F(CommandSearch, AnOverflowKeepsEveryHitBeforeIt) {
 }
 
 // Rows of more hits than a block holds, so that the sweep also checks within rows: 16 rows of
-// 5000 hits each. The termination passes on to the entry point, after the lines gathered.
+// 5000 hits each. The termination passes on to the entry point, after the lines gathered. A row
+// that starts a block is checked twice at its start (before the block is evaluated and as it is
+// entered), so the sixth check comes after two rows or more.
 TEST_F(CommandSearch, ATerminationAtARowStartKeepsTheRowsBeforeItWhole) {
     SearchParameters longRows = everyProduct;
     longRows.loUpper = longRows.loLower;
     longRows.ifLower = 1;
     longRows.ifUpper = 5000;
-    machine_.rowStartsBeforeTermination = 3;
+    machine_.rowStartsBeforeTermination = 5;
     try {
         run(longRows, path());
         ADD_FAILURE() << "no termination";

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "sweep/reference_sweep.h"
+#include "sweep/row_decision.h"
 #include "sweep/sweep.h"
 #include "sweep/sweep_arithmetic.h"
 #include "sweep/sweep_kernel.h"
@@ -296,6 +297,7 @@ std::vector<KernelCase> kernelCases() {
         {"3 * (1 + 2^-23) and sums 2^-60 apart", 1 + std::ldexp(1.0f, -23), 3, -1, 0, 4,
          multiples(std::ldexp(1.0f, -60), -80, 80)},
         {"zeros: -0 + -0, +0 + -0, a - a", -0.0f, 1, 1, -1, 1, {-0.0f, 0.0f, -0.0f, 1.0f, 0.0f}},
+        {"a constant row of zeros of both signs", -0.0f, 1, 0, -1, 1, {-2, -1, -0.0f, 0.0f, 1, 2}},
         {"-1 * 7 + IF, crossing 0 with a zero sum", 7, -1, 1, -1, 1, multiples(0.125f, 40, 72)},
         {"over the threshold without a midpoint, after hits", FLT_MAX, 1, 1, 1e38f, FLT_MAX,
          multiples(std::ldexp(1.0f, 100), 1, 100)},
@@ -329,14 +331,24 @@ RowScan exactScan(const KernelCase& c, std::size_t capacity, std::vector<RowHit>
     return {hits.size(), c.ifFrequencies.size(), RowStop::end};
 }
 
-// Every kernel variant this processor runs on each case, with room for all hits and for 3.
+bool runsOneWay(const std::vector<Single>& values) {
+    return std::is_sorted(values.begin(), values.end()) ||
+           std::is_sorted(values.rbegin(), values.rend());
+}
+
+// Every kernel variant this processor runs on each case, and the row decided from its ends, with
+// room for all hits and for 3.
 void expectExactHitsOfEachRow(const std::vector<KernelCase>& cases) {
-    for (const KernelVariant& variant : kernelVariants()) {
+    std::vector<KernelVariant> variants(kernelVariants().begin(), kernelVariants().end());
+    variants.push_back({"row decided from its ends", decideRow, true});
+    for (const KernelVariant& variant : variants) {
         if (!variant.runsHere) {
             std::printf("kernel %s: this processor lacks it, not run\n", variant.name);
             continue;
         }
         for (const KernelCase& c : cases) {
+            // The decision's premise: the IF values of a row run one way, as a plan's do.
+            if (variant.kernel == decideRow && !runsOneWay(c.ifFrequencies)) continue;
             for (const std::size_t capacity : {std::size_t{1000}, std::size_t{3}}) {
                 SCOPED_TRACE(testing::Message()
                              << variant.name << ", " << c.name << ", room for " << capacity);

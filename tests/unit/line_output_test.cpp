@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,41 @@ TEST(WholeLineOutput, TakesLinesEndedByLineFeedsOneByOne) {
     lines.writeLines("dddddd\ne");
     lines.close(Site::resultsClose);
     EXPECT_EQ(channel.writes, (std::vector<std::string>{"a\nbb\n", "ccc\n", "dddddd\n", "e"}));
+}
+
+// Hits' lines handed in as runs (as the sweep's workers make them) go out in the same writes as
+// the same lines ended one by one, whatever the size of the runs and of the hand-overs: lines of
+// 29 bytes and a longer one of 72, runs of 1 to 7 lines.
+TEST(WholeLineOutput, TakesRunsOfLinesAsItTakesTheLinesOneByOne) {
+    const sweep::SweepState longHit{-2.5f, 1, 100.1f, 1000.3f, 800.7f};
+    std::vector<sweep::SweepState> hits(23, aHit);
+    hits[9] = longHit;
+    std::vector<std::string> hitLines;
+    for (const sweep::SweepState& hit : hits) {
+        results::ResultsText line;
+        results::writeHitLine(line, hit);
+        hitLines.push_back(line.bytes());
+    }
+    ASSERT_EQ(hitLines[9].size(), 72u);
+    for (const std::size_t mostBytes : {1, 28, 29, 30, 57, 58, 59, 72, 100, 4096}) {
+        RecordingChannel oneByOne;
+        WholeLineOutput single(oneByOne, mostBytes);
+        for (const sweep::SweepState& hit : hits) results::writeHitLine(single, hit);
+        single.close(Site::resultsClose);
+        for (const std::size_t runLength : {2, 3, 7}) {
+            RecordingChannel inRuns;
+            WholeLineOutput runs(inRuns, mostBytes);
+            for (std::size_t i = 0; i < hitLines.size(); i += runLength) {
+                std::string run;
+                for (std::size_t k = i; k < std::min(hitLines.size(), i + runLength); ++k) {
+                    run += hitLines[k];
+                }
+                runs.writeLines(run);
+            }
+            runs.close(Site::resultsClose);
+            EXPECT_EQ(inRuns.writes, oneByOne.writes) << mostBytes << ", runs of " << runLength;
+        }
+    }
 }
 
 // As a termination on its way to the entry point leaves it: what it gathered goes out, whole

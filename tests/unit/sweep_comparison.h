@@ -1,6 +1,7 @@
 // The fast sweep compared with the reference sweep: every variant of the fast one (each kernel,
-// workers with small blocks and buffers, short passes left to the reference sweep) on a search,
-// hit for hit and bit for bit, fault for fault and in the state it leaves.
+// workers with small blocks and buffers, short passes left to the reference sweep, rows decided
+// from their ends) on a search, hit for hit and bit for bit, fault for fault and in the state it
+// leaves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -121,6 +122,13 @@ inline std::vector<FastVariant> fastVariants() {
     variants.push_back({"5 workers, 7-row blocks, 50 hits a block",
                         {.workerCount = 5, .rowsPerBlock = 7, .blockHitCapacity = 50}});
     variants.push_back({"passes longer than 2 values left to the reference sweep", {}, 2});
+    variants.push_back({"rows decided from their ends", {.decideRowsFromEnds = true}});
+    variants.push_back(
+        {"rows decided from their ends, calling thread, 2-row blocks, 1 hit",
+         {.workerCount = 0, .rowsPerBlock = 2, .blockHitCapacity = 1, .decideRowsFromEnds = true}});
+    variants.push_back(
+        {"rows decided from their ends, 3 workers, 5-row blocks, 3 hits",
+         {.workerCount = 3, .rowsPerBlock = 5, .blockHitCapacity = 3, .decideRowsFromEnds = true}});
     return variants;
 }
 

@@ -11,13 +11,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "sweep/hit_recorder.h"
 #include "sweep/reference_sweep.h"
 #include "sweep/sweep_arithmetic.h"
 #include "sweep/sweep_plan.h"
@@ -60,8 +63,46 @@ void plannedSweepOnWorkers(const SearchParameters& parameters, SweepState& state
     runSweep(SweepPlan(parameters), state, listing, {.workerCount = 4, .rowsPerBlock = 1});
 }
 
+void decidedOnWorkers(const SearchParameters& parameters, SweepState& state, HitRecorder& listing) {
+    runSweep(SweepPlan(parameters), state, listing,
+             {.workerCount = 4, .rowsPerBlock = 1, .decideRowsFromEnds = true});
+}
+
+// A listing handed its hits as lines the workers made, each line the hit's bytes: passes each on
+// as the hit it stands for, and the checkpoints as they come.
+class HitsFromLines final : public HitRecorder, public HitLines {
+public:
+    explicit HitsFromLines(HitRecorder& listing) : listing_(listing) {}
+
+    bool appendLine(const SweepState& hit, std::string& text) const override {
+        text.append(reinterpret_cast<const char*>(&hit), sizeof hit).push_back('\n');
+        return true;
+    }
+    void recordLines(std::string_view lines, std::uint64_t hitCount) override {
+        EXPECT_EQ(lines.size(), hitCount * (sizeof(SweepState) + 1));
+        for (; !lines.empty(); lines.remove_prefix(sizeof(SweepState) + 1)) {
+            SweepState hit;
+            std::memcpy(&hit, lines.data(), sizeof hit);
+            listing_.recordHit(hit);
+        }
+    }
+    void recordHit(const SweepState& hit) override { listing_.recordHit(hit); }
+    void checkpoint(Checkpoint where) override { listing_.checkpoint(where); }
+    void rowsSwept(std::uint64_t rows) override { listing_.rowsSwept(rows); }
+
+private:
+    HitRecorder& listing_;
+};
+
+void decidedWithLines(const SearchParameters& parameters, SweepState& state, HitRecorder& listing) {
+    HitsFromLines lines(listing);
+    runSweep(SweepPlan(parameters), state, lines,
+             {.workerCount = 3, .rowsPerBlock = 2, .decideRowsFromEnds = true, .hitLines = &lines});
+}
+
 // The reference sweep, the one the program runs, and that one with worker threads even for the
-// smallest search.
+// smallest search, every product evaluated or rows decided from their ends, their hits listed
+// one by one or as lines the workers made.
 const struct {
     const char* name;
     SweepFunction run;
@@ -69,6 +110,8 @@ const struct {
     {"sequential", runReferenceSweep},
     {"runSweep", plannedSweep},
     {"on workers", plannedSweepOnWorkers},
+    {"rows decided on workers", decidedOnWorkers},
+    {"rows decided, lines from workers", decidedWithLines},
 };
 
 // The state a search starts from: the main flow sets both harmonics to 0.
