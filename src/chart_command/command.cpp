@@ -100,7 +100,7 @@ public:
         measure(readings, charts);
 
         ChannelStream table = opened(system_.standardOutput(), std::string(standardOutputName));
-        table.stream() << families::familyTable(analysis, a_.digits);
+        families::writeFamilyTable(table.stream(), analysis, a_.digits);
         table.close();
         writeFinished(analysis, charts);
     }

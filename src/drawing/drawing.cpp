@@ -93,6 +93,7 @@ std::vector<FamilyDrawing> familiesOf(const families::FamilyAnalysis& analysis) 
     const std::vector<families::Family>& families = analysis.summary().families();
     const std::vector<int> strongestFirst = analysis.keptByStrength();
     std::vector<FamilyDrawing> drawings;
+    drawings.reserve(strongestFirst.size() + 1);  // no copy of them all as the vector grows
     const auto add = [&](int family, FamilyStyle style) {
         FamilyDrawing& drawing = drawings.emplace_back();
         drawing.family = family;
