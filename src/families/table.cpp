@@ -13,18 +13,18 @@ constexpr std::size_t levelColumns = std::size(columns);
 
 std::vector<std::string> familyRow(const Family& family, const FamilyFacts& facts, bool withLevel,
                                    Digits digits) {
-    std::vector<std::string> row = {shownText(family.n, family.nText, digits),
-                                    shownText(family.m, family.mText, digits),
+    std::vector<std::string> row = {shownText(family.n, family.nText.text(), digits),
+                                    shownText(family.m, family.mText.text(), digits),
                                     std::to_string(family.hits)};
     for (const Extent* extent : {&family.lo, &family.intermediate, &family.rf}) {
-        row.push_back(shownText(extent->lowValue, extent->lowText, digits));
-        row.push_back(shownText(extent->highValue, extent->highText, digits));
+        row.push_back(shownText(extent->lowValue, extent->lowText.text(), digits));
+        row.push_back(shownText(extent->highValue, extent->highText.text(), digits));
     }
     row.push_back(derivedText(facts.order, digits));
     if (const auto& nearest = facts.nearest) {
         row.push_back(derivedText(nearest->distance, digits));
-        row.push_back(shownText(nearest->lo, nearest->loText, digits));
-        row.push_back(shownText(nearest->intermediate, nearest->intermediateText, digits));
+        row.push_back(shownText(nearest->lo, nearest->loText.text(), digits));
+        row.push_back(shownText(nearest->intermediate, nearest->intermediateText.text(), digits));
     } else {
         row.resize(row.size() + 3);
     }
