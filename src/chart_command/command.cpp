@@ -82,7 +82,8 @@ public:
         std::optional<families::LevelTable> levels;
         if (a_.levelsFile) levels = readLevels(*a_.levelsFile);
         refuseSharedFiles();
-        input_.emplace(a_.resultsFile, pathOf(a_.resultsFile));
+        input_.emplace(a_.resultsFile, pathOf(a_.resultsFile),
+                       [this] { system_.checkTermination(); });
 
         families::AnalysisOptions options;
         options.maxOrder = a_.maxOrder;
@@ -99,7 +100,7 @@ public:
         measure(readings, charts);
 
         ChannelStream table = opened(system_.standardOutput(), std::string(standardOutputName));
-        table.stream() << families::familyTable(analysis, a_.digits);
+        families::writeFamilyTable(table.stream(), analysis, a_.digits);
         table.close();
         writeFinished(analysis, charts);
     }

@@ -17,9 +17,10 @@ std::string systemError() { return std::strerror(errno); }
 
 }  // namespace
 
-ResultsInput::ResultsInput(const std::string& name, std::filesystem::path path)
+ResultsInput::ResultsInput(const std::string& name, std::filesystem::path path,
+                           const std::function<void()>& checkTermination)
     : path_(std::move(path)), title_(name == standardInputName ? "standard input" : name) {
-    if (name == standardInputName) keepStandardInput();
+    if (name == standardInputName) keepStandardInput(checkTermination);
 }
 
 void ResultsInput::readAll(const std::function<void(std::string_view)>& feed) const {
@@ -44,7 +45,7 @@ void ResultsInput::cannotRead() const {
     throw Refusal{refusalStatus, title_ + ": cannot read it: " + systemError()};
 }
 
-void ResultsInput::keepStandardInput() {
+void ResultsInput::keepStandardInput(const std::function<void()>& checkTermination) {
     copy_.reset(std::tmpfile());
     const auto cannotKeep = [&] {
         return Refusal{failureStatus,
@@ -52,10 +53,16 @@ void ResultsInput::keepStandardInput() {
     };
     if (!copy_) throw cannotKeep();
     std::vector<char> buffer(pieceSize);
-    while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), stdin)) {
+    for (;;) {
+        checkTermination();
+        const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), stdin);
         if (std::fwrite(buffer.data(), 1, got, copy_.get()) != got) throw cannotKeep();
+        if (got == buffer.size()) continue;
+        if (std::feof(stdin)) break;
+        // The signal handlers do not restart a read: one that came ends the wait here.
+        if (std::ferror(stdin) && errno != EINTR) cannotRead();
+        std::clearerr(stdin);
     }
-    if (std::ferror(stdin)) cannotRead();
     if (std::fflush(copy_.get()) != 0) throw cannotKeep();
 }
 

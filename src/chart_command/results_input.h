@@ -16,8 +16,11 @@ inline constexpr std::string_view standardInputName = "-";
 
 class ResultsInput {
 public:
-    // Refusal when standard input cannot be kept.
-    ResultsInput(const std::string& name, std::filesystem::path path);
+    // Refusal when standard input cannot be kept. `checkTermination` runs at each piece of
+    // standard input and whenever a signal cuts its wait short, so that a slow pipe cannot keep a
+    // termination waiting.
+    ResultsInput(const std::string& name, std::filesystem::path path,
+                 const std::function<void()>& checkTermination);
 
     // What messages and the chart's title call it.
     const std::string& title() const { return title_; }
@@ -28,7 +31,7 @@ public:
 
 private:
     [[noreturn]] void cannotRead() const;
-    void keepStandardInput();
+    void keepStandardInput(const std::function<void()>& checkTermination);
 
     std::filesystem::path path_;
     std::string title_;

@@ -34,8 +34,10 @@ Span spanOf(const std::vector<families::Family>& families,
 }
 
 std::string rangeText(std::string_view name, const Span& span, families::Digits digits) {
-    const std::string low = families::shownText(span.low->lowValue, span.low->lowText, digits);
-    const std::string high = families::shownText(span.high->highValue, span.high->highText, digits);
+    const std::string low =
+        families::shownText(span.low->lowValue, span.low->lowText.text(), digits);
+    const std::string high =
+        families::shownText(span.high->highValue, span.high->highText.text(), digits);
     return std::string(name) + " " + (low == high ? low : low + " to " + high) + " MHz";
 }
 
@@ -93,11 +95,13 @@ std::vector<FamilyDrawing> familiesOf(const families::FamilyAnalysis& analysis) 
     const std::vector<families::Family>& families = analysis.summary().families();
     const std::vector<int> strongestFirst = analysis.keptByStrength();
     std::vector<FamilyDrawing> drawings;
+    drawings.reserve(strongestFirst.size() + 1);  // no copy of them all as the vector grows
     const auto add = [&](int family, FamilyStyle style) {
         FamilyDrawing& drawing = drawings.emplace_back();
         drawing.family = family;
         drawing.key = familyKey(families[family]);
-        drawing.label = families::productLabel(families[family].nText, families[family].mText);
+        drawing.label =
+            families::productLabel(families[family].nText.text(), families[family].mText.text());
         drawing.details = detailsOf(families[family], analysis.facts()[family]);
         drawing.wanted = analysis.facts()[family].wanted;
         drawing.style = style;

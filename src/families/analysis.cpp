@@ -73,7 +73,7 @@ void FamilyAnalysis::approach(int family, const Hit& hit, double distance) {
     std::optional<Approach>& nearest = facts_[family].nearest;
     if (nearest && nearest->distance <= distance) return;
     nearest = Approach{distance, hit.loFrequency.value, hit.ifFrequency.value,
-                       std::string(hit.loFrequency.text), std::string(hit.ifFrequency.text)};
+                       PackedText(hit.loFrequency.text), PackedText(hit.ifFrequency.text)};
 }
 
 bool FamilyAnalysis::matchesSurvey() const {

@@ -27,8 +27,8 @@ struct Approach {
     double distance = 0;  // |RF − RF of the wanted|, MHz
     double lo = 0;
     double intermediate = 0;
-    std::string loText;  // the file's texts of that LO and IF
-    std::string intermediateText;
+    PackedText loText;  // the file's texts of that LO and IF
+    PackedText intermediateText;
 };
 
 struct FamilyFacts {

@@ -6,7 +6,7 @@ namespace families {
 
 void Extent::start(const Number& number) {
     lowValue = highValue = number.value;
-    lowText = highText = std::string(number.text);
+    lowText = highText = PackedText(number.text);
 }
 
 // Strictly smaller or larger only: the first of equal values stays, and distinct Singles have
@@ -14,10 +14,10 @@ void Extent::start(const Number& number) {
 void Extent::take(const Number& number) {
     if (number.value < lowValue) {
         lowValue = number.value;
-        lowText.assign(number.text);
+        lowText = PackedText(number.text);
     } else if (number.value > highValue) {
         highValue = number.value;
-        highText.assign(number.text);
+        highText = PackedText(number.text);
     }
 }
 
@@ -33,8 +33,8 @@ void FamilySummary::take(const Hit& hit) {
             Family& family = families_.emplace_back();
             family.n = hit.loHarmonic.value;
             family.m = hit.ifHarmonic.value;
-            family.nText = hit.loHarmonic.text;
-            family.mText = hit.ifHarmonic.text;
+            family.nText = PackedText(hit.loHarmonic.text);
+            family.mText = PackedText(hit.ifHarmonic.text);
             family.lo.start(hit.loFrequency);
             family.intermediate.start(hit.ifFrequency);
             family.rf.start(hit.rfFrequency);

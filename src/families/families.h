@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "families/packed_text.h"
 #include "families/results_reader.h"
 
 namespace families {
@@ -17,8 +18,8 @@ namespace families {
 struct Extent {
     double lowValue = 0;
     double highValue = 0;
-    std::string lowText;
-    std::string highText;
+    PackedText lowText;
+    PackedText highText;
 
     void start(const Number& number);
     void take(const Number& number);
@@ -27,8 +28,8 @@ struct Extent {
 struct Family {
     double n = 0;
     double m = 0;
-    std::string nText;
-    std::string mText;
+    PackedText nText;
+    PackedText mText;
     std::uint64_t hits = 0;
     Extent lo;
     Extent intermediate;

@@ -12,16 +12,17 @@ void writeFamilyJson(std::ostream& out, std::string_view fileName, const FamilyA
                      Digits digits) {
     const std::vector<std::string_view> columns = familyColumns(analysis);
     out << "{\"file\":" << jsonText(fileName) << ",\"families\":[";
-    const std::vector<std::vector<std::string>> rows = familyCells(analysis, digits);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        std::string line = row == 0 ? "\n{" : ",\n{";
+    bool first = true;
+    forEachFamilyRow(analysis, digits, [&](const std::vector<std::string>& cells) {
+        std::string line = first ? "\n{" : ",\n{";
+        first = false;
         for (std::size_t column = 0; column < columns.size(); ++column) {
             if (column > 0) line += ',';
-            const std::string& cell = rows[row][column];
+            const std::string& cell = cells[column];
             line += jsonText(columns[column]) + ':' + (cell.empty() ? "null" : jsonNumber(cell));
         }
         out << line << '}';
-    }
+    });
     out << "\n]}\n";
 }
 

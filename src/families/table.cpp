@@ -1,5 +1,7 @@
 #include "families/table.h"
 
+#include <sstream>
+
 namespace families {
 
 namespace {
@@ -11,18 +13,18 @@ constexpr std::size_t levelColumns = std::size(columns);
 
 std::vector<std::string> familyRow(const Family& family, const FamilyFacts& facts, bool withLevel,
                                    Digits digits) {
-    std::vector<std::string> row = {shownText(family.n, family.nText, digits),
-                                    shownText(family.m, family.mText, digits),
+    std::vector<std::string> row = {shownText(family.n, family.nText.text(), digits),
+                                    shownText(family.m, family.mText.text(), digits),
                                     std::to_string(family.hits)};
     for (const Extent* extent : {&family.lo, &family.intermediate, &family.rf}) {
-        row.push_back(shownText(extent->lowValue, extent->lowText, digits));
-        row.push_back(shownText(extent->highValue, extent->highText, digits));
+        row.push_back(shownText(extent->lowValue, extent->lowText.text(), digits));
+        row.push_back(shownText(extent->highValue, extent->highText.text(), digits));
     }
     row.push_back(derivedText(facts.order, digits));
     if (const auto& nearest = facts.nearest) {
         row.push_back(derivedText(nearest->distance, digits));
-        row.push_back(shownText(nearest->lo, nearest->loText, digits));
-        row.push_back(shownText(nearest->intermediate, nearest->intermediateText, digits));
+        row.push_back(shownText(nearest->lo, nearest->loText.text(), digits));
+        row.push_back(shownText(nearest->intermediate, nearest->intermediateText.text(), digits));
     } else {
         row.resize(row.size() + 3);
     }
@@ -30,12 +32,12 @@ std::vector<std::string> familyRow(const Family& family, const FamilyFacts& fact
     return row;
 }
 
-void addLine(std::string& table, const auto& cells) {
+void writeLine(std::ostream& out, const auto& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) table += '\t';
-        table += cells[i];
+        if (i > 0) out << '\t';
+        out << cells[i];
     }
-    table += '\n';
+    out << '\n';
 }
 
 }  // namespace
@@ -45,22 +47,26 @@ std::vector<std::string_view> familyColumns(const FamilyAnalysis& analysis) {
     return {std::begin(columns), std::begin(columns) + count};
 }
 
-std::vector<std::vector<std::string>> familyCells(const FamilyAnalysis& analysis, Digits digits) {
+void forEachFamilyRow(const FamilyAnalysis& analysis, Digits digits,
+                      const std::function<void(const std::vector<std::string>&)>& take) {
     const bool withLevel = analysis.options().levels != nullptr;
-    std::vector<std::vector<std::string>> rows;
     const std::vector<Family>& families = analysis.summary().families();
     for (std::size_t i = 0; i < families.size(); ++i) {
         const FamilyFacts& facts = analysis.facts()[i];
-        if (facts.kept) rows.push_back(familyRow(families[i], facts, withLevel, digits));
+        if (facts.kept) take(familyRow(families[i], facts, withLevel, digits));
     }
-    return rows;
+}
+
+void writeFamilyTable(std::ostream& out, const FamilyAnalysis& analysis, Digits digits) {
+    writeLine(out, familyColumns(analysis));
+    forEachFamilyRow(analysis, digits,
+                     [&](const std::vector<std::string>& row) { writeLine(out, row); });
 }
 
 std::string familyTable(const FamilyAnalysis& analysis, Digits digits) {
-    std::string table;
-    addLine(table, familyColumns(analysis));
-    for (const std::vector<std::string>& row : familyCells(analysis, digits)) addLine(table, row);
-    return table;
+    std::ostringstream table;
+    writeFamilyTable(table, analysis, digits);
+    return std::move(table).str();
 }
 
 }  // namespace families

@@ -3,6 +3,8 @@
 // columns and cells are one table, which the JSON of the families is written from too.
 #pragma once
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +18,13 @@ namespace families {
 // nearest, at LO, at IF, and level when a spur table is given.
 std::vector<std::string_view> familyColumns(const FamilyAnalysis& analysis);
 
-// The cells of each kept family, one a column, each a number's text; a cell without a value is
-// empty.
-std::vector<std::vector<std::string>> familyCells(const FamilyAnalysis& analysis, Digits digits);
+// The cells of each kept family in turn, one a column, each a number's text; a cell without a
+// value is empty. A row at a time, so that what is written from them need not hold them all.
+void forEachFamilyRow(const FamilyAnalysis& analysis, Digits digits,
+                      const std::function<void(const std::vector<std::string>&)>& take);
 
+void writeFamilyTable(std::ostream& out, const FamilyAnalysis& analysis, Digits digits);
+// The same table as one text, for a writer of whole texts.
 std::string familyTable(const FamilyAnalysis& analysis, Digits digits);
 
 }  // namespace families

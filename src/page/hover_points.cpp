@@ -31,9 +31,7 @@ HoverPoints::HoverPoints(const families::FamilyAnalysis& analysis,
     : frame_(frame),
       digits_(digits),
       wantedFamily_(analysis.wantedFamily()),
-      spurCells_(analysis.summary().families().size()),
       spurPoints_(analysis.summary().families().size()),
-      distanceCells_(analysis.summary().families().size()),
       distancePoints_(analysis.summary().families().size()),
       distanceRows_(distanceRowsPerCellHeight * frame.distance.frame.height / cellSize),
       rowExponent_(finestExponent) {}
@@ -70,7 +68,7 @@ bool HoverPoints::takeSpur(const families::AnalysedHit& analysed) {
     const std::uint32_t cell =
         static_cast<std::uint32_t>(plot.columnOf(frame_.acrossOf(hit)) / cellSize) << 16 |
         static_cast<std::uint32_t>(row / cellSize);
-    return spurCells_[analysed.family].insert(cell).second;
+    return spurCells_.insert({static_cast<std::uint32_t>(analysed.family), cell}).second;
 }
 
 // The hit's point on the distance chart, without its text, when the chart shows the hit and it
@@ -86,7 +84,8 @@ std::optional<HoverPoints::DistancePoint> HoverPoints::distancePointOf(
     point.cellColumn = static_cast<std::uint32_t>(frame_.distance.columnOf(wantedRf) / cellSize);
     point.delta = delta;
     widenRows(delta);
-    if (!distanceCells_[analysed.family].insert(distanceCell(point)).second) return std::nullopt;
+    const FamilyCell key{static_cast<std::uint32_t>(analysed.family), distanceCell(point)};
+    if (!distanceCells_.insert(key).second) return std::nullopt;
     return point;
 }
 
@@ -104,18 +103,23 @@ void HoverPoints::widenRows(double delta) {
     const int exponent = exponentFor(span, distanceRows_);
     if (exponent <= rowExponent_) return;
     rowExponent_ = exponent;
+    distanceCells_.clear();
     for (std::size_t family = 0; family < distancePoints_.size(); ++family) {
-        std::unordered_set<std::uint64_t>& cells = distanceCells_[family];
-        cells.clear();
         std::vector<DistancePoint>& points = distancePoints_[family];
         std::size_t kept = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
-            if (!cells.insert(distanceCell(points[i])).second) continue;
+            const FamilyCell key{static_cast<std::uint32_t>(family), distanceCell(points[i])};
+            if (!distanceCells_.insert(key).second) continue;
             if (kept != i) points[kept] = std::move(points[i]);
             ++kept;
         }
         points.resize(kept);
     }
+}
+
+std::size_t HoverPoints::FamilyCellHash::operator()(const FamilyCell& key) const {
+    constexpr std::uint64_t golden = 0x9e3779b97f4a7c15;  // 2^64 divided by the golden ratio
+    return static_cast<std::size_t>((key.cell ^ (std::uint64_t{key.family} * golden)) * golden);
 }
 
 std::string HoverPoints::distancePointsOf(int family) const {

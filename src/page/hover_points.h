@@ -36,6 +36,17 @@ private:
         std::string text;
     };
 
+    // A family's cell on a chart, one set of them for all the families: a set of each family's
+    // own would cost far more than its few cells where there are many families of few hits.
+    struct FamilyCell {
+        std::uint32_t family = 0;
+        std::uint64_t cell = 0;
+        friend bool operator==(const FamilyCell&, const FamilyCell&) = default;
+    };
+    struct FamilyCellHash {
+        std::size_t operator()(const FamilyCell& key) const;
+    };
+
     bool takeSpur(const families::AnalysedHit& hit);
     std::optional<DistancePoint> distancePointOf(const families::AnalysedHit& hit);
     std::uint64_t distanceCell(const DistancePoint& point) const;
@@ -44,9 +55,9 @@ private:
     const drawing::PictureLayout& frame_;
     families::Digits digits_;
     int wantedFamily_;
-    std::vector<std::unordered_set<std::uint32_t>> spurCells_;
+    std::unordered_set<FamilyCell, FamilyCellHash> spurCells_;
     std::vector<std::string> spurPoints_;
-    std::vector<std::unordered_set<std::uint64_t>> distanceCells_;
+    std::unordered_set<FamilyCell, FamilyCellHash> distanceCells_;
     std::vector<std::vector<DistancePoint>> distancePoints_;
     // The distance chart's axis up is settled by the distances themselves, after the reading; so
     // its rows of cells are steps of 2^rowExponent_ MHz from 0, the finest in which the distances

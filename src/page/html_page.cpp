@@ -33,8 +33,8 @@ std::string familyData(const drawing::FamilyDrawing& drawing,
     const families::Family& family = analysis.summary().families()[drawing.family];
     const families::FamilyFacts& facts = analysis.facts()[drawing.family];
     return "{\"key\":" + jsonText(drawing.key) + ",\"label\":" + jsonText(drawing.label) +
-           ",\"n\":" + jsonText(families::shownText(family.n, family.nText, digits)) +
-           ",\"m\":" + jsonText(families::shownText(family.m, family.mText, digits)) +
+           ",\"n\":" + jsonText(families::shownText(family.n, family.nText.text(), digits)) +
+           ",\"m\":" + jsonText(families::shownText(family.m, family.mText.text(), digits)) +
            ",\"order\":" + jsonText(families::derivedText(facts.order, digits)) + ",\"level\":" +
            (facts.level ? jsonText(families::shortestDoubleText(*facts.level)) : "null") +
            ",\"wanted\":" + (drawing.wanted ? "true" : "false") + ",\"points\":{\"spur\":[" +

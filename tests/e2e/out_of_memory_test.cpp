@@ -48,8 +48,9 @@ TEST(OutOfMemory, TheSweepsArraysFailingIsErrorSeven) {
         << session.screenText();
 }
 
-// A file of 360,000 families of one hit each (10.8 MB): the charts take some 600 MB, about 1.7
-// kB a family, and fit in 1 GB; in 256 MB the run ends with the cause and status 1.
+// A file of 360,000 families of one hit each (10.8 MB): the charts take some 580 MB resident,
+// about 1.6 kB a family, and fit in 768 MB of address space; in 256 MB the run ends with the
+// cause and status 1.
 TEST(OutOfMemory, SpurchartOfVeryManyFamiliesFitsItsBoundAndSaysSoBelowIt) {
     const std::optional<std::string> program = programThatCanRunOutOfMemory();
     if (!program) {
@@ -67,7 +68,7 @@ TEST(OutOfMemory, SpurchartOfVeryManyFamiliesFitsItsBoundAndSaysSoBelowIt) {
     chart.program = (programs / "spurchart").string();
     chart.arguments = {"many.txt", "--svg", "many.svg", "--html", "many.html"};
     chart.workingDirectory = folder.path().string();
-    chart.limits = {{RLIMIT_AS, std::uint64_t{1} << 30}};
+    chart.limits = {{RLIMIT_AS, std::uint64_t{768} << 20}};
     const ProgramRun fits = runCollected(chart, std::chrono::seconds(300));
     EXPECT_EQ(fits.status, ExitStatus::ofCode(0)) << fits.errors;
     EXPECT_EQ(std::count(fits.output.begin(), fits.output.end(), '\n'), 360001);

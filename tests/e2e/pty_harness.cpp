@@ -292,6 +292,12 @@ void PtySession::reapChild(bool block) {
 
 void PtySession::pump() { pumpFor(0); }
 
+std::size_t PtySession::unreadTerminalBytes() const {
+    int waiting = 0;
+    if (master_ < 0 || ::ioctl(master_, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
+    return static_cast<std::size_t>(waiting);
+}
+
 void PtySession::writeToTerminal(std::string_view bytes) {
     const int target = inputPipe_ >= 0 ? inputPipe_ : master_;
     const Clock::time_point deadline = Clock::now() + defaultTimeout;

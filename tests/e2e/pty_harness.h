@@ -170,6 +170,9 @@ public:
     std::optional<ExitStatus> waitForExit(std::chrono::milliseconds timeout = defaultTimeout);
     // Reads whatever output is waiting, without waiting.
     void pump();
+    // The program's bytes that the terminal holds unread: between waits the harness reads
+    // nothing, as a terminal that has stopped reading, and the program's writes fill it.
+    std::size_t unreadTerminalBytes() const;
 
     // --- The screen as a person sees it (rows and columns from 1) -----------------------------
     int rows() const { return rows_; }

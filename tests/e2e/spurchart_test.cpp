@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -518,6 +519,89 @@ TEST(Spurchart, ATerminationWhileAWriteWaitsEndsItWithWholeLines) {
         EXPECT_EQ(csv.back(), '\n') << "a part line";
         EXPECT_LT(csv.size(), whole.size());
         EXPECT_EQ(whole.compare(0, csv.size(), csv), 0) << "not a prefix of the CSV";
+    }
+}
+
+namespace {
+
+// The bytes the process has read through read(2) so far, from /proc/PID/io; 0 once it has ended.
+std::uint64_t bytesReadBy(int processId) {
+    std::istringstream io(PtySession::processFile(processId, "io"));
+    std::string name;
+    std::uint64_t count = 0;
+    while (io >> name >> count) {
+        if (name == "rchar:") return count;
+    }
+    return 0;
+}
+
+// Whether the process holds the file open.
+bool holdsOpen(int processId, const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path descriptors = "/proc/" + std::to_string(processId) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry.path(), unreadable) == file) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A termination while spurchart reads its results file (checked at each piece read, and in a
+// wait for standard input's next bytes) ends the run with 128 + the signal and without a word:
+// no table, no chart, and of the CSV, which the second reading writes, whole lines only.
+TEST(Spurchart, ATerminationWhileTheResultsAreReadEndsItWithNothingHalfWritten) {
+    ScratchFolder folder;
+    const std::filesystem::path results = folder.path() / "res.txt";
+    fixtures::writeResultsFile(results.string(), fixtures::widebandPlan);  // 143,222 hits
+    ASSERT_EQ(runSpurchart({"res.txt", "--csv", "whole.csv"}, folder.path()).status,
+              ExitStatus::ofCode(0));
+    const std::string whole = folder.read("whole.csv");
+    for (const bool fromStandardInput : {false, true}) {
+        for (const int signalNumber : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(std::string(fromStandardInput ? "standard input" : "res.txt") +
+                         ", signal " + std::to_string(signalNumber));
+            std::filesystem::remove(folder.path() / "part.csv");
+            Launch launch;
+            launch.program = SPURCHART_BINARY;
+            launch.arguments = {fromStandardInput ? "-" : "res.txt", "--csv", "part.csv", "--svg",
+                                "part.svg"};
+            launch.workingDirectory = folder.path().string();
+            launch.input = fromStandardInput ? Stream::pipe : Stream::terminal;
+            launch.output = Stream::pipe;
+            launch.errors = Stream::pipe;
+            PtySession session(launch);
+            if (fromStandardInput) {
+                // Half the file, then the pipe left open: spurchart waits for the rest.
+                const std::string bytes = folder.read("res.txt");
+                const std::string half = bytes.substr(0, bytes.size() / 2);
+                session.type(half);
+                ASSERT_TRUE(session.waitUntil(
+                    [&] {
+                        return bytesReadBy(session.processId()) >= half.size() &&
+                               session.processState() == "S";
+                    },
+                    "waiting for the rest of standard input"));
+            } else {
+                // Both readings of 6 MB are still to come, or the rest of them.
+                ASSERT_TRUE(
+                    session.waitUntil([&] { return holdsOpen(session.processId(), results); },
+                                      "reading res.txt", std::chrono::seconds(20)));
+            }
+            session.sendSignal(signalNumber);
+            EXPECT_EQ(session.waitForExit(), ExitStatus::ofCode(128 + signalNumber));
+            EXPECT_EQ(session.standardError(), "");
+            EXPECT_EQ(session.standardOutput(), "") << "the table of a reading cut short";
+            EXPECT_FALSE(std::filesystem::exists(folder.path() / "part.svg"));
+            const std::string csv = folder.read("part.csv");
+            if (fromStandardInput) {
+                EXPECT_FALSE(std::filesystem::exists(folder.path() / "part.csv"));
+            }
+            EXPECT_TRUE(csv.empty() || csv.back() == '\n') << "a part line";
+            EXPECT_LT(csv.size(), whole.size());
+            EXPECT_EQ(whole.compare(0, csv.size(), csv), 0) << "not a prefix of the CSV";
+        }
     }
 }
 

@@ -106,7 +106,8 @@ TEST(FamilyAnalysis, KeepsTheFamiliesTheFiltersAllowAndAlwaysTheWanted) {
         std::string kept;
         for (std::size_t i = 0; i < analysed.analysis->facts().size(); ++i) {
             const Family& family = analysed.analysis->summary().families()[i];
-            if (analysed.analysis->facts()[i].kept) kept += family.nText + "," + family.mText + " ";
+            if (analysed.analysis->facts()[i].kept)
+                kept += family.nText.text() + "," + family.mText.text() + " ";
         }
         return kept;
     };
@@ -134,7 +135,7 @@ TEST(FamilyAnalysis, RanksTheKeptSpursByLevelWhenGivenThenByOrderThenByFileOrder
         std::string ranked;
         for (const int i : analysed.analysis->keptByStrength()) {
             const Family& family = analysed.analysis->summary().families()[i];
-            ranked += family.nText + "," + family.mText + " ";
+            ranked += family.nText.text() + "," + family.mText.text() + " ";
             EXPECT_FALSE(analysed.analysis->facts()[i].wanted);
         }
         return ranked;
@@ -161,7 +162,7 @@ TEST(FamilyAnalysis, TheNearestOfEquallyNearSpursIsTheLowestOrderThenTheStronges
         const auto nearest = analysed.analysis->nearestFamily();
         if (!nearest) return std::string("none");
         const Family& family = analysed.analysis->summary().families()[*nearest];
-        return family.nText + "," + family.mText;
+        return family.nText.text() + "," + family.mText.text();
     };
     LevelTable levels;
     levels.set(2, 1, -30);
@@ -204,7 +205,7 @@ TEST(FamilyAnalysis, LevelsAreRelativeToTheWantedsOwnCell) {
         for (std::size_t i = 0; i < analysed.analysis->facts().size(); ++i) {
             const Family& family = analysed.analysis->summary().families()[i];
             const auto& level = analysed.analysis->facts()[i].level;
-            shown += family.nText + "," + family.mText + "=" +
+            shown += family.nText.text() + "," + family.mText.text() + "=" +
                      (level ? shortestDoubleText(*level) : "none") + " ";
         }
         return shown;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "unit/chart_testing.h"
 
@@ -16,11 +18,25 @@ FamilySummary summaryOf(const std::string& hitLines) {
     return summary;
 }
 
+// Every text the reader takes comes back as it was, the longest and the shortest too; what no
+// number text holds is refused rather than cut.
+TEST(PackedText, KeepsEveryNumberTextAsWrittenAndRefusesOthers) {
+    for (const std::string_view text :
+         {"", "0", "-0", ".5", "-1", "1.5", "999.9999389648438", "-1234567890123456.E+123",
+          "1.000000000000000E-045", "123456789012345678901234", "+-Ee."}) {
+        EXPECT_EQ(PackedText(text).text(), text);
+    }
+    EXPECT_EQ(PackedText().text(), "");
+    for (const std::string_view text : {"1234567890123456789012345", "1 ", "0x1", "\x1b"}) {
+        EXPECT_THROW(PackedText{text}, std::length_error) << text;
+    }
+}
+
 TEST(FamilySummary, OneFamilyPerPairInFirstOrderWithTheExtremesAsTheFileWritesThem) {
     const FamilySummary summary = summaryOf(testing::unorderedExtremes);
     ASSERT_EQ(summary.families().size(), 3u);
     const Family& sum = summary.families()[1];
-    EXPECT_EQ(sum.nText + "," + sum.mText, "1,1");
+    EXPECT_EQ(sum.nText.text() + "," + sum.mText.text(), "1,1");
     EXPECT_EQ(sum.hits, 4u);
     EXPECT_EQ(sum.lo.lowText, "999.9999389648438");
     EXPECT_EQ(sum.lo.highText, "1000.100036621094");

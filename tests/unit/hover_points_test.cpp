@@ -74,6 +74,19 @@ TEST(HoverPoints, KeepsEachChartsOwnFirstHitsTheWantedsOnItsLineOfDistanceZero) 
     EXPECT_EQ(alone->points->distancePointsOf(0), "");
 }
 
+// Cells are each family's own: two families with hits at the same place each keep theirs.
+TEST(HoverPoints, FamiliesInOneCellEachKeepTheirOwnPoint) {
+    const std::string lines = hitLine("2", "0", "50.5", "100", "200") +
+                              hitLine("0", "3", "50.5", "100", "200") +
+                              hitLine("1", "1", "50.5", "100", "150.5");
+    const auto h = hovered(lines);
+    ASSERT_EQ(h->analysis->wantedFamily(), 2);
+    for (const int family : {0, 1}) {
+        EXPECT_EQ(h->points->spurPointsOf(family), R"(["100","50.5","200","49.5"])") << family;
+        EXPECT_EQ(h->points->distancePointsOf(family), R"(["100","50.5","200","49.5"])") << family;
+    }
+}
+
 TEST(HoverPoints, CoarsensTheDistanceRowsAsTheDistancesWidenKeepingTheFirstOfEachCell) {
     // 2·LO at the wanted's RF of 1000 MHz, in one column of the distance chart, LO − IF above it.
     // Over 0.75 MHz the rows are finer than 0.005 MHz and 0.5 and 0.75 have cells of their own;
