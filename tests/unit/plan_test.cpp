@@ -85,8 +85,8 @@ std::string zonesText(const plan::Plan& p) {
     for (const plan::Zone& zone : answer.zones) {
         text += plan::decimalText(zone.from, Rounding::up) + " " +
                 plan::decimalText(zone.to, Rounding::down) + " [" +
-                plan::closingText(answer, zone.closedBelow) + "] [" +
-                plan::closingText(answer, zone.closedAbove) + "]\n";
+                plan::closingText(p, answer, zone.closedBelow) + "] [" +
+                plan::closingText(p, answer, zone.closedAbove) + "]\n";
     }
     return text;
 }
@@ -372,13 +372,14 @@ TEST(PlanZones, TheSweepOfTheSpursIfs) {
     };
     const auto open = [](int a, int b) { return Span{a, b, false, false}; };
     const auto text = [](const std::vector<plan::Spur>& spurs) {
+        const plan::Plan p = plan_testing::plan24();
         const plan::PlanAnswer answer{spurs, plan::zonesOf(spurs, 0, 100)};
         std::string zones;
         for (const plan::Zone& z : answer.zones) {
             zones += plan::decimalText(z.from, Rounding::up) + "-" +
                      plan::decimalText(z.to, Rounding::down) + " [" +
-                     plan::closingText(answer, z.closedBelow) + "] [" +
-                     plan::closingText(answer, z.closedAbove) + "] ";
+                     plan::closingText(p, answer, z.closedBelow) + "] [" +
+                     plan::closingText(p, answer, z.closedAbove) + "] ";
         }
         return zones;
     };
