@@ -64,8 +64,8 @@ std::string verdictText(const PlanRun& run, const std::vector<plan::SliceLine>& 
 
 }  // namespace
 
-// A plan of several bands has the band first on each line; one band's report is as it was
-// before bands were more than one.
+// A plan of several bands has the band first on each line; one band's report needs no such
+// column.
 std::string reportAt(const PlanRun& run, const plan::Exact& intermediate) {
     const bool several = run.plan.bands.size() > 1;
     std::string report = std::string(several ? "band\t" : "") +

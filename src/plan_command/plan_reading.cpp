@@ -305,6 +305,9 @@ public:
         for (std::size_t b = 0; b < keys.size(); ++b) {
             if (has(keys[b]("limit"))) p.bands[b].limit = number(keys[b]("limit"));
         }
+        // The plan's own injection and limit are checked even where every band gives its own.
+        if (has("injection")) choice("injection");
+        if (has("mixer.limit")) number("mixer.limit");
         for (std::size_t b = 0; b < keys.size(); ++b) checkTuning(p.bands[b], keys[b]);
         checkIntermediates(p);
         for (std::size_t b = 0; b < keys.size(); ++b) checkPassband(p, p.bands[b], keys[b]);

@@ -213,6 +213,10 @@ TEST(PlanReading, BadBandsNameTheBandTheKeyAndTheLine) {
          {},
          "p.toml: line 10, column 1: band: expected [[band]] tables, one a band, found the "
          "table [band]"},
+        {"the plan's injection unused but wrong",
+         head + wlan + "injection = \"high\"\n",
+         {"injection=sideways"},
+         "--set 'injection=sideways': injection: expected \"low\" or \"high\""},
         {"--set of an unknown band key",
          head + wlan,
          {"band.wlan.centre=3"},
