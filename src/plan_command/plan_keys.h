@@ -3,6 +3,7 @@
 // given, and what it means (for the messages). The plan's reading and --set read them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -109,18 +110,15 @@ inline std::optional<PlanKey> planKeyNamed(std::string_view name) {
     return std::nullopt;
 }
 
-// Why `name` cannot name a band (it is used in the outputs, NAME:N,M, and in band.NAME.KEY);
-// none when it can.
+// What a band's name must be, to follow "expected " in a refusal, where `name` cannot be one (it
+// is used in the outputs, NAME:N,M, and in band.NAME.KEY); none where it can.
 inline std::optional<std::string_view> bandNameProblem(std::string_view name) {
-    if (name.empty()) return "a band's name is not empty";
-    for (const char c : name) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool digit = c >= '0' && c <= '9';
-        if (!letter && !digit && c != '.' && c != '_' && c != '-') {
-            return "a band's name holds only letters, digits, '.', '_' and '-'";
-        }
-    }
-    return std::nullopt;
+    const auto allowed = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '.' || c == '_' || c == '-';
+    };
+    if (!name.empty() && std::all_of(name.begin(), name.end(), allowed)) return std::nullopt;
+    return "a band's name of one or more letters, digits, '.', '_' or '-'";
 }
 
 }  // namespace plan_command

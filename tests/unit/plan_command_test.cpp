@@ -163,8 +163,8 @@ TEST(PlanReading, BadBandsNameTheBandTheKeyAndTheLine) {
         {"a name with a blank",
          head + "[[band]]\nname = \"wlan 5\"\n",
          {},
-         "p.toml: line 11, column 8: [[band]] 1: name: expected a band's name holds only "
-         "letters, digits, '.', '_' and '-', found the text 'wlan 5'"},
+         "p.toml: line 11, column 8: [[band]] 1: name: expected a band's name of one or more "
+         "letters, digits, '.', '_' or '-', found the text 'wlan 5'"},
         {"two of one name",
          head + wlan + wlan,
          {},
@@ -229,7 +229,7 @@ TEST(PlanReading, BadBandsNameTheBandTheKeyAndTheLine) {
         {"--set of a bad band name",
          head + wlan,
          {"band.w:x.from=3"},
-         "--set 'band.w:x.from=3': band.NAME.KEY: expected a band's name holds only letters"},
+         "--set 'band.w:x.from=3': band.NAME.KEY: expected a band's name of one or more letters"},
     };
     for (const auto& c : cases) {
         Files files{{{"f.txt", "2400 0\n"}}, {}};
