@@ -120,10 +120,13 @@ struct FileEntries {
     std::vector<BandSource> bands;
 };
 
-std::string bandKeysText() {
+// "name, from, to, ...": a [[band]]'s keys, but its name for those that --set can set.
+std::string bandKeysText(bool withName) {
     std::string names;
-    for (const PlanKey& key : bandKeys)
+    for (const PlanKey& key : bandKeys) {
+        if (key.name == "name" && !withName) continue;
         names += (names.empty() ? "" : ", ") + std::string(key.name);
+    }
     return names;
 }
 
@@ -164,7 +167,7 @@ void addBand(const toml::table& table, std::size_t number,
             throw Refused{placeIn(file, key.source().begin) + ": band " +
                           quotedForMessage(name.text) + ": unknown key " +
                           quotedForMessage(shortKey) + " (the keys of a [[band]] are " +
-                          bandKeysText() + ")"};
+                          bandKeysText(true) + ")"};
         }
         read.entries.push_back(entryOf(prefix + shortKey, node, lines,
                                        placeIn(file, node.source().begin),
@@ -568,7 +571,7 @@ std::optional<std::string> settingProblem(const std::string& word) {
         if (!bandKeyNamed(parts->key)) {
             return "--set " + quotedForMessage(word) + ": band " + quotedForMessage(parts->band) +
                    ": no such key " + quotedForMessage(parts->key) + " (the keys of a band are " +
-                   bandKeysText() + ")";
+                   bandKeysText(false) + ")";
         }
         return std::nullopt;
     }

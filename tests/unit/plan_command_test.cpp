@@ -221,7 +221,7 @@ TEST(PlanReading, BadBandsNameTheBandTheKeyAndTheLine) {
          head + wlan,
          {"band.wlan.centre=3"},
          "--set 'band.wlan.centre=3': band 'wlan': no such key 'centre' (the keys of a band are "
-         "name, from, to"},
+         "from, to, bandwidth, guard, injection, levels, limit, filter)"},
         {"--set of a band's name",
          head + wlan,
          {"band.wlan.name=x"},
