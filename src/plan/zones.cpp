@@ -79,15 +79,18 @@ Exact shownFrom(const Zone& zone) { return decimalValue(zone.from, Rounding::up)
 Exact shownTo(const Zone& zone) { return decimalValue(zone.to, Rounding::down); }
 bool isShown(const Zone& zone) { return shownFrom(zone) <= shownTo(zone); }
 
-std::string spurLabel(const Spur& spur) {
-    return std::to_string(spur.n) + "," + std::to_string(spur.m);
+std::string spurLabel(const Plan& plan, const Spur& spur) {
+    const std::string harmonics = std::to_string(spur.n) + "," + std::to_string(spur.m);
+    if (plan.bands.size() < 2) return harmonics;
+    return plan.bands[spur.band].name + ":" + harmonics;
 }
 
-std::string closingText(const PlanAnswer& answer, const std::vector<std::size_t>& spurs) {
+std::string closingText(const Plan& plan, const PlanAnswer& answer,
+                        const std::vector<std::size_t>& spurs) {
     std::string text;
     for (const std::size_t spur : spurs) {
         if (!text.empty()) text += ' ';
-        text += spurLabel(answer.spurs[spur]);
+        text += spurLabel(plan, answer.spurs[spur]);
     }
     return text;
 }

@@ -38,10 +38,12 @@ Exact shownTo(const Zone& zone);
 // False for a zone narrower than 1 Hz whose rounded edges would cross: it is not shown.
 bool isShown(const Zone& zone);
 
-// A spur as the outputs name it: "N,M".
-std::string spurLabel(const Spur& spur);
+// A spur as the outputs name it: "N,M", or "NAME:N,M" with its band's name in a plan of
+// several bands.
+std::string spurLabel(const Plan& plan, const Spur& spur);
 
 // The spurs closing an edge, "1,0 1,2"; "" for none.
-std::string closingText(const PlanAnswer& answer, const std::vector<std::size_t>& spurs);
+std::string closingText(const Plan& plan, const PlanAnswer& answer,
+                        const std::vector<std::size_t>& spurs);
 
 }  // namespace plan

@@ -80,8 +80,8 @@ PlanPicture pictureOf(const plan::Plan& plan, const plan::PlanAnswer& answer,
         if (!plan::isShown(zone)) continue;
         const plan::Exact from = plan::shownFrom(zone), to = plan::shownTo(zone);
         picture.zones.push_back({toDouble(from), toDouble(to), decimal(from), decimal(to),
-                                 plan::closingText(answer, zone.closedBelow),
-                                 plan::closingText(answer, zone.closedAbove)});
+                                 plan::closingText(plan, answer, zone.closedBelow),
+                                 plan::closingText(plan, answer, zone.closedAbove)});
     }
     if (slice) picture.slice = toDouble(*slice);
     return picture;

@@ -153,8 +153,10 @@ drawing::ColumnSpans sliceSpans(const PlanSpurPicture& spur, const drawing::Plot
     return spans;
 }
 
-std::string spurLabel(const PlanSpurPicture& spur) {
-    return spur.name.empty() ? spurKey(spur) : spurKey(spur) + " " + spur.name;
+// "N,M" and its classic name; with several bands "NAME:N,M", as the zones' table names it.
+std::string spurLabel(const PlanBandPicture& band, const PlanSpurPicture& spur, bool severalBands) {
+    const std::string key = severalBands ? band.name + ":" + spurKey(spur) : spurKey(spur);
+    return spur.name.empty() ? key : key + " " + spur.name;
 }
 
 void placeBandLabels(const PlanBandPicture& band, const std::vector<std::size_t>& ranked,
@@ -203,7 +205,7 @@ BandDrawing bandDrawing(const PlanPicture& picture, const PlanBandPicture& band,
     for (std::size_t rank = 0; rank < ranked.size(); ++rank) {
         SpurDrawing& spur = drawing.spurs[ranked[rank]];
         spur.key = spurKey(band.spurs[ranked[rank]]);
-        spur.label = spurLabel(band.spurs[ranked[rank]]);
+        spur.label = spurLabel(band, band.spurs[ranked[rank]], severalBands);
         spur.style = drawing::familyStyle(static_cast<int>(rank));
     }
     placeBandLabels(band, ranked, picture.slice, intermediateRange(picture), drawing);

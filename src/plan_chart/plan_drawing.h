@@ -37,7 +37,7 @@ inline double distanceOf(const PlanSpurPicture& spur, double centre, double inte
 
 struct SpurDrawing {
     std::string key;    // "N,M", as data-family gives it
-    std::string label;  // the key and the spur's name: "1,0 LO leakage"
+    std::string label;  // the key and the spur's name: "1,0 LO leakage", "wlan5:1,0 LO leakage"
     drawing::FamilyStyle style;
     std::optional<drawing::PlacedLabel> planeLabel;
     std::optional<drawing::PlacedLabel> sliceLabel;  // at the slice drawn, if any

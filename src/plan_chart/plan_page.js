@@ -105,8 +105,8 @@
     return zone ? "in the zone " + zone.fromText + " \u2013 " + zone.toText + " MHz" : "in no zone";
   }
 
-  function spurText(band, spur) {
-    return (several ? band.name + ": " : "") + spur.label + ", level " + spur.level + " dBc";
+  function spurText(spur) {
+    return spur.label + ", level " + spur.level + " dBc";
   }
 
   // --- Hover -----------------------------------------------------------------------------------
@@ -154,7 +154,7 @@
       const entry = document.createElement("div");
       entry.className = "spur";
       entry.dataset.family = spur.key;
-      entry.textContent = spurText(found.band, spur);
+      entry.textContent = spurText(spur);
       tooltip.append(entry);
     }
     if (!found.spurs.length) {
@@ -271,7 +271,7 @@
         item.dataset.family = spur.key;
         const centres = countingAt(spur, sliceAt).map(([low, high]) =>
           shown(low, d) + " \u2013 " + shown(high, d)).join(", ");
-        item.textContent = spurText(band, spur) + "; counts at channel centres " + centres + " MHz";
+        item.textContent = spurText(spur) + "; counts at channel centres " + centres + " MHz";
         items.append(item);
       }
       const verdict = document.createElement("p");

@@ -11,8 +11,9 @@ std::string usageText() {
         "       spurplan --help | --version\n"
         "Prints the spur-free IF zones of the frequency plan PLAN.toml as a\n"
         "TAB-separated table: each zone's edges, width and the spurs closing it.\n"
-        "  --set KEY=VALUE    sets a key of the plan (rf.from=2400, conversion=down);\n"
-        "                     without PLAN.toml the --set words are the whole plan\n"
+        "  --set KEY=VALUE    sets a key of the plan (rf.from=2400, conversion=down)\n"
+        "                     or of a band (band.NAME.KEY=VALUE); without PLAN.toml\n"
+        "                     the --set words are the whole plan\n"
         "  --at IF            prints the spurs that count at IF instead, worst first\n"
         "  --answers IF       prints the spursweep command line that checks IF\n"
         "Outputs (each replaced if it exists; none may be an input):\n";

@@ -1,5 +1,6 @@
 #include "plan_command/outputs.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -33,28 +34,54 @@ std::string zonesTable(const PlanRun& run) {
         if (!plan::isShown(zone)) continue;
         const plan::Exact from = plan::shownFrom(zone), to = plan::shownTo(zone);
         table += text(from) + "\t" + text(to) + "\t" + text(to - from) + "\t" +
-                 plan::closingText(run.answer, zone.closedBelow) + "\t" +
-                 plan::closingText(run.answer, zone.closedAbove) + "\n";
+                 plan::closingText(run.plan, run.answer, zone.closedBelow) + "\t" +
+                 plan::closingText(run.plan, run.answer, zone.closedAbove) + "\n";
     }
     return table;
 }
 
+namespace {
+
+std::string countText(std::size_t spurs) {
+    if (spurs == 0) return "clean";
+    return std::to_string(spurs) + (spurs == 1 ? " spur counts" : " spurs count");
+}
+
+// "clean" or "K spurs count"; with several bands, that of each band in the plan's order:
+// "wlan24 clean, wlan5 2 spurs count".
+std::string verdictText(const PlanRun& run, const std::vector<plan::SliceLine>& lines) {
+    if (run.plan.bands.size() < 2) return countText(lines.size());
+    std::string verdict;
+    for (std::size_t b = 0; b < run.plan.bands.size(); ++b) {
+        const auto counting = std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
+            return run.answer.spurs[line.spur].band == b;
+        });
+        if (!verdict.empty()) verdict += ", ";
+        verdict += run.plan.bands[b].name + " " + countText(std::size_t(counting));
+    }
+    return verdict;
+}
+
+}  // namespace
+
+// A plan of several bands has the band first on each line; one band's report needs no such
+// column.
 std::string reportAt(const PlanRun& run, const plan::Exact& intermediate) {
-    std::string report =
-        "N\tM\torder\tname\tlevel\trejection\tafter\tRF from\tRF to\tspur from\tspur to\t"
-        "nearest\n";
+    const bool several = run.plan.bands.size() > 1;
+    std::string report = std::string(several ? "band\t" : "") +
+                         "N\tM\torder\tname\tlevel\trejection\tafter\tRF from\tRF to\tspur "
+                         "from\tspur to\tnearest\n";
     const auto lines = plan::sliceAt(run.plan, run.answer, intermediate);
     for (const plan::SliceLine& line : lines) {
         const plan::Spur& spur = run.answer.spurs[line.spur];
+        if (several) report += run.plan.bands[spur.band].name + "\t";
         report += std::to_string(spur.n) + "\t" + std::to_string(spur.m) + "\t" +
                   std::to_string(spur.order) + "\t" + std::string(plan::nameText(spur.name)) +
                   "\t" + text(spur.level) + "\t" + text(line.rejection) + "\t" + text(line.after) +
                   "\t" + text(line.centreFrom) + "\t" + text(line.centreTo) + "\t" +
                   text(line.spurFrom) + "\t" + text(line.spurTo) + "\t" + text(line.nearest) + "\n";
     }
-    if (lines.empty()) return report + "clean\n";
-    return report + std::to_string(lines.size()) +
-           (lines.size() == 1 ? " spur counts\n" : " spurs count\n");
+    return report + verdictText(run, lines) + "\n";
 }
 
 namespace {

@@ -39,8 +39,8 @@ void writeCsv(std::ostream& out, const PlanRun& run) {
         if (!plan::isShown(zone)) continue;
         const Exact from = plan::shownFrom(zone), to = plan::shownTo(zone);
         out << "zone,,,,,,,," << nearest(from) << ',' << nearest(to) << ',' << nearest(to - from)
-            << ',' << plan::closingText(run.answer, zone.closedBelow) << ','
-            << plan::closingText(run.answer, zone.closedAbove) << ",\n";
+            << ',' << plan::closingText(run.plan, run.answer, zone.closedBelow) << ','
+            << plan::closingText(run.plan, run.answer, zone.closedAbove) << ",\n";
     }
     for (const plan::Spur& spur : run.answer.spurs) {
         for (const plan::Region& region : spur.regions) {
@@ -93,10 +93,10 @@ std::string jsonList(const std::vector<std::string>& items) {
     return text + "]";
 }
 
-std::string closingList(const plan::PlanAnswer& answer, const std::vector<std::size_t>& spurs) {
+std::string closingList(const PlanRun& run, const std::vector<std::size_t>& spurs) {
     std::vector<std::string> names;
     for (const std::size_t spur : spurs)
-        names.push_back(jsonString(plan::spurLabel(answer.spurs[spur])));
+        names.push_back(jsonString(plan::spurLabel(run.plan, run.answer.spurs[spur])));
     return jsonList(names);
 }
 
@@ -141,8 +141,8 @@ void writeZones(std::ostream& out, const PlanRun& run) {
         o.number("width", to - from);
         o.raw("exact_from", from == zone.from ? "true" : "false");
         o.raw("exact_to", to == zone.to ? "true" : "false");
-        o.raw("closed_below", closingList(run.answer, zone.closedBelow));
-        o.raw("closed_above", closingList(run.answer, zone.closedAbove));
+        o.raw("closed_below", closingList(run, zone.closedBelow));
+        o.raw("closed_above", closingList(run, zone.closedAbove));
         o.end();
     }
     out << (first ? "]" : "\n  ]");

@@ -108,17 +108,104 @@ bool isTableName(std::string_view name) {
     });
 }
 
+// A band as the plan gives it: its name and where its table (or its first --set word) is.
+struct BandSource {
+    std::string name;
+    std::string where;
+};
+
+// What a plan file holds: its keys, a band's as band.NAME.KEY, and its [[band]] tables in order.
+struct FileEntries {
+    std::vector<Entry> entries;
+    std::vector<BandSource> bands;
+};
+
+// "name, from, to, ...": a [[band]]'s keys, but its name for those that --set can set.
+std::string bandKeysText(bool withName) {
+    std::string names;
+    for (const PlanKey& key : bandKeys) {
+        if (key.name == "name" && !withName) continue;
+        names += (names.empty() ? "" : ", ") + std::string(key.name);
+    }
+    return names;
+}
+
+// One [[band]] table: its name first, as its other keys are known by it.
+void addBand(const toml::table& table, std::size_t number,
+             const std::vector<std::string_view>& lines, const std::string& file,
+             FileEntries& read) {
+    const std::string bandWhere = placeIn(file, table.source().begin);
+    const toml::node* nameNode = table.get("name");
+    if (!nameNode) {
+        throw Refused{bandWhere + ": [[band]] " + std::to_string(number) +
+                      ": the key name is missing (" + std::string(bandKeys[0].meaning) + ")"};
+    }
+    const Entry name = entryOf("band.name", *nameNode, lines,
+                               placeIn(file, nameNode->source().begin), bandWhere, true);
+    if (name.type != ValueType::string) {
+        throw Refused{name.where + ": [[band]] " + std::to_string(number) +
+                      ": name: expected the band's name in quotes, found " + foundText(name)};
+    }
+    if (const auto problem = bandNameProblem(name.text)) {
+        throw Refused{name.where + ": [[band]] " + std::to_string(number) + ": name: expected " +
+                      std::string(*problem) + ", found " + foundText(name)};
+    }
+    for (const BandSource& band : read.bands) {
+        if (band.name == name.text) {
+            throw Refused{name.where + ": [[band]] " + std::to_string(number) +
+                          ": name: the band " + quotedForMessage(name.text) +
+                          " is already the band at " + band.where +
+                          " (each band's name is its own)"};
+        }
+    }
+    read.bands.push_back({name.text, bandWhere});
+    const std::string prefix = "band." + name.text + ".";
+    for (auto&& [key, node] : table) {
+        const std::string shortKey(key.str());
+        if (shortKey == "name") continue;
+        if (!bandKeyNamed(shortKey)) {
+            throw Refused{placeIn(file, key.source().begin) + ": band " +
+                          quotedForMessage(name.text) + ": unknown key " +
+                          quotedForMessage(shortKey) + " (the keys of a [[band]] are " +
+                          bandKeysText(true) + ")"};
+        }
+        read.entries.push_back(entryOf(prefix + shortKey, node, lines,
+                                       placeIn(file, node.source().begin),
+                                       placeIn(file, key.source().begin), true));
+    }
+}
+
+void addBands(const toml::node& node, const std::vector<std::string_view>& lines,
+              const std::string& file, FileEntries& read) {
+    const std::string where = placeIn(file, node.source().begin);
+    const auto* array = node.as_array();
+    if (!array || !array->is_array_of_tables()) {
+        const std::string found = node.is_table() ? "the table [band]"
+                                  : array
+                                      ? "an array that is not of tables"
+                                      : foundText(entryOf("band", node, lines, where, where, true));
+        throw Refused{where + ": band: expected [[band]] tables, one a band, found " + found};
+    }
+    std::size_t number = 0;
+    for (const toml::node& element : *array)
+        addBand(*element.as_table(), ++number, lines, file, read);
+}
+
 void flatten(const toml::table& table, const std::string& prefix,
              const std::vector<std::string_view>& lines, const std::string& file,
-             std::vector<Entry>& entries) {
+             FileEntries& read) {
     for (auto&& [key, node] : table) {
         const std::string name = prefix + std::string(key.str());
-        if (const auto* inner = node.as_table()) {
-            flatten(*inner, name + ".", lines, file, entries);
+        if (name == "band") {
+            addBands(node, lines, file, read);
             continue;
         }
-        entries.push_back(entryOf(name, node, lines, placeIn(file, node.source().begin),
-                                  placeIn(file, key.source().begin), true));
+        if (const auto* inner = node.as_table()) {
+            flatten(*inner, name + ".", lines, file, read);
+            continue;
+        }
+        read.entries.push_back(entryOf(name, node, lines, placeIn(file, node.source().begin),
+                                       placeIn(file, key.source().begin), true));
     }
 }
 
@@ -149,7 +236,7 @@ void refuseUnknown(const Entry& entry) {
     throw Refused{entry.keyWhere + ": unknown key " + quotedForMessage(entry.key)};
 }
 
-std::vector<Entry> fileEntries(const PlanText& file) {
+FileEntries fileEntries(const PlanText& file) {
     const std::vector<std::string_view> lines = linesOf(file.text);
     toml::table table;
     try {
@@ -158,13 +245,13 @@ std::vector<Entry> fileEntries(const PlanText& file) {
         throw Refused{placeIn(file.name, error.source().begin) +
                       ": not a TOML plan: " + std::string(error.description())};
     }
-    std::vector<Entry> entries;
-    flatten(table, "", lines, file.name, entries);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    FileEntries read;
+    flatten(table, "", lines, file.name, read);
+    std::sort(read.entries.begin(), read.entries.end(), [](const Entry& a, const Entry& b) {
         return std::pair(a.line, a.column) < std::pair(b.line, b.column);
     });
-    for (const Entry& entry : entries) refuseUnknown(entry);
-    return entries;
+    for (const Entry& entry : read.entries) refuseUnknown(entry);
+    return read;
 }
 
 // A --set word's value: a TOML value where it reads as one ("2400", "\"up\""), else its text.
@@ -188,58 +275,144 @@ public:
                const InputReader& readInput)
         : fileName_(file ? messageText(file->name) : "--set"), readInput_(readInput) {
         if (file) {
-            for (Entry& entry : fileEntries(*file)) entries_[entry.key] = std::move(entry);
+            FileEntries read = fileEntries(*file);
+            for (Entry& entry : read.entries) entries_[entry.key] = std::move(entry);
+            bands_ = std::move(read.bands);
         }
         for (const std::string& word : settings) {
             Entry entry = settingEntry(word);
+            if (const auto parts = bandKeyName(entry.key)) addSetBand(parts->band, entry.where);
             entries_[entry.key] = std::move(entry);
         }
+        refuseSingleBandBeside();
     }
 
+    // In the order of the single-band plan's checks, each stage over every band, so that a plan
+    // with two faults is refused for the same one whatever its bands.
     PlanReading read() {
         PlanReading reading;
         plan::Plan& p = reading.plan;
         p.conversion = choice("conversion") == "up" ? plan::Conversion::up : plan::Conversion::down;
         p.criterion =
             choice("criterion") == "channel" ? plan::Criterion::channel : plan::Criterion::band;
-        plan::Band band;
-        band.name = "rf";
-        band.injection =
-            choice("injection") == "low" ? plan::Injection::low : plan::Injection::high;
-        band.from = number("rf.from");
-        band.to = number("rf.to");
-        band.bandwidth = number("rf.bandwidth");
-        band.guard = number("rf.guard");
+        std::vector<BandKeys> keys;
+        if (bands_.empty()) keys.emplace_back(*this, singleBand_, false);
+        for (const BandSource& source : bands_) keys.emplace_back(*this, source, true);
+        for (const BandKeys& key : keys) p.bands.push_back(bandFigures(key));
         p.intermediateFrom = number("if.from");
         p.intermediateTo = number("if.to");
         p.intermediateBandwidth = number("if.bandwidth");
         p.loHarmonics = harmonic("mixer.lo_harmonics");
         p.ifHarmonics = harmonic("mixer.if_harmonics");
         p.maxOrder = harmonic("mixer.max_order");
-        if (has("mixer.limit")) band.limit = number("mixer.limit");
-        checkRanges(p, band);
-        if (has("mixer.levels")) band.levels = levels("mixer.levels", p, reading.inputs);
-        if (has("filters.rf")) band.filter = filter("filters.rf", reading.inputs);
-        if (band.filter && !band.limit) {
-            throw Refused{entries_.at("filters.rf").where +
-                          ": filters.rf: a filter needs mixer.limit, the level in dBc a spur "
-                          "must pass after it to count"};
+        for (std::size_t b = 0; b < keys.size(); ++b) {
+            if (has(keys[b]("limit"))) p.bands[b].limit = number(keys[b]("limit"));
         }
-        p.bands.push_back(std::move(band));
+        // The plan's own injection and limit are checked even where every band gives its own.
+        if (has("injection")) choice("injection");
+        if (has("mixer.limit")) number("mixer.limit");
+        for (std::size_t b = 0; b < keys.size(); ++b) checkTuning(p.bands[b], keys[b]);
+        checkIntermediates(p);
+        for (std::size_t b = 0; b < keys.size(); ++b) checkPassband(p, p.bands[b], keys[b]);
+        for (std::size_t b = 0; b < keys.size(); ++b) {
+            readFiles(p, p.bands[b], keys[b], reading.inputs);
+        }
         return reading;
     }
 
 private:
+    // Where a band finds a key of its own: band.NAME.KEY in a [[band]] plan, falling back on the
+    // plan's key when the band does not give it; the plan's own keys for its one band [rf].
+    class BandKeys {
+    public:
+        BandKeys(const PlanReader& reader, const BandSource& source, bool ofTable)
+            : reader_(&reader), source_(&source), ofTable_(ofTable) {}
+
+        std::string operator()(std::string_view key) const {
+            const PlanKey bandKey = *bandKeyNamed(key);
+            if (!ofTable_) {
+                if (bandKey.fallback.empty()) return "rf." + std::string(key);
+                return std::string(bandKey.fallback);
+            }
+            const std::string own = "band." + source_->name + "." + std::string(key);
+            if (reader_->has(own) || bandKey.fallback.empty()) return own;
+            const std::string fallback(bandKey.fallback);
+            return reader_->has(fallback) ? fallback : own;
+        }
+
+        const std::string& name() const { return source_->name; }
+        bool ofTable() const { return ofTable_; }
+
+    private:
+        const PlanReader* reader_;
+        const BandSource* source_;
+        bool ofTable_;
+    };
+
+    plan::Band bandFigures(const BandKeys& key) const {
+        plan::Band band;
+        band.name = key.name();
+        band.injection =
+            choice(key("injection")) == "low" ? plan::Injection::low : plan::Injection::high;
+        band.from = number(key("from"));
+        band.to = number(key("to"));
+        band.bandwidth = number(key("bandwidth"));
+        band.guard = number(key("guard"));
+        return band;
+    }
+
+    void readFiles(const plan::Plan& p, plan::Band& band, const BandKeys& key,
+                   std::vector<NamedInput>& inputs) const {
+        if (has(key("levels"))) band.levels = levels(key("levels"), p, inputs);
+        if (has(key("filter"))) band.filter = filter(key("filter"), inputs);
+        if (band.filter && !band.limit) {
+            const std::string limit =
+                key.ofTable() ? "band." + key.name() + ".limit or mixer.limit" : "mixer.limit";
+            throw Refused{entries_.at(key("filter")).where + ": " + key("filter") +
+                          ": a filter needs " + limit +
+                          ", the level in dBc a spur must pass after it to count"};
+        }
+    }
+
+    // A --set word for a band the file has not is a band of its own, after the file's.
+    void addSetBand(std::string_view name, const std::string& where) {
+        for (const BandSource& band : bands_) {
+            if (band.name == name) return;
+        }
+        bands_.push_back({std::string(name), where});
+    }
+
+    // A plan's bands are its [[band]] tables, or its [rf] alone.
+    void refuseSingleBandBeside() const {
+        if (bands_.empty()) return;
+        for (const auto& [name, e] : entries_) {
+            if (!name.starts_with("rf.")) continue;
+            throw Refused{e.keyWhere + ": " + name + ": [rf] beside [[band]]: a plan's bands are " +
+                          "its [[band]] tables (the first, " + quotedForMessage(bands_[0].name) +
+                          ", at " + bands_[0].where + ") or its [rf] alone"};
+        }
+    }
+
     bool has(const std::string& key) const { return entries_.count(key) != 0; }
 
     const Entry& entry(std::string_view name) const {
         const PlanKey key = *planKeyNamed(name);
         const auto found = entries_.find(std::string(name));
         if (found == entries_.end()) {
-            throw Refused{fileName_ + ": the key " + std::string(name) + " is missing (" +
-                          std::string(key.meaning) + ")"};
+            throw Refused{placeOfMissing(name) + ": the key " + std::string(name) +
+                          " is missing (" + std::string(key.meaning) + ")"};
         }
         return found->second;
+    }
+
+    // A band's missing key is missing from its table.
+    std::string placeOfMissing(std::string_view name) const {
+        if (const auto parts = bandKeyName(name)) {
+            for (const BandSource& band : bands_) {
+                if (band.name == parts->band) return band.where;
+            }
+        }
+        return fileName_;
     }
 
     [[noreturn]] void refuse(const Entry& e, const std::string& expected) const {
@@ -294,25 +467,35 @@ private:
         return std::get<Exact>(value).convert_to<int>();
     }
 
+    static std::string text(const Exact& v) {
+        return plan::decimalText(v, plan::Rounding::nearest);
+    }
+
     // A figure that another bounds: refused at the place of the later one.
-    void checkRanges(const plan::Plan& p, const plan::Band& band) const {
-        const auto text = [](const Exact& v) {
-            return plan::decimalText(v, plan::Rounding::nearest);
-        };
-        if (band.to < band.from) refuse(entry("rf.to"), "at least rf.from, " + text(band.from));
+    void checkIntermediates(const plan::Plan& p) const {
         if (p.intermediateFrom <= 0) refuse(entry("if.from"), "an IF above 0 MHz");
         if (p.intermediateTo < p.intermediateFrom) {
             refuse(entry("if.to"), "at least if.from, " + text(p.intermediateFrom));
         }
+    }
+
+    void checkTuning(const plan::Band& band, const BandKeys& key) const {
+        if (band.to < band.from) {
+            refuse(entry(key("to")), "at least " + key("from") + ", " + text(band.from));
+        }
+    }
+
+    void checkPassband(const plan::Plan& p, const plan::Band& band, const BandKeys& key) const {
         if (plan::passbandOf(band).first <= 0) {
-            refuse(entry("rf.from"),
-                   "a passband above 0 MHz: rf.from less half of rf.bandwidth "
-                   "and rf.guard is not above 0");
+            refuse(entry(key("from")), "a passband above 0 MHz: " + key("from") + " less half of " +
+                                           key("bandwidth") + " and " + key("guard") +
+                                           " is not above 0");
         }
         if (band.injection == plan::Injection::low && band.from - p.intermediateTo <= 0) {
-            const Entry& e = entry("injection");
-            throw Refused{e.where + ": injection: a low-side LO at rf.from less if.to, " +
-                          text(band.from - p.intermediateTo) + " MHz, is not above 0"};
+            const Entry& e = entry(key("injection"));
+            throw Refused{e.where + ": " + e.key + ": a low-side LO at " + key("from") +
+                          " less if.to, " + text(band.from - p.intermediateTo) +
+                          " MHz, is not above 0"};
         }
     }
 
@@ -364,6 +547,8 @@ private:
     std::string fileName_;
     const InputReader& readInput_;
     std::map<std::string, Entry> entries_;
+    std::vector<BandSource> bands_;  // none: the plan's one band is its [rf]
+    BandSource singleBand_{"rf", fileName_};
 };
 
 }  // namespace
@@ -374,6 +559,22 @@ std::optional<std::string> settingProblem(const std::string& word) {
         return "--set " + quotedForMessage(word) + ": expected KEY=VALUE";
     }
     const std::string key = word.substr(0, equals);
+    if (const auto parts = bandKeyName(key)) {
+        if (const auto problem = bandNameProblem(parts->band)) {
+            return "--set " + quotedForMessage(word) + ": band.NAME.KEY: expected " +
+                   std::string(*problem) + ", found " + quotedForMessage(parts->band);
+        }
+        if (parts->key == "name") {
+            return "--set " + quotedForMessage(word) +
+                   ": a band is named by the NAME of band.NAME.KEY; its name is not a key to set";
+        }
+        if (!bandKeyNamed(parts->key)) {
+            return "--set " + quotedForMessage(word) + ": band " + quotedForMessage(parts->band) +
+                   ": no such key " + quotedForMessage(parts->key) + " (the keys of a band are " +
+                   bandKeysText(false) + ")";
+        }
+        return std::nullopt;
+    }
     if (!planKeyNamed(key)) {
         return "--set " + quotedForMessage(word) + ": no such key " + quotedForMessage(key);
     }

@@ -1,7 +1,7 @@
-// A plan from its TOML file and the command line's --set KEY=VALUE words: every key checked
-// against the key table, each number read as the decimal written, the levels and filter files
-// read through the caller, and every refusal one sentence naming the file, the line and column
-// or the --set word, and the key.
+// A plan from its TOML file and the command line's --set KEY=VALUE words: its one band [rf] or its
+// [[band]] tables, every key checked against the key tables, each number read as the decimal
+// written, the levels and filter files read through the caller, and every refusal one sentence
+// naming the file, the line and column or the --set word, the band and the key.
 #pragma once
 
 #include <functional>

@@ -1,14 +1,15 @@
 // The plan's chart as a real browser draws it: headless Chromium driven through chromedriver by
 // tests/browser/plan_probe.py, on spurplan's chart of the wideband plan and on the pages of
 // hand-built pictures of one band and of two (tests/fixtures/plan_pictures.h, written by
-// write_plan_chart). The zones' strips stand at their edges' pixels, labelled with the zones'
-// texts, every spur is seen and named, pointing names the spur, its level and the zone, a click
-// moves the slice of every band and lists the spurs there as spurplan's report at that IF does,
-// and the legend hides and shows.
+// write_plan_chart), and on spurplan's chart of the README's dual-band plan. The zones' strips
+// stand at their edges' pixels, labelled with the zones' texts, every spur is seen and named,
+// pointing names the spur, its level and the zone, a click moves the slice of every band and lists
+// the spurs there as spurplan's report at that IF does, and the legend hides and shows.
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -147,8 +148,8 @@ TEST(PlanChartBrowser, ThePageNamesWhatIsUnderThePointerAndMovesTheSliceOnAClick
               {"strips", "spurs", "hover:0:120:1010", "hover:0:160:1050", "hover:1:215:5500",
                "click:0:235:1055", "click:1:210:5200", "slicehover:0:1050:-1000", "toggle:0:2,-3"});
     std::map<std::string, std::string> names;
-    for (const auto& [key, name] : widebandNames) names["2g4" + key.substr(2)] = name;
-    names["5g:1,-2"] = "1,-2";
+    for (const auto& [key, name] : widebandNames) names["2g4" + key.substr(2)] = "2g4:" + name;
+    names["5g:1,-2"] = "5g:1,-2";
     expectStripsAndNames(facts, 4, names, "page");
 
     std::vector<std::string> tooltips;
@@ -157,12 +158,12 @@ TEST(PlanChartBrowser, ThePageNamesWhatIsUnderThePointerAndMovesTheSliceOnAClick
         tooltips,
         (std::vector<std::string>{
             "IF 120.0 MHz, channel centre 1010.0 MHz, in no zone",
-            "2g4: 1,0 LO leakage, level 0 dBc",
+            "2g4:1,0 LO leakage, level 0 dBc",
             "IF 160.0 MHz, channel centre 1050.0 MHz, in the zone 140.5 \u2013 180 MHz",
             "no spur counts here", "IF 215.0 MHz, channel centre 5500 MHz, in no zone",
-            "5g: 1,-2, level -30 dBc",
+            "5g:1,-2, level -30 dBc",
             // On the first band's slice at IF 210, the line of 2,-3.
-            "IF 210.0 MHz, channel centre 1050.0 MHz, in no zone", "2g4: 2,-3, level -20 dBc"}));
+            "IF 210.0 MHz, channel centre 1050.0 MHz, in no zone", "2g4:2,-3, level -20 dBc"}));
 
     // Each click moves every band's slice: its heading, its line on each plane, the spurs drawn
     // on it and the list, band by band.
@@ -186,13 +187,13 @@ TEST(PlanChartBrowser, ThePageNamesWhatIsUnderThePointerAndMovesTheSliceOnAClick
     EXPECT_EQ(listed,
               (std::vector<std::string>{
                   "At IF 235.0 MHz: in no zone", "2g4: 1 spur counts",
-                  "2g4: -1,3 image, level -10 dBc; counts at channel centres 1050.0 "
+                  "2g4:-1,3 image, level -10 dBc; counts at channel centres 1050.0 "
                   "\u2013 1054.7 MHz",
                   "5g: clean", "At IF 210.0 MHz: in no zone", "2g4: 1 spur counts",
-                  "2g4: 2,-3, level -20 dBc; counts at channel centres 1000.0 \u2013 "
+                  "2g4:2,-3, level -20 dBc; counts at channel centres 1000.0 \u2013 "
                   "1100.0 MHz",
                   "5g: 1 spur counts",
-                  "5g: 1,-2, level -30 dBc; counts at channel centres 5150 \u2013 5850 MHz"}));
+                  "5g:1,-2, level -30 dBc; counts at channel centres 5150 \u2013 5850 MHz"}));
 
     const auto toggled = named(facts, "toggled");
     ASSERT_EQ(toggled.size(), 2u);
@@ -306,6 +307,82 @@ TEST(PlanChartBrowser, SpurplansChartOfTheWidebandPlanShowsItsZonesAndNamesItsSp
         EXPECT_NEAR(from, std::stod(row[7]), 0.05) << line;
         EXPECT_NEAR(to, std::stod(row[8]), 0.05) << line;
     }
+}
+
+// The README's dual-band plan: a row of panels for each band, each row's strips where the other
+// rows' are (the zones are the plan's, clean for both bands), labelled with the table's edges;
+// every spur of every band seen and named NAME:N,M with its band, as the CSV lists them; and the
+// page's slice, on the second band's plane, lists both bands as --at does.
+TEST(PlanChartBrowser, TheDualBandChartShowsBothBandsAndTheSharedZones) {
+    if (!browserInstalled()) GTEST_SKIP() << "no chromium and chromedriver";
+    ChartFolder folder;
+    const auto page = folder.path() / "dual.html", svg = folder.path() / "dual.svg",
+               csv = folder.path() / "dual.csv";
+    Launch launch;
+    launch.program = SPURPLAN_BINARY;
+    launch.arguments = {DUAL_BAND_PLAN, "--html", page.string(), "--svg",
+                        svg.string(),   "--csv",  csv.string()};
+    const Finished zones = run(launch, std::chrono::seconds(60));
+    ASSERT_EQ(zones.status, ExitStatus::ofCode(0)) << zones.errors;
+    const std::vector<Fact> table = rowsOf(zones.output);
+    ASSERT_GE(table.size(), 2u) << zones.output;
+    std::set<std::string> regions;  // NAME:N,M of each spur the CSV gives a region
+    {
+        std::ifstream in(csv);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.starts_with("region,")) continue;
+            std::istringstream fields(line);
+            std::string record, band, n, m;
+            std::getline(fields, record, ',');
+            std::getline(fields, band, ',');
+            std::getline(fields, n, ',');
+            std::getline(fields, m, ',');
+            regions.insert(band + ":" + n + "," + m);
+        }
+    }
+    ASSERT_FALSE(regions.empty());
+
+    for (const auto& file : {svg, page}) {
+        const auto facts = probe(file, {"strips", "spurs"});
+        const std::string what = file.filename().string();
+        std::map<std::string, std::vector<Fact>> strips;  // by band
+        for (const Fact& strip : named(facts, "strip")) strips[strip[0]].push_back(strip);
+        ASSERT_EQ(strips.size(), 2u) << what;
+        for (const auto& [band, row] : strips) {
+            ASSERT_EQ(row.size(), table.size()) << what << " " << band;
+            for (std::size_t z = 0; z < row.size(); ++z) {
+                EXPECT_GE(std::stol(row[z][6]), seenPixels) << what << " " << band << " zone " << z;
+                EXPECT_NEAR(std::stod(row[z][2]), std::stod(strips.begin()->second[z][2]), 0.5);
+                EXPECT_NEAR(std::stod(row[z][3]), std::stod(strips.begin()->second[z][3]), 0.5);
+            }
+        }
+        std::multiset<std::string> edges;
+        for (const Fact& edge : named(facts, "edge")) edges.insert(edge[1]);
+        EXPECT_TRUE(edges.count(table[0][0]) && edges.count(table[0][1])) << what;
+        std::set<std::string> seen;
+        for (const Fact& spur : named(facts, "spur")) {
+            const std::string name = spur[0] + ":" + spur[1];
+            EXPECT_GE(std::stol(spur[2]), seenPixels) << what << " " << name;
+            EXPECT_TRUE(spur[3] == name || spur[3].starts_with(name + " "))
+                << what << " " << name << " named " << spur[3];
+            seen.insert(name);
+        }
+        EXPECT_EQ(seen, regions) << what;
+    }
+
+    const auto facts = probe(page, {"hover:1:650:5175", "click:1:650:5500"});
+    std::vector<std::string> tooltips, listed;
+    for (const Fact& line : named(facts, "tooltip")) tooltips.push_back(line[0]);
+    for (const Fact& line : named(facts, "listed")) listed.push_back(line[0]);
+    ASSERT_EQ(tooltips.size(), 2u);
+    EXPECT_EQ(tooltips[1], "wlan5:1,0 LO leakage, level 0 dBc");
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{
+                  "At IF 650 MHz: in no zone", "wlan24: clean", "wlan5: 2 spurs count",
+                  "wlan5:1,0 LO leakage, level 0 dBc; counts at channel centres 5150 "
+                  "\u2013 5200 MHz",
+                  "wlan5:1,-2, level 0 dBc; counts at channel centres 5800 \u2013 5850 MHz"}));
+    EXPECT_EQ(named(facts, "heading").size(), 2u);
 }
 
 }  // namespace

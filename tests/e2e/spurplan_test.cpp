@@ -59,6 +59,12 @@ const std::string plan24 =
     "conversion = \"up\"\ninjection = \"low\"\n[rf]\nfrom = 2400\nto = 2483.5\n"
     "[if]\nfrom = 50\nto = 500\n[mixer]\nlo_harmonics = 5\nif_harmonics = 5\nmax_order = 5\n";
 
+// The same band as a [[band]] table.
+const std::string plan24Bands =
+    "conversion = \"up\"\ninjection = \"low\"\n"
+    "[if]\nfrom = 50\nto = 500\n[mixer]\nlo_harmonics = 5\nif_harmonics = 5\nmax_order = 5\n"
+    "[[band]]\nname = \"wlan24\"\nfrom = 2400\nto = 2483.5\n";
+
 TEST(SpurplanZones, TheTwoPointFourGigahertzPlan) {
     const ProgramRun run = spurplan({examples + "/plan-2400.toml"}, examples);
     EXPECT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
@@ -117,29 +123,36 @@ TEST(SpurplanAnswers, TheSearchFindsNothingInsideAZone) {
         Words sets;
         const char* intermediate;
     } cases[] = {
-        {"plan-2400.toml", {}, "84"},      {"plan-2400.toml", {}, "216.5"},
-        {"plan-2400.toml", {}, "463"},     {"plan-2400.toml", {"--set", "injection=high"}, "300"},
-        {"plan-wideband.toml", {}, "150"},
+        {"plan-2400.toml", {}, "84"},       {"plan-2400.toml", {}, "216.5"},
+        {"plan-2400.toml", {}, "463"},      {"plan-2400.toml", {"--set", "injection=high"}, "300"},
+        {"plan-wideband.toml", {}, "150"},  {"plan-dual-band.toml", {}, "700"},
+        {"plan-dual-band.toml", {}, "900"}, {"plan-dual-band.toml", {}, "1287.5"},
     };
     for (const auto& c : cases) {
         Words words = {examples + "/" + c.plan};
         words.insert(words.end(), c.sets.begin(), c.sets.end());
         const ProgramRun zones = spurplan(words, examples);
         words.insert(words.end(), {"--answers", c.intermediate});
-        const ProgramRun line = spurplan(words, examples);
-        ASSERT_EQ(line.status, ExitStatus::ofCode(0)) << line.errors;
-        ASSERT_TRUE(line.output.starts_with("spursweep ")) << line.output;
-        const ProgramRun search = shellRun(line.output, examples);
-        EXPECT_EQ(search.status, ExitStatus::ofCode(0)) << search.errors;
-        std::istringstream table(search.output);
-        std::string header, wanted, more;
-        std::getline(table, header);
-        std::getline(table, wanted);
-        EXPECT_TRUE(header.starts_with("N\tM\thits")) << line.output << search.output;
-        EXPECT_TRUE(wanted.starts_with("1\t1\t") || wanted.starts_with("1\t-1\t"))
-            << line.output << search.output;
-        EXPECT_FALSE(std::getline(table, more)) << c.plan << " at " << c.intermediate << ":\n"
-                                                << zones.output << line.output << search.output;
+        const ProgramRun answers = spurplan(words, examples);
+        ASSERT_EQ(answers.status, ExitStatus::ofCode(0)) << answers.errors;
+        std::istringstream lines(answers.output);
+        std::size_t searches = 0;
+        for (std::string line; std::getline(lines, line); ++searches) {
+            ASSERT_TRUE(line.starts_with("spursweep ")) << answers.output;
+            const ProgramRun search = shellRun(line, examples);
+            EXPECT_EQ(search.status, ExitStatus::ofCode(0)) << search.errors;
+            std::istringstream table(search.output);
+            std::string header, wanted, more;
+            std::getline(table, header);
+            std::getline(table, wanted);
+            EXPECT_TRUE(header.starts_with("N\tM\thits")) << line << search.output;
+            EXPECT_TRUE(wanted.starts_with("1\t1\t") || wanted.starts_with("1\t-1\t"))
+                << line << search.output;
+            EXPECT_FALSE(std::getline(table, more)) << c.plan << " at " << c.intermediate << ":\n"
+                                                    << zones.output << line << search.output;
+        }
+        // One search for each band.
+        EXPECT_EQ(searches, std::string(c.plan) == "plan-dual-band.toml" ? 2u : 1u) << c.plan;
     }
 }
 
@@ -148,6 +161,52 @@ TEST(SpurplanAnswers, TheSearchFindsTheClosingSpurOutside) {
     const ProgramRun line = spurplan({examples + "/plan-2400.toml", "--answers", "480"}, examples);
     const ProgramRun search = shellRun(line.output, examples);
     EXPECT_NE(search.output.find("\n2\t-3\t"), std::string::npos) << search.output;
+}
+
+// A plan of two bands: each line of --at starts with its band and the verdict is each band's;
+// the CSV and JSON give each spur's band, and the zones' closing spurs NAME:N,M as the table.
+TEST(SpurplanBands, TheDualBandPlan) {
+    const std::string dual = examples + "/plan-dual-band.toml";
+    const ProgramRun at = spurplan({dual, "--at", "800"}, examples);
+    EXPECT_EQ(at.status, ExitStatus::ofCode(0)) << at.errors;
+    EXPECT_EQ(at.output,
+              "band\tN\tM\torder\tname\tlevel\trejection\tafter\tRF from\tRF to\tspur from\t"
+              "spur to\tnearest\n"
+              "wlan24\t2\t-1\t3\t\t0\t0\t0\t2400\t2441.75\t2400\t2483.5\t0\n"
+              "wlan24 1 spur counts, wlan5 clean\n");
+    EXPECT_TRUE(spurplan({dual, "--at", "900"}, examples)
+                    .output.ends_with("\nwlan24 clean, wlan5 clean\n"));
+    // A band's key set from the command line, and a band added by it.
+    const ProgramRun moved =
+        spurplan({dual, "--set", "band.wlan5.injection=low", "--set", "band.ism.from=902", "--set",
+                  "band.ism.to=928", "--set", "band.ism.injection=high", "--set", "if.to=800",
+                  "--at", "300"},
+                 examples);
+    EXPECT_EQ(moved.status, ExitStatus::ofCode(0)) << moved.errors;
+    EXPECT_TRUE(moved.output.ends_with("\nwlan24 clean, wlan5 4 spurs count, ism clean\n"))
+        << moved.output;
+    EXPECT_NE(moved.output.find("\nwlan5\t1\t-1\t2\timage\t"), std::string::npos) << moved.output;
+
+    const ScratchFolder folder;
+    const std::string out = folder.path().string();
+    const ProgramRun run =
+        spurplan({dual, "--csv", out + "/d.csv", "--json", out + "/d.json"}, out);
+    ASSERT_EQ(run.status, ExitStatus::ofCode(0)) << run.errors;
+    const std::string csv = contentOf(folder.path() / "d.csv");
+    EXPECT_NE(
+        csv.find("\nzone,,,,,,,,700,772.166666,72.166666,wlan5:1,0 wlan5:1,-2,wlan24:2,-1,\n"),
+        std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\nregion,wlan24,"), std::string::npos);
+    EXPECT_NE(csv.find("\nregion,wlan5,"), std::string::npos);
+    const ProgramRun parsed = shellRun(
+        "python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); "
+        "print(sorted({s[\"band\"] for s in d[\"spurs\"]}), [b[\"name\"] for b in d[\"bands\"]], "
+        "d[\"zones\"][0][\"closed_below\"])' d.json",
+        out);
+    EXPECT_EQ(parsed.output,
+              "['wlan24', 'wlan5'] ['wlan24', 'wlan5'] ['wlan5:1,0', 'wlan5:1,-2']\n")
+        << parsed.errors;
 }
 
 // Files named in a plan are beside it, wherever the program runs; a --set path is where it runs.
@@ -325,6 +384,27 @@ TEST(SpurplanRefusals, BadInputsNameTheirFileKeyAndPlace) {
          {{"p.toml", plan24 + "[filters]\nrf = \"saw.txt\"\n"}, {"saw.txt", "2400 0\n"}},
          {"p.toml"},
          "p.toml: line 14, column 6: filters.rf: a filter needs mixer.limit"},
+        {"a band without a name",
+         {{"p.toml", plan24Bands + "[[band]]\nfrom = 5150\nto = 5850\n"}},
+         {"p.toml"},
+         "p.toml: line 14, column 1: [[band]] 2: the key name is missing"},
+        {"two bands of one name",
+         {{"p.toml", plan24Bands + "[[band]]\nname = \"wlan24\"\nfrom = 5150\nto = 5850\n"}},
+         {"p.toml"},
+         "p.toml: line 15, column 8: [[band]] 2: name: the band 'wlan24' is already the band at "
+         "p.toml: line 10, column 1"},
+        {"an unknown band key",
+         {{"p.toml", plan24Bands + "centre = 2440\n"}},
+         {"p.toml"},
+         "p.toml: line 14, column 1: band 'wlan24': unknown key 'centre'"},
+        {"[rf] beside [[band]]",
+         {{"p.toml", plan24 + "[[band]]\nname = \"wlan5\"\nfrom = 5150\nto = 5850\n"}},
+         {"p.toml"},
+         "p.toml: line 4, column 1: rf.from: [rf] beside [[band]]"},
+        {"--set of an unknown band key",
+         {{"p.toml", plan24Bands}},
+         {"p.toml", "--set", "band.wlan24.centre=3"},
+         "--set 'band.wlan24.centre=3': band 'wlan24': no such key 'centre'"},
         {"--set of an unknown key",
          {{"p.toml", plan24}},
          {"p.toml", "--set", "rf.centre=3"},

@@ -91,6 +91,156 @@ TEST(PlanReading, SetWordsAloneWithTextForAWord) {
               "--set: the key injection is missing (the LO's side of the channel)");
 }
 
+const std::string dualBand =
+    "conversion = \"up\"\ninjection = \"low\"\n"
+    "[if]\nfrom = 50\nto = 1500\nbandwidth = 2\n"
+    "[mixer]\nlo_harmonics = 3\nif_harmonics = 3\nmax_order = 4\nlevels = \"m.txt\"\n"
+    "[[band]]\nname = \"wlan24\"\nfrom = 2400\nto = 2483.5\n"
+    "[[band]]\nname = \"wlan5\"\nfrom = 5150\nto = 5850\nbandwidth = 20\nguard = 1\n"
+    "injection = \"high\"\nlevels = \"m5.txt\"\nlimit = -50\nfilter = \"f5.txt\"\n";
+
+// Each band's keys are its own where it gives them and the plan's where it does not; a --set word
+// sets a band's key by its name, or adds a band of that name after the file's.
+TEST(PlanReading, BandsTakeThePlansKeysTheyDoNotGive) {
+    Files files{{{"m.txt", "M\\N 0 1\n0 - -20\n1 -30 0\n"},
+                 {"m5.txt", "M\\N 0 1\n0 - -40\n1 -35 -5\n"},
+                 {"f5.txt", "5000 30\n5100 0\n"}},
+                {}};
+    const auto read = plan_command::readPlan(PlanText{"p.toml", dualBand},
+                                             {"band.wlan24.guard=0.5", "band.extra.from=900",
+                                              "band.extra.to=928", "band.extra.injection=high"},
+                                             files.reader());
+    ASSERT_TRUE(std::holds_alternative<PlanReading>(read)) << std::get<PlanRefusal>(read).message;
+    const plan::Plan& p = std::get<PlanReading>(read).plan;
+    ASSERT_EQ(p.bands.size(), 3u);
+    const plan::Band &low = p.bands[0], &high = p.bands[1], &extra = p.bands[2];
+    EXPECT_EQ(low.name, "wlan24");
+    EXPECT_EQ(low.injection, plan::Injection::low);
+    EXPECT_EQ(low.to, Exact(4967, 2));
+    EXPECT_EQ(low.bandwidth, Exact(0));
+    EXPECT_EQ(low.guard, Exact(1, 2));
+    EXPECT_FALSE(low.limit);
+    EXPECT_FALSE(low.filter);
+    ASSERT_TRUE(low.levels);
+    EXPECT_EQ(low.levels->at({1, 0}), Exact(-20));
+    EXPECT_EQ(high.name, "wlan5");
+    EXPECT_EQ(high.injection, plan::Injection::high);
+    EXPECT_EQ(high.bandwidth, Exact(20));
+    EXPECT_EQ(high.guard, Exact(1));
+    ASSERT_TRUE(high.levels && high.limit && high.filter);
+    EXPECT_EQ(high.levels->at({1, 0}), Exact(-40));
+    EXPECT_EQ(*high.limit, Exact(-50));
+    EXPECT_EQ(high.filter->front().rejection, Exact(30));
+    EXPECT_EQ(extra.name, "extra");
+    EXPECT_EQ(extra.from, Exact(900));
+    EXPECT_EQ(extra.injection, plan::Injection::high);
+    EXPECT_EQ(p.intermediateBandwidth, Exact(2));
+    EXPECT_EQ(p.maxOrder, 4);
+}
+
+// A bad band is refused with the band, the key and the line; so is [rf] beside [[band]].
+TEST(PlanReading, BadBandsNameTheBandTheKeyAndTheLine) {
+    const std::string head =
+        "conversion = \"up\"\ninjection = \"low\"\n[if]\nfrom = 50\nto = 500\n"
+        "[mixer]\nlo_harmonics = 3\nif_harmonics = 3\nmax_order = 4\n";  // 9 lines
+    const std::string wlan = "[[band]]\nname = \"wlan\"\nfrom = 2400\nto = 2483.5\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> settings;
+        const char* message;
+    } cases[] = {
+        {"no name",
+         head + "[[band]]\nfrom = 2400\nto = 2483.5\n",
+         {},
+         "p.toml: line 10, column 1: [[band]] 1: the key name is missing (the band's name in the "
+         "output)"},
+        {"a name that is not text",
+         head + "[[band]]\nname = 24\nfrom = 1\n",
+         {},
+         "p.toml: line 11, column 8: [[band]] 1: name: expected the band's name in quotes, "
+         "found 24"},
+        {"a name with a blank",
+         head + "[[band]]\nname = \"wlan 5\"\n",
+         {},
+         "p.toml: line 11, column 8: [[band]] 1: name: expected a band's name of one or more "
+         "letters, digits, '.', '_' or '-', found the text 'wlan 5'"},
+        {"two of one name",
+         head + wlan + wlan,
+         {},
+         "p.toml: line 15, column 8: [[band]] 2: name: the band 'wlan' is already the band at "
+         "p.toml: line 10, column 1 (each band's name is its own)"},
+        {"an unknown key",
+         head + wlan + "centre = 2440\n",
+         {},
+         "p.toml: line 14, column 1: band 'wlan': unknown key 'centre' (the keys of a [[band]] "
+         "are name, from, to, bandwidth, guard, injection, levels, limit, filter)"},
+        {"[rf] beside [[band]]",
+         head + "[rf]\nfrom = 2400\nto = 2483.5\n" + wlan,
+         {},
+         "p.toml: line 11, column 1: rf.from: [rf] beside [[band]]: a plan's bands are its "
+         "[[band]] tables (the first, 'wlan', at p.toml: line 13, column 1) or its [rf] alone"},
+        {"--set of [rf] over [[band]]",
+         head + wlan,
+         {"rf.guard=1"},
+         "--set 'rf.guard=1': rf.guard: [rf] beside [[band]]"},
+        {"a band key missing",
+         head + "[[band]]\nname = \"wlan\"\nfrom = 2400\n",
+         {},
+         "p.toml: line 10, column 1: the key band.wlan.to is missing (the band's highest channel "
+         "centre, MHz)"},
+        {"a band's range upside down",
+         head + wlan,
+         {"band.wlan.to=2300"},
+         "--set 'band.wlan.to=2300': band.wlan.to: expected at least band.wlan.from, 2400, found "
+         "2300"},
+        {"a band's low-side LO below 0",
+         head + wlan,
+         {"band.wlan.from=400", "band.wlan.to=450"},
+         "p.toml: line 2, column 13: injection: a low-side LO at band.wlan.from less if.to, -100 "
+         "MHz, is not above 0"},
+        {"a band's filter without a limit",
+         head + wlan + "filter = \"f.txt\"\n",
+         {},
+         "p.toml: line 14, column 10: band.wlan.filter: a filter needs band.wlan.limit or "
+         "mixer.limit"},
+        {"band = a value",
+         "band = 3\n" + head,
+         {},
+         "p.toml: line 1, column 8: band: expected [[band]] tables, one a band, found 3"},
+        {"[band] as one table",
+         head + "[band]\nname = \"x\"\n",
+         {},
+         "p.toml: line 10, column 1: band: expected [[band]] tables, one a band, found the "
+         "table [band]"},
+        {"the plan's injection unused but wrong",
+         head + wlan + "injection = \"high\"\n",
+         {"injection=sideways"},
+         "--set 'injection=sideways': injection: expected \"low\" or \"high\""},
+        {"--set of an unknown band key",
+         head + wlan,
+         {"band.wlan.centre=3"},
+         "--set 'band.wlan.centre=3': band 'wlan': no such key 'centre' (the keys of a band are "
+         "from, to, bandwidth, guard, injection, levels, limit, filter)"},
+        {"--set of a band's name",
+         head + wlan,
+         {"band.wlan.name=x"},
+         "--set 'band.wlan.name=x': a band is named by the NAME of band.NAME.KEY"},
+        {"--set of a bad band name",
+         head + wlan,
+         {"band.w:x.from=3"},
+         "--set 'band.w:x.from=3': band.NAME.KEY: expected a band's name of one or more letters"},
+    };
+    for (const auto& c : cases) {
+        Files files{{{"f.txt", "2400 0\n"}}, {}};
+        const auto read =
+            plan_command::readPlan(PlanText{"p.toml", c.text}, c.settings, files.reader());
+        ASSERT_TRUE(std::holds_alternative<PlanRefusal>(read)) << c.name;
+        const std::string& message = std::get<PlanRefusal>(read).message;
+        EXPECT_TRUE(message.starts_with(c.message)) << c.name << ":\n" << message;
+    }
+}
+
 TEST(FilterFile, ReadExactly) {
     const auto read = plan_command::parseFilter("# SAW\r\n2300 45 # far\r\n\r\n2400\t1.5\r\n");
     ASSERT_TRUE(std::holds_alternative<plan::Rejection>(read));

@@ -1,8 +1,8 @@
-// The zones against a brute-force sampler of the plane: at grid points of IF and channel centre,
-// every product (or response) of the mixer computed from the LO and the IF as an engineer would,
-// its extent against the passband or the channel, its level against the limit after the filter,
-// all in exact rationals and none of it from the planner's code. Inside a zone no sample counts;
-// between zones, and just beyond each edge, one does.
+// The zones against a brute-force sampler of the plane: at grid points of IF and of each band's
+// channel centre, every product (or response) of the mixer computed from the LO and the IF as an
+// engineer would, its extent against the passband or the channel, its level against the limit after
+// the filter, all in exact rationals and none of it from the planner's code. Inside a zone no
+// sample counts; between zones, and just beyond each edge, one does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,9 +44,9 @@ Exact sampledLeast(const plan::Rejection& points, const Exact& low, const Exact&
     return least;
 }
 
-// Whether some spur of the plan's one band counts at this tuning state.
-bool anySpurCounts(const plan::Plan& p, const Exact& intermediate, const Exact& centre) {
-    const plan::Band& band = p.bands[0];
+// Whether some spur of one band of the plan counts at this tuning state of it.
+bool anySpurCounts(const plan::Plan& p, const plan::Band& band, const Exact& intermediate,
+                   const Exact& centre) {
     const bool low = band.injection == plan::Injection::low;
     const Exact lo = low ? centre - intermediate : centre + intermediate;
     const Exact channelHalf = band.bandwidth / 2 + band.guard;
@@ -100,10 +100,14 @@ std::vector<Exact> gridOf(const Exact& from, const Exact& to, int steps) {
     return grid;
 }
 
-bool countsSomewhere(const plan::Plan& p, const Exact& intermediate,
-                     const std::vector<Exact>& centres) {
-    return std::any_of(centres.begin(), centres.end(),
-                       [&](const Exact& c) { return anySpurCounts(p, intermediate, c); });
+// Whether some spur counts at the IF in some band, at a channel centre of `steps` steps over
+// the band's tuning range.
+bool countsSomewhere(const plan::Plan& p, const Exact& intermediate, int steps) {
+    return std::any_of(p.bands.begin(), p.bands.end(), [&](const plan::Band& band) {
+        const std::vector<Exact> centres = gridOf(band.from, band.to, steps);
+        return std::any_of(centres.begin(), centres.end(),
+                           [&](const Exact& c) { return anySpurCounts(p, band, intermediate, c); });
+    });
 }
 
 struct SampledPlan {
@@ -118,6 +122,12 @@ plan::Plan configured(plan::Plan p, const char* rfBandwidth, const char* guard,
     p.intermediateBandwidth = exact(ifBandwidth);
     p.criterion = criterion;
     return p;
+}
+
+plan::Band withBandwidth(plan::Band band, const char* bandwidth, const char* guard) {
+    band.bandwidth = exact(bandwidth);
+    band.guard = exact(guard);
+    return band;
 }
 
 plan::Plan withLevels(plan::Plan p, const char* limit) {
@@ -165,6 +175,24 @@ std::vector<SampledPlan> sampledPlans() {
                                           "10", "0", "2", Criterion::band),
                                "-30"),
                     {{"800", "50"}, {"995", "0"}, {"1105", "0"}, {"1400", "60"}})},
+        {"up, 2.4 GHz low side and 5 GHz high side, bandwidths",
+         plan_testing::withBands(
+             configured(planOf(Conversion::up, Injection::low, "1", "2", "50", "1500", 3, 4), "0",
+                        "0", "2", Criterion::band),
+             {plan_testing::bandOf("wlan24", Injection::low, "2400", "2483.5"),
+              withBandwidth(plan_testing::bandOf("wlan5", Injection::high, "5150", "5850"), "20",
+                            "1")})},
+        {"down, mixed sides, one band with levels and a filter",
+         plan_testing::withBands(
+             configured(planOf(Conversion::down, Injection::low, "1", "2", "5", "200", 4, 5), "0",
+                        "0", "1", Criterion::band),
+             {withBandwidth(plan_testing::bandOf("ism", Injection::low, "902", "928"), "2", "0.5"),
+              withFilter(withLevels(configured(planOf(Conversion::down, Injection::high, "433",
+                                                      "435", "5", "100", 3, 4),
+                                               "0.2", "0", "1", Criterion::band),
+                                    "-50"),
+                         {{"400", "80"}, {"431", "0"}, {"437", "0"}, {"470", "80"}})
+                  .bands[0]})},
         {"down, low side, channel criterion, a filter",
          withFilter(withLevels(configured(planOf(Conversion::down, Injection::low, "900", "920",
                                                  "5", "100", 3, 4),
@@ -178,7 +206,6 @@ TEST(PlanSampler, ZonesAgainstTheSampledPlane) {
     for (const SampledPlan& sampled : sampledPlans()) {
         const plan::Plan& p = sampled.plan;
         const plan::PlanAnswer answer = plan::answerOf(p);
-        const std::vector<Exact> centres = gridOf(p.bands[0].from, p.bands[0].to, 64);
         const auto inZone = [&](const Exact& x) {
             return std::any_of(answer.zones.begin(), answer.zones.end(),
                                [&](const plan::Zone& z) { return z.from <= x && x <= z.to; });
@@ -191,7 +218,7 @@ TEST(PlanSampler, ZonesAgainstTheSampledPlane) {
         }
         for (const Exact& x : intermediates) {
             if (inZone(x)) {
-                EXPECT_FALSE(countsSomewhere(p, x, centres))
+                EXPECT_FALSE(countsSomewhere(p, x, 64))
                     << sampled.name << ": a spur counts in a zone at IF " << x;
             }
         }
@@ -203,22 +230,21 @@ TEST(PlanSampler, ZonesAgainstTheSampledPlane) {
         for (std::size_t i = 0; i + 1 < edges.size(); i += 2) {
             if (edges[i] == edges[i + 1]) continue;
             const Exact middle = (edges[i] + edges[i + 1]) / 2;
-            EXPECT_TRUE(countsSomewhere(p, middle, centres))
+            EXPECT_TRUE(countsSomewhere(p, middle, 64))
                 << sampled.name << ": nothing counts between zones at IF " << middle;
             ++gaps;
         }
         // Each zone is as wide as it can be: just beyond an edge inside the range a sample counts
         // (where the region closing it is thin, at the ends of the tuning range, which the grid
         // holds, or wherever the finer grid finds it).
-        const std::vector<Exact> fine = gridOf(p.bands[0].from, p.bands[0].to, 512);
         const Exact beyond = (p.intermediateTo - p.intermediateFrom) / 2000;
         for (const plan::Zone& zone : answer.zones) {
             if (zone.from > p.intermediateFrom) {
-                EXPECT_TRUE(countsSomewhere(p, zone.from - beyond, fine))
+                EXPECT_TRUE(countsSomewhere(p, zone.from - beyond, 512))
                     << sampled.name << ": nothing counts just below the zone from " << zone.from;
             }
             if (zone.to < p.intermediateTo) {
-                EXPECT_TRUE(countsSomewhere(p, zone.to + beyond, fine))
+                EXPECT_TRUE(countsSomewhere(p, zone.to + beyond, 512))
                     << sampled.name << ": nothing counts just above the zone to " << zone.to;
             }
         }

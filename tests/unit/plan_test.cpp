@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -85,8 +86,8 @@ std::string zonesText(const plan::Plan& p) {
     for (const plan::Zone& zone : answer.zones) {
         text += plan::decimalText(zone.from, Rounding::up) + " " +
                 plan::decimalText(zone.to, Rounding::down) + " [" +
-                plan::closingText(answer, zone.closedBelow) + "] [" +
-                plan::closingText(answer, zone.closedAbove) + "]\n";
+                plan::closingText(p, answer, zone.closedBelow) + "] [" +
+                plan::closingText(p, answer, zone.closedAbove) + "]\n";
     }
     return text;
 }
@@ -174,12 +175,6 @@ namespace plan_more {
 using namespace plan_testing;
 using plan::Exact;
 using plan::Rounding;
-
-plan::Rejection rejectionOf(std::initializer_list<std::pair<const char*, const char*>> points) {
-    plan::Rejection filter;
-    for (const auto& [f, r] : points) filter.push_back({exact(f), exact(r)});
-    return filter;
-}
 
 // Levels re-referenced to the wanted's cell 1,1 (-5): LO leakage -30 is -25, above the limit;
 // LO + 2·IF -40 is -35 and 2·LO − 3·IF -35 is -30, at the limit, so neither counts.
@@ -372,13 +367,14 @@ TEST(PlanZones, TheSweepOfTheSpursIfs) {
     };
     const auto open = [](int a, int b) { return Span{a, b, false, false}; };
     const auto text = [](const std::vector<plan::Spur>& spurs) {
+        const plan::Plan p = plan_testing::plan24();
         const plan::PlanAnswer answer{spurs, plan::zonesOf(spurs, 0, 100)};
         std::string zones;
         for (const plan::Zone& z : answer.zones) {
             zones += plan::decimalText(z.from, Rounding::up) + "-" +
                      plan::decimalText(z.to, Rounding::down) + " [" +
-                     plan::closingText(answer, z.closedBelow) + "] [" +
-                     plan::closingText(answer, z.closedAbove) + "] ";
+                     plan::closingText(p, answer, z.closedBelow) + "] [" +
+                     plan::closingText(p, answer, z.closedAbove) + "] ";
         }
         return zones;
     };
@@ -411,3 +407,183 @@ TEST(PlanSlice, NearestToTheChannelsEdge) {
 }
 
 }  // namespace plan_more
+
+namespace plan_bands {
+
+using namespace plan_testing;
+using plan::Conversion;
+using plan::Exact;
+using plan::Injection;
+
+struct Edge {
+    Exact at;
+    std::vector<std::string> closing;  // "NAME:N,M", band by band
+};
+struct ZoneOfBands {
+    Edge from, to;
+};
+
+// A band's zones from the plan with that band alone, its closing spurs named with the band.
+std::vector<ZoneOfBands> zonesAlone(const plan::Plan& p, const plan::Band& band) {
+    const plan::Plan alone = withBands(p, {band});
+    const plan::PlanAnswer answer = plan::answerOf(alone);
+    const auto names = [&](const std::vector<std::size_t>& spurs) {
+        std::vector<std::string> text;
+        for (const std::size_t s : spurs)
+            text.push_back(band.name + ":" + plan::spurLabel(alone, answer.spurs[s]));
+        return text;
+    };
+    std::vector<ZoneOfBands> zones;
+    for (const plan::Zone& z : answer.zones) {
+        zones.push_back({{z.from, names(z.closedBelow)}, {z.to, names(z.closedAbove)}});
+    }
+    return zones;
+}
+
+// The IFs clean in both lists: each pair that overlaps, closed at the higher start (by whichever
+// zones start there) and the lower end.
+std::vector<ZoneOfBands> intersection(const std::vector<ZoneOfBands>& a,
+                                      const std::vector<ZoneOfBands>& b) {
+    std::vector<ZoneOfBands> both;
+    for (const ZoneOfBands& x : a) {
+        for (const ZoneOfBands& y : b) {
+            const Exact from = std::max(x.from.at, y.from.at), to = std::min(x.to.at, y.to.at);
+            if (from > to) continue;
+            ZoneOfBands zone{{from, {}}, {to, {}}};
+            for (const ZoneOfBands* z : {&x, &y}) {
+                if (z->from.at == from) {
+                    zone.from.closing.insert(zone.from.closing.end(), z->from.closing.begin(),
+                                             z->from.closing.end());
+                }
+                if (z->to.at == to) {
+                    zone.to.closing.insert(zone.to.closing.end(), z->to.closing.begin(),
+                                           z->to.closing.end());
+                }
+            }
+            both.push_back(zone);
+        }
+    }
+    return both;
+}
+
+std::string text(const std::vector<ZoneOfBands>& zones) {
+    std::string out;
+    const auto join = [](const std::vector<std::string>& names) {
+        std::string joined;
+        for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
+        return joined;
+    };
+    for (const ZoneOfBands& z : zones) {
+        out += plan::decimalText(z.from.at, plan::Rounding::nearest) + " " +
+               plan::decimalText(z.to.at, plan::Rounding::nearest) + " [" + join(z.from.closing) +
+               "] [" + join(z.to.closing) + "]\n";
+    }
+    return out;
+}
+
+std::string zonesOfPlan(const plan::Plan& p) {
+    const plan::PlanAnswer answer = plan::answerOf(p);
+    std::string out;
+    for (const plan::Zone& z : answer.zones) {
+        out += plan::decimalText(z.from, plan::Rounding::nearest) + " " +
+               plan::decimalText(z.to, plan::Rounding::nearest) + " [" +
+               plan::closingText(p, answer, z.closedBelow) + "] [" +
+               plan::closingText(p, answer, z.closedAbove) + "]\n";
+    }
+    return out;
+}
+
+plan::Band withOwnLevelsAndFilter(
+    plan::Band band, const char* limit,
+    std::initializer_list<std::pair<const char*, const char*>> filter) {
+    band.levels =
+        plan::SpurTable{{{1, 1}, exact("-6")},  {{1, 0}, exact("-30")}, {{0, 1}, exact("-35")},
+                        {{2, 1}, exact("-40")}, {{1, 2}, exact("-45")}, {{2, 2}, exact("-66")}};
+    band.limit = exact(limit);
+    band.filter = rejectionOf(filter);
+    return band;
+}
+
+struct BandsPlan {
+    const char* name;
+    plan::Plan plan;
+};
+
+std::vector<BandsPlan> bandsPlans() {
+    const plan::Plan up = planOf(Conversion::up, Injection::low, "1", "2", "50", "1500", 4, 5);
+    plan::Plan down = planOf(Conversion::down, Injection::low, "1", "2", "5", "400", 4, 4);
+    down.intermediateBandwidth = exact("1");
+    plan::Plan channel = down;
+    channel.criterion = plan::Criterion::channel;
+    plan::Band wideChannel = bandOf("ism", Injection::low, "902", "928");
+    wideChannel.bandwidth = exact("2");
+    wideChannel.guard = exact("0.5");
+    return {
+        {"up, 2.4 GHz low side and 5 GHz high side",
+         withBands(up, {bandOf("wlan24", Injection::low, "2400", "2483.5"),
+                        bandOf("wlan5", Injection::high, "5150", "5850")})},
+        {"up, both high side, one band with its own levels and filter",
+         withBands(up, {bandOf("a", Injection::high, "1700", "1800"),
+                        withOwnLevelsAndFilter(
+                            bandOf("b", Injection::high, "2100", "2200"), "-40",
+                            {{"1900", "50"}, {"2090", "0"}, {"2210", "0"}, {"2500", "60"}})})},
+        {"down, mixed sides, three bands",
+         withBands(down, {wideChannel, bandOf("gps", Injection::high, "1570", "1580"),
+                          bandOf("wlan24", Injection::low, "2400", "2483.5")})},
+        {"down, channel criterion, one band with its own levels and filter",
+         withBands(channel,
+                   {wideChannel, withOwnLevelsAndFilter(
+                                     bandOf("uhf", Injection::high, "430", "440"), "-60",
+                                     {{"400", "45"}, {"428", "0"}, {"442", "0"}, {"480", "50"}})})},
+    };
+}
+
+// The zones of a plan of several bands are the IFs clean in every band: the intersection of each
+// band's zones computed alone, each edge closed by the spurs of the bands whose own zone ends
+// there.
+TEST(PlanBands, TheZonesAreTheIntersectionOfEachBandsAlone) {
+    for (const BandsPlan& c : bandsPlans()) {
+        std::vector<ZoneOfBands> expected = zonesAlone(c.plan, c.plan.bands[0]);
+        for (std::size_t b = 1; b < c.plan.bands.size(); ++b) {
+            expected = intersection(expected, zonesAlone(c.plan, c.plan.bands[b]));
+        }
+        EXPECT_EQ(zonesOfPlan(c.plan), text(expected)) << c.name;
+        EXPECT_GE(expected.size(), 2u) << c.name << ": a plan that tests little";
+        // Edges closed by the spurs of more than one band.
+        std::set<std::string> closingBands;
+        for (const ZoneOfBands& z : expected) {
+            for (const Edge* edge : {&z.from, &z.to}) {
+                for (const std::string& spur : edge->closing) {
+                    closingBands.insert(spur.substr(0, spur.find(':')));
+                }
+            }
+        }
+        EXPECT_GE(closingBands.size(), 2u) << c.name << ":\n" << text(expected);
+    }
+}
+
+// One band named anything prints N,M; with several, each spur is NAME:N,M.
+TEST(PlanBands, ClosingSpursNamedByTheirBandOnlyWhenSeveral) {
+    plan::Plan one = plan24();
+    one.bands[0].name = "wlan24";
+    EXPECT_EQ(zonesOfPlan(one), "83.5 463.3 [1,0 1,2] [2,-3]\n");
+    plan::Plan two =
+        withBands(one, {one.bands[0], bandOf("wlan5", Injection::high, "5150", "5850")});
+    two.intermediateTo = exact("1500");
+    const plan::PlanAnswer answer = plan::answerOf(two);
+    ASSERT_FALSE(answer.zones.empty());
+    for (const plan::Zone& zone : answer.zones) {
+        for (const auto* edge : {&zone.closedBelow, &zone.closedAbove}) {
+            for (const std::size_t s : *edge) {
+                const plan::Spur& spur = answer.spurs[s];
+                EXPECT_EQ(plan::spurLabel(two, spur), two.bands[spur.band].name + ":" +
+                                                          std::to_string(spur.n) + "," +
+                                                          std::to_string(spur.m));
+            }
+        }
+    }
+    EXPECT_EQ(plan::closingText(two, answer, answer.zones.front().closedBelow),
+              "wlan5:1,0 wlan5:1,-2");
+}
+
+}  // namespace plan_bands
