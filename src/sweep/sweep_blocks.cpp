@@ -47,7 +47,7 @@ private:
     std::optional<PassGate> gate_;
     std::uint64_t rowsEnd_ = 0;  // in visiting order, after the rows the gate was formed for
     std::size_t loEnd_ = 0;
-    float ifTerms_[mostPassIfValues];
+    alignas(64) float ifTerms_[mostPassIfValues];  // whole cache lines for the vector loads
 };
 
 }  // namespace
