@@ -195,7 +195,7 @@ void registerKernelVariants() {
     std::vector<std::pair<std::string, sweep::FastSweepOptions>> variants;
     for (const sweep::KernelVariant& variant : sweep::kernelVariants()) {
         if (variant.runsHere) {
-            variants.push_back({variant.name, {.workerCount = 0, .kernel = variant.kernel}});
+            variants.push_back({variant.name, {.workerCount = 0, .kernel = &variant}});
         }
     }
     variants.push_back({"rows decided", {.workerCount = 0, .decideRowsFromEnds = true}});

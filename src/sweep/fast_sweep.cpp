@@ -233,8 +233,9 @@ unsigned workerCount(const SweepPlan& plan, const FastSweepOptions& options) {
 }
 
 RowEvaluation rowEvaluation(const FastSweepOptions& options) {
-    if (options.decideRowsFromEnds) return {decideRow, true};
-    return {options.kernel ? options.kernel : bestRowKernel(), false};
+    if (options.decideRowsFromEnds) return {decideRow, nullptr, true};
+    const KernelVariant& variant = options.kernel ? *options.kernel : bestKernelVariant();
+    return {variant.kernel, variant.passKernel, false};
 }
 
 // The state the sequential sweep leaves: the last product, then the last N step's stores.

@@ -25,7 +25,7 @@ struct FastSweepOptions {
     // Hits a block buffers; the rest of a block with more is evaluated as it is listed.
     std::size_t blockHitCapacity = 4096;
     // Unset: the widest variant this processor runs.
-    RowKernel kernel = nullptr;
+    const KernelVariant* kernel = nullptr;
     // Every product evaluated by the kernel (spursearch), or, for spursweep, each row decided
     // from its ends and the rows of a pass that cannot hold a hit passed over (row_decision.h);
     // the same hits, order and overflow either way. Decided rows take no kernel.

@@ -11,16 +11,59 @@ namespace sweep {
 
 using core::Single;
 
+namespace {
+
+// Passes over the rows of a block's pass that their float gate lets nothing through, with the
+// gate and the products M·IF formed once when the block enters the pass, over the block's rows
+// in it (or once it is found wanting, the pass's rows left to the row kernel).
+class GatedRows {
+public:
+    explicit GatedRows(PassKernel kernel) : kernel_(kernel) {}
+
+    // How many rows from `cursor` on, at most `mostRows`, hold no hit and no overflow by the
+    // gate; 0 when the row at `cursor` may, or when the gate is not taken.
+    std::uint64_t leading(const SweepPlan& plan, const RowCursor& cursor, std::uint64_t mostRows) {
+        if (kernel_ == nullptr || plan.ifCount() == 0 || plan.ifCount() > mostPassIfValues) {
+            return 0;
+        }
+        if (cursor.row >= rowsEnd_) enterPass(plan, cursor, mostRows);
+        if (!gate_) return 0;
+        return kernel_(*gate_, cursor.loIndex, loEnd_) - cursor.loIndex;
+    }
+
+private:
+    void enterPass(const SweepPlan& plan, const RowCursor& cursor, std::uint64_t mostRows) {
+        const std::uint64_t rows = std::min(mostRows, plan.rowsLeftInPass(cursor));
+        rowsEnd_ = cursor.row + rows;
+        loEnd_ = cursor.loIndex + rows;
+        const SearchParameters& p = plan.parameters();
+        gate_ =
+            passGate({plan.ifFrequencies(), plan.ifCount(), plan.loFrequencies(), cursor.loIndex,
+                      loEnd_, cursor.loHarmonic, cursor.ifHarmonic, p.rfLower, p.rfUpper},
+                     ifTerms_);
+    }
+
+    PassKernel kernel_;
+    std::optional<PassGate> gate_;
+    std::uint64_t rowsEnd_ = 0;  // in visiting order, after the rows the gate was formed for
+    std::size_t loEnd_ = 0;
+    alignas(64) float ifTerms_[mostPassIfValues];  // whole cache lines for the vector loads
+};
+
+}  // namespace
+
 BlockOutcome evaluateBlock(const SweepPlan& plan, const RowEvaluation& evaluation,
                            const Block& block, HitBuffer& buffer) noexcept {
     RowCursor cursor = block.start;
     std::size_t hitCount = 0;
     std::size_t runCount = 0;
     HitFreeRows hitFreeRows;
+    GatedRows gatedRows(evaluation.passKernel);
     RowRequest request = plan.rowRequest(cursor, block.startIf);
     for (std::uint64_t rowsLeft = block.rowCount;;) {
-        std::uint64_t rowsDone =
-            evaluation.passOverHitFreeRows ? hitFreeRows.leading(plan, cursor, rowsLeft) : 0;
+        std::uint64_t rowsDone = evaluation.passOverHitFreeRows
+                                     ? hitFreeRows.leading(plan, cursor, rowsLeft)
+                                     : gatedRows.leading(plan, cursor, rowsLeft);
         if (rowsDone == 0) {
             const RowScan scan = evaluation.kernel(request, buffer.hits.get() + hitCount,
                                                    buffer.capacity - hitCount);

@@ -65,11 +65,13 @@ inline HeldHits heldHits(const HitBuffer& buffer, const BlockOutcome& outcome) {
             std::span<const RowRun>(buffer.runs.get(), outcome.runCount)};
 }
 
-// How a block's rows are evaluated: each by `kernel`, after, where `passOverHitFreeRows` is set
-// (spursweep's sweep, whose kernel is decideRow), the rows of a pass that their corners prove
-// free of hits and overflows have been passed over (row_decision.h).
+// How a block's rows are evaluated: each by `kernel`, after the rows that are free of hits and
+// overflows have been passed over: where `passOverHitFreeRows` is set (spursweep's sweep, whose
+// kernel is decideRow) those that their corners prove so (row_decision.h), otherwise, where
+// `passKernel` is set, those that one float gate for the rows of the pass shows so.
 struct RowEvaluation {
     RowKernel kernel;
+    PassKernel passKernel;
     bool passOverHitFreeRows;
 };
 

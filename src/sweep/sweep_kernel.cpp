@@ -125,6 +125,23 @@ struct FloatGate {
     bool opens(float sum) const { return (sum >= lower) & (sum <= upper); }
 };
 
+// The float gate of one row of a pass (PassGate): the same sum and test as FloatGate's, with the
+// product M·IF formed once for every row.
+struct TermGate {
+    float loTerm;
+    float lower;
+    float upper;
+
+    float sum(float ifTerm) const { return loTerm + ifTerm; }
+    bool opens(float sum) const { return (sum >= lower) & (sum <= upper); }
+};
+
+// The row at `loIndex` of a pass, whose test each variant runs in its own stretch test; the first
+// row that a variant's test lets through ends its pass kernel.
+inline TermGate termGate(const PassGate& gate, std::size_t loIndex) {
+    return {gate.loHarmonic * gate.loFrequencies[loIndex], gate.lower, gate.upper};
+}
+
 // The next Single below `value`, which is not minus infinity.
 inline Single singleBelow(Single value) {
     if (value == 0) return -std::numeric_limits<Single>::denorm_min();
@@ -168,6 +185,40 @@ inline std::optional<FloatGate> floatGate(const RowRequest& row, double loTerm, 
     return FloatGate{row.loHarmonic * row.loFrequency, row.ifHarmonic,
                      singleAtOrBelow(rfLower, bound), -singleAtOrBelow(-rfUpper, bound)};
 }
+
+}  // namespace
+
+// Steps 8 to 11 for the rows of a pass at once. A is taken as the largest |N·LO| of the rows, at
+// one end of their LO values, which run one way, so every row's own bound is at most this B and
+// the edges formed from it hold for each row (step 9 needs no more of B than that it bounds the
+// row's error); A + P < 2^126 holds for each row as well (step 11). A row whose float sums all
+// lie outside the edges therefore holds no hit and no overflow. Only a bound narrow against the
+// band is taken, as floatGate takes one: a wider one would let through rows better gated alone.
+std::optional<PassGate> passGate(const PassRows& rows, float* ifTerms) {
+    const double loHarmonic = rows.loHarmonic, ifHarmonic = rows.ifHarmonic;
+    const double largestLoTerm =
+        std::max(std::fabs(loHarmonic * rows.loFrequencies[rows.loBegin]),
+                 std::fabs(loHarmonic * rows.loFrequencies[rows.loEnd - 1]));
+    const double largestIfTerm =
+        std::max(std::fabs(ifHarmonic * rows.ifFrequencies[0]),
+                 std::fabs(ifHarmonic * rows.ifFrequencies[rows.ifCount - 1]));
+    const double magnitudes = largestLoTerm + largestIfTerm;
+    if (!(magnitudes < mostFloatMagnitude)) return std::nullopt;
+    const double bound = magnitudes * floatBoundScale + subnormalFloor;
+    const double rfLower = rows.rfLower, rfUpper = rows.rfUpper;
+    if (!(2 * bound <= rfUpper - rfLower)) return std::nullopt;
+    for (std::size_t k = 0; k < rows.ifCount; ++k) {
+        ifTerms[k] = rows.ifHarmonic * rows.ifFrequencies[k];
+    }
+    return PassGate{rows.loFrequencies,
+                    rows.loHarmonic,
+                    ifTerms,
+                    rows.ifCount,
+                    singleAtOrBelow(rfLower, bound),
+                    -singleAtOrBelow(-rfUpper, bound)};
+}
+
+namespace {
 
 constexpr std::size_t chunkLength = 64;
 
@@ -254,6 +305,14 @@ using FloatStretchTest = bool (*)(const FloatGate& gate, const Single* ifFrequen
 bool floatStretchPortable(const FloatGate& gate, const Single* ifFrequencies, std::size_t count) {
     return anyOpens(gate, ifFrequencies, count);
 }
+
+std::size_t firstOpenRowPortable(const PassGate& gate, std::size_t loBegin, std::size_t loEnd) {
+    std::size_t loIndex = loBegin;
+    while (loIndex < loEnd && !anyOpens(termGate(gate, loIndex), gate.ifTerms, gate.ifCount)) {
+        ++loIndex;
+    }
+    return loIndex;
+}
 #endif
 
 // Scans a row with `gate` a stretch at a time, each first whole (most of a search opens nothing),
@@ -330,16 +389,29 @@ RowScan scanRowPortable(const RowRequest& row, RowHit* hits, std::size_t capacit
 // AVX2 has no mask registers: each compare gives a vector of lane masks, OR-ed into one of four
 // vector accumulators, four vectors of 8 an iteration; the last partial vector is loaded masked
 // (the lanes beyond the stretch read nothing) and its compares masked to its lanes.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256 floatLanesOpen256(const FloatGate& gate,
-                                                                            __m256 ifFrequencies) {
-    const __m256 sum = _mm256_add_ps(_mm256_set1_ps(gate.loTerm),
-                                     _mm256_mul_ps(_mm256_set1_ps(gate.ifHarmonic), ifFrequencies));
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 floatSum256(const FloatGate& gate,
+                                                                      __m256 ifFrequencies) {
+    return _mm256_add_ps(_mm256_set1_ps(gate.loTerm),
+                         _mm256_mul_ps(_mm256_set1_ps(gate.ifHarmonic), ifFrequencies));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 floatSum256(const TermGate& gate,
+                                                                      __m256 ifTerms) {
+    return _mm256_add_ps(_mm256_set1_ps(gate.loTerm), ifTerms);
+}
+
+template <class Gate>
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256 floatLanesOpen256(const Gate& gate,
+                                                                            __m256 values) {
+    const __m256 sum = floatSum256(gate, values);
     return _mm256_and_ps(_mm256_cmp_ps(sum, _mm256_set1_ps(gate.lower), _CMP_GE_OQ),
                          _mm256_cmp_ps(sum, _mm256_set1_ps(gate.upper), _CMP_LE_OQ));
 }
 
-[[gnu::target("avx2")]] bool floatStretchAvx2(const FloatGate& gate, const Single* ifFrequencies,
-                                              std::size_t count) {
+template <class Gate>
+[[gnu::target("avx2"), gnu::always_inline]] inline bool stretchOpensAvx2(const Gate& gate,
+                                                                         const float* ifFrequencies,
+                                                                         std::size_t count) {
     constexpr std::size_t lanes = 8;
     __m256 open0 = _mm256_setzero_ps(), open1 = open0, open2 = open0, open3 = open0;
     std::size_t i = 0;
@@ -363,19 +435,46 @@ RowScan scanRowPortable(const RowRequest& row, RowHit* hits, std::size_t capacit
     return _mm256_movemask_ps(open) != 0;
 }
 
+[[gnu::target("avx2")]] bool floatStretchAvx2(const FloatGate& gate, const Single* ifFrequencies,
+                                              std::size_t count) {
+    return stretchOpensAvx2(gate, ifFrequencies, count);
+}
+
+[[gnu::target("avx2")]] std::size_t firstOpenRowAvx2(const PassGate& gate, std::size_t loBegin,
+                                                     std::size_t loEnd) {
+    std::size_t loIndex = loBegin;
+    while (loIndex < loEnd &&
+           !stretchOpensAvx2(termGate(gate, loIndex), gate.ifTerms, gate.ifCount)) {
+        ++loIndex;
+    }
+    return loIndex;
+}
+
 // AVX-512: each compare gives a mask, OR-ed as a mask into one of four accumulators, four vectors
 // of 16 an iteration; the tail is loaded masked and compared within its mask.
+[[gnu::target("avx512f,avx512bw,avx512dq,avx512vl"), gnu::always_inline]] inline __m512 floatSum512(
+    const FloatGate& gate, __m512 ifFrequencies) {
+    return _mm512_add_ps(_mm512_set1_ps(gate.loTerm),
+                         _mm512_mul_ps(_mm512_set1_ps(gate.ifHarmonic), ifFrequencies));
+}
+
+[[gnu::target("avx512f,avx512bw,avx512dq,avx512vl"), gnu::always_inline]] inline __m512 floatSum512(
+    const TermGate& gate, __m512 ifTerms) {
+    return _mm512_add_ps(_mm512_set1_ps(gate.loTerm), ifTerms);
+}
+
+template <class Gate>
 [[gnu::target("avx512f,avx512bw,avx512dq,avx512vl"), gnu::always_inline]] inline __mmask16
-floatLanesOpen512(const FloatGate& gate, __m512 ifFrequencies, __mmask16 lanes) {
-    const __m512 sum = _mm512_add_ps(_mm512_set1_ps(gate.loTerm),
-                                     _mm512_mul_ps(_mm512_set1_ps(gate.ifHarmonic), ifFrequencies));
+floatLanesOpen512(const Gate& gate, __m512 values, __mmask16 lanes) {
+    const __m512 sum = floatSum512(gate, values);
     const __mmask16 above =
         _mm512_mask_cmp_ps_mask(lanes, sum, _mm512_set1_ps(gate.lower), _CMP_GE_OQ);
     return _mm512_mask_cmp_ps_mask(above, sum, _mm512_set1_ps(gate.upper), _CMP_LE_OQ);
 }
 
-[[gnu::target("avx512f,avx512bw,avx512dq,avx512vl")]] bool floatStretchAvx512(
-    const FloatGate& gate, const Single* ifFrequencies, std::size_t count) {
+template <class Gate>
+[[gnu::target("avx512f,avx512bw,avx512dq,avx512vl"), gnu::always_inline]] inline bool
+stretchOpensAvx512(const Gate& gate, const float* ifFrequencies, std::size_t count) {
     constexpr std::size_t lanes = 16;
     constexpr __mmask16 all = 0xffff;
     __mmask16 open0 = 0, open1 = 0, open2 = 0, open3 = 0;
@@ -396,6 +495,21 @@ floatLanesOpen512(const FloatGate& gate, __m512 ifFrequencies, __mmask16 lanes) 
     return _kor_mask16(_kor_mask16(open0, open1), _kor_mask16(open2, open3)) != 0;
 }
 
+[[gnu::target("avx512f,avx512bw,avx512dq,avx512vl")]] bool floatStretchAvx512(
+    const FloatGate& gate, const Single* ifFrequencies, std::size_t count) {
+    return stretchOpensAvx512(gate, ifFrequencies, count);
+}
+
+[[gnu::target("avx512f,avx512bw,avx512dq,avx512vl")]] std::size_t firstOpenRowAvx512(
+    const PassGate& gate, std::size_t loBegin, std::size_t loEnd) {
+    std::size_t loIndex = loBegin;
+    while (loIndex < loEnd &&
+           !stretchOpensAvx512(termGate(gate, loIndex), gate.ifTerms, gate.ifCount)) {
+        ++loIndex;
+    }
+    return loIndex;
+}
+
 [[gnu::target("avx2")]] RowScan scanRowAvx2(const RowRequest& row, RowHit* hits,
                                             std::size_t capacity) {
     return scanRow<floatStretchAvx2>(row, hits, capacity);
@@ -410,11 +524,12 @@ floatLanesOpen512(const FloatGate& gate, __m512 ifFrequencies, __mmask16 lanes) 
 std::span<const KernelVariant> variantTable() {
     __builtin_cpu_init();
     static const KernelVariant variants[] = {
-        {"sse2", scanRowPortable, true},
-        {"avx2", scanRowAvx2, __builtin_cpu_supports("avx2") != 0},
+        {"sse2", scanRowPortable, true, firstOpenRowPortable},
+        {"avx2", scanRowAvx2, __builtin_cpu_supports("avx2") != 0, firstOpenRowAvx2},
         {"avx512", scanRowAvx512,
          __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")},
+             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"),
+         firstOpenRowAvx512},
     };
     return variants;
 }
@@ -423,14 +538,25 @@ std::span<const KernelVariant> variantTable() {
 
 // NEON, aarch64's baseline: compares give vectors of lane masks, OR-ed into four accumulators,
 // four vectors of 4 an iteration; the last few values take the portable test.
-inline uint32x4_t floatLanesOpenNeon(const FloatGate& gate, float32x4_t ifFrequencies) {
-    const float32x4_t sum =
-        vaddq_f32(vdupq_n_f32(gate.loTerm), vmulq_f32(vdupq_n_f32(gate.ifHarmonic), ifFrequencies));
+inline float32x4_t floatSumNeon(const FloatGate& gate, float32x4_t ifFrequencies) {
+    return vaddq_f32(vdupq_n_f32(gate.loTerm),
+                     vmulq_f32(vdupq_n_f32(gate.ifHarmonic), ifFrequencies));
+}
+
+inline float32x4_t floatSumNeon(const TermGate& gate, float32x4_t ifTerms) {
+    return vaddq_f32(vdupq_n_f32(gate.loTerm), ifTerms);
+}
+
+template <class Gate>
+inline uint32x4_t floatLanesOpenNeon(const Gate& gate, float32x4_t values) {
+    const float32x4_t sum = floatSumNeon(gate, values);
     return vandq_u32(vcgeq_f32(sum, vdupq_n_f32(gate.lower)),
                      vcleq_f32(sum, vdupq_n_f32(gate.upper)));
 }
 
-bool floatStretchNeon(const FloatGate& gate, const Single* ifFrequencies, std::size_t count) {
+template <class Gate>
+[[gnu::always_inline]] inline bool stretchOpensNeon(const Gate& gate, const float* ifFrequencies,
+                                                    std::size_t count) {
     constexpr std::size_t lanes = 4;
     uint32x4_t open0 = vdupq_n_u32(0), open1 = open0, open2 = open0, open3 = open0;
     std::size_t i = 0;
@@ -448,13 +574,26 @@ bool floatStretchNeon(const FloatGate& gate, const Single* ifFrequencies, std::s
     return vmaxvq_u32(open) != 0 || anyOpens(gate, ifFrequencies + i, count - i);
 }
 
+bool floatStretchNeon(const FloatGate& gate, const Single* ifFrequencies, std::size_t count) {
+    return stretchOpensNeon(gate, ifFrequencies, count);
+}
+
+std::size_t firstOpenRowNeon(const PassGate& gate, std::size_t loBegin, std::size_t loEnd) {
+    std::size_t loIndex = loBegin;
+    while (loIndex < loEnd &&
+           !stretchOpensNeon(termGate(gate, loIndex), gate.ifTerms, gate.ifCount)) {
+        ++loIndex;
+    }
+    return loIndex;
+}
+
 RowScan scanRowPortable(const RowRequest& row, RowHit* hits, std::size_t capacity) {
     return scanRow<floatStretchNeon>(row, hits, capacity);
 }
 
 // On aarch64 the one variant is NEON's, the baseline's vector unit.
 std::span<const KernelVariant> variantTable() {
-    static const KernelVariant variants[] = {{"portable", scanRowPortable, true}};
+    static const KernelVariant variants[] = {{"portable", scanRowPortable, true, firstOpenRowNeon}};
     return variants;
 }
 
@@ -466,7 +605,8 @@ RowScan scanRowPortable(const RowRequest& row, RowHit* hits, std::size_t capacit
 
 // Elsewhere the compiler vectorises the portable loop for the target's baseline vector unit.
 std::span<const KernelVariant> variantTable() {
-    static const KernelVariant variants[] = {{"portable", scanRowPortable, true}};
+    static const KernelVariant variants[] = {
+        {"portable", scanRowPortable, true, firstOpenRowPortable}};
     return variants;
 }
 
@@ -476,12 +616,12 @@ std::span<const KernelVariant> variantTable() {
 
 std::span<const KernelVariant> kernelVariants() { return variantTable(); }
 
-RowKernel bestRowKernel() {
-    static const RowKernel best = [] {
+const KernelVariant& bestKernelVariant() {
+    static const KernelVariant& best = [&]() -> const KernelVariant& {
         const std::span<const KernelVariant> variants = kernelVariants();
         const auto widest = std::find_if(variants.rbegin(), variants.rend(),
                                          [](const KernelVariant& v) { return v.runsHere; });
-        return widest->kernel;
+        return *widest;
     }();
     return best;
 }

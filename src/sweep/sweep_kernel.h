@@ -3,7 +3,9 @@
 // products whose Single rounding the double sum cannot decide handed to the exact path; one
 // variant per instruction set. The test of a whole stretch against the float gate, which decides
 // most of a search, is written by hand for each (AVX-512, AVX2, NEON: four vectors an iteration,
-// four accumulators, masks OR-ed as masks where the instruction set has them).
+// four accumulators, masks OR-ed as masks where the instruction set has them). The rows of a pass
+// that a float gate shows free of hits are passed over together by a second kernel of each
+// variant, with the gate and the products M·IF formed once for them.
 //
 // Changing it without losing the vector loop: the other loops are plain C++ that the compiler
 // vectorises (anyOpens and storeIfAllHits in sweep_kernel.cpp), and they stay vector loops only
@@ -23,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "sweep/sweep_records.h"
@@ -65,10 +68,48 @@ struct RowScan {
 // evaluation.
 using RowKernel = RowScan (*)(const RowRequest& row, RowHit* hits, std::size_t capacity);
 
+// Consecutive rows of one pass: fixed N and M, the LO values at positions [loBegin, loEnd) of
+// `loFrequencies`, each row over all `ifCount` IF values; both lists run one way.
+struct PassRows {
+    const core::Single* ifFrequencies;
+    std::size_t ifCount;
+    const core::Single* loFrequencies;
+    std::size_t loBegin;
+    std::size_t loEnd;
+    core::Single loHarmonic;
+    core::Single ifHarmonic;
+    core::Single rfLower;
+    core::Single rfUpper;
+};
+
+// Rows of more IF values than this take the row kernel alone: their fixed cost is small beside
+// their products, and the products M·IF of a pass fit a buffer of this many.
+inline constexpr std::size_t mostPassIfValues = 4096;
+
+// One float gate for every row of a PassRows, with the float products M·IF it adds N·LO to.
+struct PassGate {
+    const core::Single* loFrequencies;
+    float loHarmonic;
+    const float* ifTerms;
+    std::size_t ifCount;
+    float lower;
+    float upper;
+};
+
+// The gate of `rows`, its products written to `ifTerms` (room for rows.ifCount, at most
+// mostPassIfValues), or nothing where one bound for all the rows would not be small against the
+// band or a float could overflow: those rows take the row kernel one by one.
+std::optional<PassGate> passGate(const PassRows& rows, float* ifTerms);
+
+// The first LO position in [loBegin, loEnd) whose row `gate` lets through, or loEnd: the rows
+// before it hold no hit and no overflow.
+using PassKernel = std::size_t (*)(const PassGate& gate, std::size_t loBegin, std::size_t loEnd);
+
 struct KernelVariant {
     const char* name;
     RowKernel kernel;
     bool runsHere;  // this processor has the instruction set
+    PassKernel passKernel;
 };
 
 // Every variant built for this target, the portable one first (on x86-64 it is built for SSE2,
@@ -76,6 +117,6 @@ struct KernelVariant {
 std::span<const KernelVariant> kernelVariants();
 
 // The widest variant this processor runs, chosen once.
-RowKernel bestRowKernel();
+const KernelVariant& bestKernelVariant();
 
 }  // namespace sweep

@@ -93,6 +93,7 @@ public:
     const core::Single* ifFrequencies() const { return ifSequence_.values.data(); }
     std::size_t ifCount() const { return ifSequence_.values.size(); }
     core::Single loFrequencyAt(std::size_t loIndex) const { return loSequence_.values[loIndex]; }
+    const core::Single* loFrequencies() const { return loSequence_.values.data(); }
     // The cursor's row and those after it in its pass (one N and M).
     std::uint64_t rowsLeftInPass(const RowCursor& cursor) const {
         return loSequence_.values.size() - cursor.loIndex;

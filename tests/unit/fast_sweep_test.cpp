@@ -340,7 +340,7 @@ bool runsOneWay(const std::vector<Single>& values) {
 // room for all hits and for 3.
 void expectExactHitsOfEachRow(const std::vector<KernelCase>& cases) {
     std::vector<KernelVariant> variants(kernelVariants().begin(), kernelVariants().end());
-    variants.push_back({"row decided from its ends", decideRow, true});
+    variants.push_back({"row decided from its ends", decideRow, true, nullptr});
     for (const KernelVariant& variant : variants) {
         if (!variant.runsHere) {
             std::printf("kernel %s: this processor lacks it, not run\n", variant.name);
@@ -435,6 +435,138 @@ TEST(SweepKernel, RowsWithHarmonicsNear2To24KeepTheHitsBesideEitherBandEdge) {
         }
     }
     expectExactHitsOfEachRow(cases);
+}
+
+// The pass kernel of every variant this processor runs on runs of rows of one pass, against each
+// product evaluated in extended precision: every row it passes over holds no hit and no overflow,
+// and all variants stop at the same row (their float sums and tests are the same).
+struct PassCase {
+    std::string name;
+    Single loHarmonic, ifHarmonic, rfLower, rfUpper;
+    std::vector<Single> loFrequencies, ifFrequencies;
+    bool passedOverWhole;  // the band lies far from every product: no row is let through
+};
+
+// The first row of the case from `loBegin` on with a hit or an overflow, or the number of rows.
+std::size_t firstRowWithAHit(const PassCase& c, std::size_t loBegin) {
+    for (std::size_t row = loBegin; row < c.loFrequencies.size(); ++row) {
+        const KernelCase rowCase{
+            c.name,    c.loFrequencies[row], c.loHarmonic, c.ifHarmonic, c.rfLower,
+            c.rfUpper, c.ifFrequencies};
+        std::vector<RowHit> hits;
+        const RowScan scan = exactScan(rowCase, 1, hits);
+        if (scan.hitCount > 0 || scan.stop != RowStop::end) return row;
+    }
+    return c.loFrequencies.size();
+}
+
+void expectPassKernelsPassOverHitFreeRowsOnly(const std::vector<PassCase>& cases) {
+    std::vector<float> ifTerms(mostPassIfValues);
+    for (const PassCase& c : cases) {
+        std::optional<std::size_t> agreed;
+        for (const KernelVariant& variant : kernelVariants()) {
+            if (!variant.runsHere) continue;
+            for (std::size_t loBegin = 0; loBegin < c.loFrequencies.size(); loBegin += 7) {
+                SCOPED_TRACE(testing::Message()
+                             << variant.name << ", " << c.name << ", from row " << loBegin);
+                const PassRows rows{c.ifFrequencies.data(),
+                                    c.ifFrequencies.size(),
+                                    c.loFrequencies.data(),
+                                    loBegin,
+                                    c.loFrequencies.size(),
+                                    c.loHarmonic,
+                                    c.ifHarmonic,
+                                    c.rfLower,
+                                    c.rfUpper};
+                const std::optional<PassGate> gate = passGate(rows, ifTerms.data());
+                ASSERT_TRUE(gate.has_value()) << "the case is meant to take the pass gate";
+                const std::size_t open = variant.passKernel(*gate, loBegin, rows.loEnd);
+                EXPECT_LE(open, firstRowWithAHit(c, loBegin)) << "a row with a hit passed over";
+                if (c.passedOverWhole) {
+                    EXPECT_EQ(open, rows.loEnd);
+                }
+                if (loBegin == 0) {
+                    if (!agreed) agreed = open;
+                    EXPECT_EQ(open, *agreed) << "the variants disagree";
+                }
+            }
+            if (testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+std::vector<Single> steps(Single first, Single step, int count) {
+    std::vector<Single> values;
+    for (Single value = first; int(values.size()) < count; value += step) values.push_back(value);
+    return values;
+}
+
+// LO values over several binades, so that the bound of the rows with the largest N·LO is far
+// wider than that of the first: bands with an edge just beside a product of the last row, or of
+// the first, below and above it, and a band beside no product.
+TEST(SweepKernel, EveryPassKernelHerePassesOverHitFreeRowsOnly) {
+    std::vector<Single> los;
+    for (Single lo = 0.001f; lo < 3000; lo *= 1.37f) los.push_back(lo);
+    std::vector<Single> negativeLos;
+    for (auto lo = los.rbegin(); lo != los.rend(); ++lo) negativeLos.push_back(-*lo);
+    std::vector<PassCase> cases = {
+        {"16 LO + 16 IF far below the band", 16, 16, 90000, 90001, steps(1000, 0.5f, 300),
+         steps(100, 0.03125f, 3300), true},
+        {"-16 LO - 15.5 IF far above the band", -16, -15.5f, 90000, 90001, steps(1000, 0.5f, 300),
+         steps(100, 0.1f, 1000), true},
+    };
+    struct Pass {
+        Single loHarmonic, ifHarmonic;
+        const std::vector<Single>* los;
+        std::vector<Single> ifs;
+    };
+    const Pass passes[] = {
+        {16777215, -16777215, &los, steps(1000, 0.0625f, 40)},
+        {3, -16777215.5f, &negativeLos, steps(0.0002f, 0.0000152587890625f, 40)},
+        {-16777216, 16777216, &los, steps(-1500.25f, 0.0078125f, 70)},
+        {16, 16, &los, steps(100, 0.03f, 3334)},
+    };
+    for (const Pass& pass : passes) {
+        const double largest =
+            std::fabs(double(std::max(std::fabs(pass.los->front()), std::fabs(pass.los->back()))) *
+                      pass.loHarmonic) +
+            std::fabs(double(pass.ifs.back()) * pass.ifHarmonic);
+        const auto width = static_cast<Single>(std::ldexp(largest, -20));
+        for (const Single lo : {pass.los->front(), pass.los->back()}) {
+            for (std::size_t k = 0; k < pass.ifs.size(); k += pass.ifs.size() / 20 + 1) {
+                const Single rf = storedProduct(lo, pass.loHarmonic, pass.ifs[k], pass.ifHarmonic);
+                PassCase c{"", pass.loHarmonic, pass.ifHarmonic, 0, 0, *pass.los, pass.ifs, false};
+                c.name = "a product just above the lower edge";
+                c.rfLower = std::nextafter(rf, -FLT_MAX);
+                c.rfUpper = rf + width;
+                cases.push_back(c);
+                c.name = "a product just below the upper edge";
+                c.rfLower = rf - width;
+                c.rfUpper = std::nextafter(rf, FLT_MAX);
+                cases.push_back(c);
+            }
+        }
+    }
+    // 3 * LO halfway between two Singles just above 2 for LO = (11184814 + 4i) 2^-24 with i odd
+    // (SumsWithinTheFloatBoundOfEitherBandEdge...): each row's one float sum lies 2^-22 above
+    // its exact x, all the bound of the last rows allows, and 24 * 2^-24 from the next row's. A
+    // band from just below x up to just above it, after two rows of a tiny N·LO, keeps its hit
+    // only if the bound is the last rows' own.
+    const auto scaled = [](double units) { return static_cast<Single>(std::ldexp(units, -24)); };
+    std::vector<Single> halfwayLos = {scaled(4), scaled(8)};
+    for (int k = 0; k < 8; ++k) halfwayLos.push_back(scaled(11184814 + 4 * (2 * k + 1)));
+    for (int k = 0; k < 8; ++k) {
+        const Single x = scaled(12 * (2 * k + 1));
+        cases.push_back({"a sum 2^-22 above its exact value, just inside the upper edge",
+                         3,
+                         -3,
+                         x - scaled(10),
+                         std::nextafter(x, 1.0f),
+                         halfwayLos,
+                         {scaled(11184814)},
+                         false});
+    }
+    expectPassKernelsPassOverHitFreeRowsOnly(cases);
 }
 
 }  // namespace

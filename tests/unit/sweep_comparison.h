@@ -112,8 +112,8 @@ inline std::vector<FastVariant> fastVariants() {
     std::vector<FastVariant> variants = {{"as sweep::runSweep chooses", {}}};
     for (const sweep::KernelVariant& kernel : sweep::kernelVariants()) {
         if (!kernel.runsHere) continue;
-        variants.push_back({std::string("calling thread, ") + kernel.name,
-                            {.workerCount = 0, .kernel = kernel.kernel}});
+        variants.push_back(
+            {std::string("calling thread, ") + kernel.name, {.workerCount = 0, .kernel = &kernel}});
     }
     variants.push_back({"one worker, 3-row blocks, 2 hits a block",
                         {.workerCount = 1, .rowsPerBlock = 3, .blockHitCapacity = 2}});
