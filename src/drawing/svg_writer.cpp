@@ -42,19 +42,6 @@ constexpr int noteRow = 18;
 
 // Text as XML character data and attribute values: what XML cannot carry (a control, a byte that
 // is no UTF-8, from a file's name) replaced visibly first.
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : core::visibleText(text)) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c; break;
-        }
-    }
-    return out;
-}
 
 // A coordinate to a tenth of a pixel.
 std::string px(double value) {
@@ -132,7 +119,7 @@ public:
         if (!d_.hasHits) {
             out_ << "<text x=\"" << d_.width / 2 << "\" y=\"" << G::emptyNoteRow
                  << "\" text-anchor=\"middle\" font-size=\"" << G::largeFontSize << "\">"
-                 << escaped(d_.emptyNote) << ".</text>\n";
+                 << xmlText(d_.emptyNote) << ".</text>\n";
         } else {
             spurChart();
             distanceChart();
@@ -166,7 +153,7 @@ private:
         for (std::size_t i = 0; i < d_.title.size(); ++i) {
             out_ << "<text x=\"" << G::plotLeft << "\" y=\"" << row << "\"";
             if (i == 0) out_ << " font-size=\"" << G::largeFontSize << "\" font-weight=\"bold\"";
-            out_ << ">" << escaped(d_.title[i]) << "</text>\n";
+            out_ << ">" << xmlText(d_.title[i]) << "</text>\n";
             row += i == 0 ? titleFirstSpacing : titleSpacing;
         }
     }
@@ -205,11 +192,11 @@ private:
              << "\" height=\"" << f.height << "\" fill=\"none\" stroke=\"#000000\"/>\n"
              << "<text x=\"" << f.left + f.width / 2 << "\" y=\"" << f.top + f.height + xTitleRow
              << "\" text-anchor=\"middle\" font-size=\"" << G::headingFontSize << "\">"
-             << escaped(xTitle) << "</text>\n"
+             << xmlText(xTitle) << "</text>\n"
              << "<text x=\"" << yTitleColumn << "\" y=\"" << middleY
              << "\" text-anchor=\"middle\" font-size=\"" << G::headingFontSize
              << "\" transform=\"rotate(-90 " << yTitleColumn << ' ' << middleY << ")\">"
-             << escaped(yTitle) << "</text>\n";
+             << xmlText(yTitle) << "</text>\n";
     }
 
     // A group the page zooms, inside the chart's frame; close with two </g>.
@@ -244,7 +231,7 @@ private:
         out_ << "<g class=\"chart\" data-chart=\"distance\">\n"
              << "<text x=\"" << f.left << "\" y=\"" << d_.geometry.distanceHeadingRow()
              << "\" font-size=\"" << G::headingFontSize << "\" font-weight=\"bold\">"
-             << escaped(d_.distanceHeading) << "</text>\n";
+             << xmlText(d_.distanceHeading) << "</text>\n";
         const bool drawn = d_.distance.y.high > d_.distance.y.low;
         if (drawn) {
             openZoom("distance");
@@ -268,7 +255,7 @@ private:
         if (!d_.distanceNote.empty()) {
             out_ << "<text x=\"" << f.left + f.width / 2 << "\" y=\""
                  << (drawn ? f.top + noteRow : f.top + f.height / 2) << "\" text-anchor=\"middle\" "
-                 << "font-style=\"italic\">" << escaped(d_.distanceNote) << "</text>\n";
+                 << "font-style=\"italic\">" << xmlText(d_.distanceNote) << "</text>\n";
         }
         frameAndTitles(d_.distance, "RF of the wanted (MHz)", "RF \u2212 wanted (MHz)");
         out_ << "</g>\n";
@@ -316,8 +303,8 @@ private:
                  << "\" stroke-width=\"1.5\"";
         }
         if (!f.style.dash.empty()) out_ << " stroke-dasharray=\"" << f.style.dash << "\"";
-        out_ << " stroke-linejoin=\"round\">\n<title>" << escaped(f.label) << " ("
-             << escaped(f.details) << ")</title>\n";
+        out_ << " stroke-linejoin=\"round\">\n<title>" << xmlText(f.label) << " ("
+             << xmlText(f.details) << ")</title>\n";
         if (!shape.outlines.empty()) out_ << "<path d=\"" << pathOf(shape.outlines) << "\"/>\n";
         if (!shape.bars.empty()) {
             out_ << "<path fill=\"none\" stroke-dasharray=\"none\" d=\"" << barsOf(shape.bars)
@@ -348,7 +335,7 @@ private:
                 out_ << " text-anchor=\"" << (label->anchor == TextAnchor::start ? "start" : "end")
                      << "\"";
             }
-            out_ << " fill=\"" << f.style.colour << "\">" << escaped(f.label) << "</text>\n";
+            out_ << " fill=\"" << f.style.colour << "\">" << xmlText(f.label) << "</text>\n";
         }
         out_ << "</g>\n";
     }
@@ -374,7 +361,7 @@ private:
                 legendSwatch(entry.kind, x, y);
             }
             out_ << "<text x=\"" << px(x + G::legendTextIndent) << "\" y=\""
-                 << px(y + G::legendBaseline) << "\">" << escaped(entry.text) << "</text></g>\n";
+                 << px(y + G::legendBaseline) << "\">" << xmlText(entry.text) << "</text></g>\n";
         }
         out_ << "</g>\n";
     }
@@ -414,6 +401,20 @@ void writeSvgElement(std::ostream& out, const Drawing& drawing) { SvgWriter(out,
 void writeSvg(std::ostream& out, const Drawing& drawing) {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     writeSvgElement(out, drawing);
+}
+
+std::string xmlText(std::string_view text) {
+    std::string out;
+    for (const char c : core::visibleText(text)) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c; break;
+        }
+    }
+    return out;
 }
 
 }  // namespace drawing

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "drawing/drawing.h"
 
@@ -14,5 +16,10 @@ void writeSvgElement(std::ostream& out, const Drawing& drawing);
 
 // A standalone SVG document.
 void writeSvg(std::ostream& out, const Drawing& drawing);
+
+// Text from anywhere as XML's element text or a double-quoted attribute's value, whatever its
+// bytes: the characters XML cannot carry replaced visibly (core::visibleText), & < > " escaped.
+// The page and the plan's chart write their texts with it too.
+std::string xmlText(std::string_view text);
 
 }  // namespace drawing

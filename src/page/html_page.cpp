@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/message_text.h"
 #include "drawing/svg_writer.h"
 #include "families/json_text.h"
 #include "families/number_style.h"
@@ -59,28 +58,13 @@ void writeData(std::ostream& out, const drawing::Drawing& drawing,
     out << "]}";
 }
 
-std::string escapedText(std::string_view text) {
-    std::string out;
-    for (const char c : core::visibleText(text)) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 void writePage(std::ostream& out, const drawing::Drawing& drawing,
                const families::FamilyAnalysis& analysis, const HoverPoints& points,
                families::Digits digits) {
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
-        << escapedText(drawing.title.front()) << "</title>\n<style>\n"
+        << drawing::xmlText(drawing.title.front()) << "</title>\n<style>\n"
         << pageStyle << "</style>\n</head>\n<body>\n<div id=\"toolbar\">"
         << "<button id=\"reset\" type=\"button\">Reset zoom</button><span class=\"hint\">"
         << "Point at a chart to name its hits; drag across it or turn the wheel to zoom; click a "

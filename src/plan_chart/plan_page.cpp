@@ -3,8 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "drawing/svg_writer.h"
+#include "families/json_text.h"
 #include "families/number_style.h"
-#include "plan_chart/outside_text.h"
 #include "plan_chart/plan_drawing.h"
 #include "plan_chart/plan_svg.h"
 
@@ -47,19 +48,20 @@ void regionsData(std::ostream& out, const PlanSpurPicture& spur) {
 
 void spurData(std::ostream& out, const PlanSpurPicture& spur, const SpurDrawing& drawn) {
     const SpurFrequency& f = spur.frequency;
-    out << "{\"key\":" << jsonString(drawn.key) << ",\"label\":" << jsonString(drawn.label)
-        << ",\"name\":" << jsonString(spur.name) << ",\"level\":" << number(spur.level)
+    out << "{\"key\":" << families::jsonText(drawn.key)
+        << ",\"label\":" << families::jsonText(drawn.label)
+        << ",\"name\":" << families::jsonText(spur.name) << ",\"level\":" << number(spur.level)
         << ",\"frequency\":[" << number(f.centre) << ',' << number(f.intermediate) << ','
         << number(f.constant) << "],\"halfWidth\":" << number(spur.halfWidth)
-        << ",\"colour\":" << jsonString(drawn.style.colour)
-        << ",\"dash\":" << jsonString(drawn.style.dash) << ",\"regions\":";
+        << ",\"colour\":" << families::jsonText(drawn.style.colour)
+        << ",\"dash\":" << families::jsonText(drawn.style.dash) << ",\"regions\":";
     regionsData(out, spur);
     out << '}';
 }
 
 // Each band's spurs worst first, as the legend lists them; the page draws them in reverse.
 void writeBand(std::ostream& out, const PlanBandPicture& band, const BandDrawing& drawn) {
-    out << "{\"name\":" << jsonString(band.name) << ",\"plane\":";
+    out << "{\"name\":" << families::jsonText(band.name) << ",\"plane\":";
     plotData(out, drawn.plane);
     out << ",\"slice\":";
     plotData(out, *drawn.slice);
@@ -76,10 +78,10 @@ void writeBand(std::ostream& out, const PlanBandPicture& band, const BandDrawing
 
 void zoneData(std::ostream& out, const PlanZonePicture& zone) {
     out << "{\"from\":" << number(zone.from) << ",\"to\":" << number(zone.to)
-        << ",\"fromText\":" << jsonString(zone.fromText)
-        << ",\"toText\":" << jsonString(zone.toText)
-        << ",\"closedBelow\":" << jsonString(zone.closedBelow)
-        << ",\"closedAbove\":" << jsonString(zone.closedAbove) << '}';
+        << ",\"fromText\":" << families::jsonText(zone.fromText)
+        << ",\"toText\":" << families::jsonText(zone.toText)
+        << ",\"closedBelow\":" << families::jsonText(zone.closedBelow)
+        << ",\"closedAbove\":" << families::jsonText(zone.closedAbove) << '}';
 }
 
 void writeData(std::ostream& out, const PlanPicture& picture, const PlanDrawing& drawing) {
@@ -104,7 +106,7 @@ void writeData(std::ostream& out, const PlanPicture& picture, const PlanDrawing&
 void writePlanPage(std::ostream& out, const PlanPicture& picture) {
     const PlanDrawing drawing = planDrawing(picture, true);
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
-        << xmlText(picture.title) << "</title>\n<style>\n"
+        << drawing::xmlText(picture.title) << "</title>\n<style>\n"
         << planPageStyle << "</style>\n</head>\n<body>\n<div id=\"toolbar\"><span class=\"hint\">"
         << "Point at a plane to name the spurs there; click it to move the slice to that IF; "
            "click a legend entry to hide or show its spur.</span></div>\n<div id=\"figure\">\n";

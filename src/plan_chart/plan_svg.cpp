@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "drawing/svg_writer.h"
 #include "drawing/ticks.h"
+#include "families/json_text.h"
 #include "families/number_style.h"
-#include "plan_chart/outside_text.h"
 
 namespace plan_chart {
 
@@ -62,7 +63,7 @@ public:
         out_ << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
              << "<text class=\"title\" x=\"" << G::plotLeft << "\" y=\"" << G::titleRow
              << "\" font-size=\"" << G::titleFontSize << "\" font-weight=\"bold\">"
-             << xmlText(p_.title) << "</text>\n";
+             << drawing::xmlText(p_.title) << "</text>\n";
         for (std::size_t b = 0; b < p_.bands.size(); ++b) {
             plane(b);
             if (d_.bands[b].slice) slice(b);
@@ -91,7 +92,7 @@ private:
 
     void openPanel(const char* panel, std::size_t band) {
         out_ << "<g class=\"panel\" data-panel=\"" << panel << "\" data-band=\""
-             << xmlText(p_.bands[band].name) << "\">\n";
+             << drawing::xmlText(p_.bands[band].name) << "\">\n";
     }
 
     void openClip(const char* panel, std::size_t band) {
@@ -132,10 +133,10 @@ private:
              << "\" fill=\"none\" stroke=\"#000000\"/>\n<text x=\"" << f.left + f.width / 2
              << "\" y=\"" << f.top + f.height + xTitleRow
              << "\" text-anchor=\"middle\" font-size=\"" << G::headingFontSize << "\">"
-             << xmlText(xTitle) << "</text>\n<text x=\"" << column << "\" y=\"" << middle
+             << drawing::xmlText(xTitle) << "</text>\n<text x=\"" << column << "\" y=\"" << middle
              << "\" text-anchor=\"middle\" font-size=\"" << G::headingFontSize
-             << "\" transform=\"rotate(-90 " << column << ' ' << middle << ")\">" << xmlText(yTitle)
-             << "</text>\n";
+             << "\" transform=\"rotate(-90 " << column << ' ' << middle << ")\">"
+             << drawing::xmlText(yTitle) << "</text>\n";
     }
 
     // Zones under the grid, spurs over it, the weakest first so that the worst stays on top.
@@ -171,18 +172,19 @@ private:
         std::string title = "zone " + zone.fromText + " \u2013 " + zone.toText + " MHz";
         if (!zone.closedBelow.empty()) title += ", closed below by " + zone.closedBelow;
         if (!zone.closedAbove.empty()) title += ", closed above by " + zone.closedAbove;
-        return xmlText(title);
+        return drawing::xmlText(title);
     }
 
     void openSpur(std::size_t b, std::size_t s) {
         const PlanSpurPicture& spur = p_.bands[b].spurs[s];
         const SpurDrawing& drawn = d_.bands[b].spurs[s];
         const std::string colour(drawn.style.colour);
-        out_ << "<g data-family=\"" << drawn.key << "\" data-band=\"" << xmlText(p_.bands[b].name)
-             << "\" fill=\"" << colour << "\" fill-opacity=\"" << opacity(d_.fillOpacity)
-             << "\" stroke=\"" << colour << "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"";
+        out_ << "<g data-family=\"" << drawn.key << "\" data-band=\""
+             << drawing::xmlText(p_.bands[b].name) << "\" fill=\"" << colour << "\" fill-opacity=\""
+             << opacity(d_.fillOpacity) << "\" stroke=\"" << colour
+             << "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"";
         if (!drawn.style.dash.empty()) out_ << " stroke-dasharray=\"" << drawn.style.dash << "\"";
-        out_ << "><title>" << xmlText(drawn.label) << ", "
+        out_ << "><title>" << drawing::xmlText(drawn.label) << ", "
              << families::shortestDoubleText(spur.level) << " dBc</title>\n";
     }
 
@@ -295,9 +297,9 @@ private:
             if (label->anchor == drawing::TextAnchor::start) x = box.left, anchor = "start";
             if (label->anchor == drawing::TextAnchor::end) x = box.right(), anchor = "end";
             out_ << "<text data-label=\"" << spur.key << "\" data-band=\""
-                 << xmlText(p_.bands[b].name) << "\" x=\"" << px(x) << "\" y=\""
+                 << drawing::xmlText(p_.bands[b].name) << "\" x=\"" << px(x) << "\" y=\""
                  << px(box.top + drawing::labelBaseline) << "\" text-anchor=\"" << anchor
-                 << "\" fill=\"" << spur.style.colour << "\">" << xmlText(spur.label)
+                 << "\" fill=\"" << spur.style.colour << "\">" << drawing::xmlText(spur.label)
                  << "</text>\n";
         }
         out_ << "</g>\n";
@@ -313,7 +315,7 @@ private:
                 const std::string x = px(label.x);
                 out_ << "<text data-zone=\"" << z << "\" x=\"" << x << "\" y=\"" << base
                      << "\" transform=\"rotate(-90 " << x << ' ' << base << ")\">"
-                     << xmlText(label.text) << "</text>\n";
+                     << drawing::xmlText(label.text) << "</text>\n";
                 out_ << "<line class=\"leader\" x1=\"" << px(label.x - G::edgeFontSize * 0.35)
                      << "\" y1=\"" << base + 2 << "\" x2=\"" << px(label.edge) << "\" y2=\"" << top
                      << "\" stroke=\"" << zoneEdgeColour << "\" stroke-width=\"0.75\"/>\n";
@@ -326,7 +328,7 @@ private:
         out_ << "<g class=\"legend\">\n";
         for (const PlanLegendEntry& entry : d_.legend) {
             const double x = entry.marker.x, y = entry.marker.y;
-            const std::string band = xmlText(p_.bands[entry.band].name);
+            const std::string band = drawing::xmlText(p_.bands[entry.band].name);
             if (entry.spur < 0) {
                 out_ << "<text class=\"legend-heading\" x=\"" << px(x) << "\" y=\"" << px(y + 9.5)
                      << "\" font-weight=\"bold\">" << band << "</text>\n";
@@ -341,7 +343,7 @@ private:
                  << "\" stroke-width=\"1.5\"";
             if (!spur.style.dash.empty()) out_ << " stroke-dasharray=\"" << spur.style.dash << "\"";
             out_ << "/><text x=\"" << px(x + G::legendTextIndent) << "\" y=\"" << px(y + 9.5)
-                 << "\">" << xmlText(entry.text) << "</text></g>\n";
+                 << "\">" << drawing::xmlText(entry.text) << "</text></g>\n";
         }
         out_ << "</g>\n";
     }

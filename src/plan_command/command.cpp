@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/message_text.h"
 #include "plan/zones.h"
 #include "plan_command/outputs.h"
 #include "plan_command/plan_reading.h"
@@ -76,7 +77,7 @@ private:
         InputBytes content = contentOf(system_.pathNamed(*a_.planFile));
         if (!content.bytes) {
             throw Stop{refusalStatus,
-                       messageText(*a_.planFile) + ": cannot read it: " + content.problem};
+                       core::shownInMessage(*a_.planFile) + ": cannot read it: " + content.problem};
         }
         return PlanText{*a_.planFile, std::move(*content.bytes)};
     }
@@ -104,7 +105,7 @@ private:
 
     results::NamedFile named(std::string role, const std::string& name,
                              std::filesystem::path path) {
-        return {std::move(role), messageText(name), std::move(path)};
+        return {std::move(role), core::shownInMessage(name), std::move(path)};
     }
 
     void refuseSharedFiles(const PlanReading& read) {
@@ -135,7 +136,7 @@ private:
 
     void writeFile(const std::string& name, const FileOutput& output, const PlanRun& run) {
         const std::string failure =
-            messageText(name) + ": cannot write the " + std::string(output.what) + ": ";
+            core::shownInMessage(name) + ": cannot write the " + std::string(output.what) + ": ";
         std::ofstream file(system_.pathNamed(name), std::ios::binary | std::ios::trunc);
         if (!file) throw Stop{failureStatus, failure + systemError()};
         output.write(file, run);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "families/json_text.h"
 #include "plan_command/text_escapes.h"
 
 namespace plan_command {
@@ -63,11 +64,14 @@ public:
         out_ << "{";
     }
     void raw(std::string_view name, const std::string& value) {
-        out_ << (first_ ? "\n" : ",\n") << indent_ << "  " << jsonString(name) << ": " << value;
+        out_ << (first_ ? "\n" : ",\n") << indent_ << "  " << families::jsonText(name) << ": "
+             << value;
         first_ = false;
     }
     void number(std::string_view name, const Exact& value) { raw(name, nearest(value)); }
-    void text(std::string_view name, std::string_view value) { raw(name, jsonString(value)); }
+    void text(std::string_view name, std::string_view value) {
+        raw(name, families::jsonText(value));
+    }
     void end() { out_ << "\n" << indent_ << "}"; }
     const std::string& indent() const { return indent_; }
 
@@ -96,7 +100,7 @@ std::string jsonList(const std::vector<std::string>& items) {
 std::string closingList(const PlanRun& run, const std::vector<std::size_t>& spurs) {
     std::vector<std::string> names;
     for (const std::size_t spur : spurs)
-        names.push_back(jsonString(plan::spurLabel(run.plan, run.answer.spurs[spur])));
+        names.push_back(families::jsonText(plan::spurLabel(run.plan, run.answer.spurs[spur])));
     return jsonList(names);
 }
 

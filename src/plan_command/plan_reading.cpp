@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/message_text.h"
 #include "families/levels.h"
 #include "plan_command/filter_file.h"
 #include "plan_command/plan_keys.h"
@@ -97,7 +98,7 @@ Entry entryOf(std::string key, const toml::node& node, const std::vector<std::st
 }
 
 std::string placeIn(const std::string& file, const toml::source_position& at) {
-    return messageText(file) + ": line " + std::to_string(at.line) + ", column " +
+    return core::shownInMessage(file) + ": line " + std::to_string(at.line) + ", column " +
            std::to_string(at.column);
 }
 
@@ -273,7 +274,7 @@ class PlanReader {
 public:
     PlanReader(const std::optional<PlanText>& file, const std::vector<std::string>& settings,
                const InputReader& readInput)
-        : fileName_(file ? messageText(file->name) : "--set"), readInput_(readInput) {
+        : fileName_(file ? core::shownInMessage(file->name) : "--set"), readInput_(readInput) {
         if (file) {
             FileEntries read = fileEntries(*file);
             for (Entry& entry : read.entries) entries_[entry.key] = std::move(entry);
@@ -432,7 +433,12 @@ private:
             const std::size_t end = std::min(choices.find(' ', at), choices.size());
             const std::string_view word = choices.substr(at, end - at);
             if (e.type == ValueType::string && e.text == word) return e.text;
-            expected += (expected.empty() ? "" : " or ") + ("\"" + std::string(word) + "\"");
+            // Appended piece by piece: GCC 12 at -O3 takes "\"" + a temporary for an
+            // overlapping copy.
+            if (!expected.empty()) expected += " or ";
+            expected += '"';
+            expected += word;
+            expected += '"';
             at = end + 1;
         }
         refuse(e, expected + " (" + std::string(key.meaning) + ")");

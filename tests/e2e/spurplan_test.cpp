@@ -272,7 +272,7 @@ TEST(SpurplanFiles, ControlBytesInANameAreEscaped) {
     EXPECT_EQ(parsed.output, "'odd\\x01\\x7f name.toml'\n") << parsed.errors;
     write(folder.path() / name, "conversion = \n");
     const ProgramRun refused = spurplan({name}, folder.path().string());
-    EXPECT_NE(refused.errors.find("odd\\x01\\x7F name.toml: line 1"), std::string::npos)
+    EXPECT_NE(refused.errors.find("odd<byte 0x01><byte 0x7F> name.toml: line 1"), std::string::npos)
         << refused.errors;
 }
 

@@ -58,6 +58,22 @@ const std::string planLines =
     hitLine("1", "1", "200", "1100", "1300") + hitLine("0", "2", "200", "1100", "400") +
     hitLine("-2", "5", "900", "1000", "2500");
 
+// Every picture's and page's outside text: markup escaped, and what XML cannot carry shown.
+TEST(XmlText, EscapesMarkupAndShowsWhatXmlCannotCarry) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string xml;
+    } cases[] = {
+        {"markup", "<a href=\"x\">&'</a>", "&lt;a href=&quot;x&quot;&gt;&amp;'&lt;/a&gt;"},
+        {"ESC as its control picture", "a\x1b[31m", "a\u241b[31m"},
+        {"a byte of no character", "\xff", "\ufffd"},
+        {"an overlong form of '/'", "\xc0\xaf", "\ufffd\ufffd"},
+        {"UTF-8 kept", "\xe2\x88\x92", "\xe2\x88\x92"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(xmlText(c.text), c.xml) << c.name;
+}
+
 TEST(Drawing, GroupsEachFamilyOnEachChartWeakestFirstAndTheWantedLast) {
     const Pictured p = pictureOf(planLines);
     const Drawing& d = p.drawing;

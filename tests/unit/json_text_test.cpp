@@ -18,7 +18,10 @@ TEST(JsonText, EscapesWhatJsonMustAndReplacesBytesOfNoCharacter) {
     } cases[] = {
         {"plain", "res.txt", R"("res.txt")"},
         {"a quotation mark and a backslash", R"(a"b\c)", R"("a\"b\\c")"},
-        {"a slash, so that no </script> ends a page's data", "</script>", R"("<\/script>")"},
+        {"a slash and a less-than, so that no </script> ends a page's data", "</script>",
+         R"("\u003c\/script>")"},
+        {"nor <!-- bends it", "<!--<script>", R"("\u003c!--\u003cscript>")"},
+        {"a C1 control, which is UTF-8 of two bytes", "a\xc2\x85z", R"("a\u0085z")"},
         {"line feed, tab, carriage return", "a\nb\tc\rd", R"("a\nb\tc\rd")"},
         {"other control bytes and DEL", "\x01\x1f\x7f"s, R"("\u0001\u001f\u007f")"},
         {"a NUL", "a\0b"s, R"("a\u0000b")"},

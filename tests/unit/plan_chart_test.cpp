@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "fixtures/plan_pictures.h"
-#include "plan_chart/outside_text.h"
 #include "plan_chart/plan_drawing.h"
 #include "plan_chart/plan_page.h"
 #include "plan_chart/plan_picture.h"
@@ -216,8 +215,9 @@ TEST_F(PlanChartSvg, StaysValidXmlAndHtmlWhateverBytesItsTextsHold) {
         std::string shown;
     } cases[] = {
         {"markup", "a<b>&c\"d'e]]></svg></script><!--", "a<b>&c\"d'e]]></svg></script><!--"},
-        {"controls", "tab\there\x01\x1b[31m\x7f", "tab\uFFFDhere\uFFFD\uFFFD[31m\uFFFD"},
-        {"NUL", std::string("a\0b", 3), "a\uFFFDb"},
+        {"controls, as their pictures", "tab\there\x01\x1b[31m\x7f",
+         "tab\u2409here\u2401\u241b[31m\u2421"},
+        {"NUL", std::string("a\0b", 3), "a\u2400b"},
         {"bad UTF-8", "\xff\xc0\x80\xed\xa0\x80\xe2\x82",
          "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"C1 and noncharacter", "\xc2\x85x\xef\xbf\xbe", "\uFFFDx\uFFFD"},
@@ -367,18 +367,6 @@ TEST(PlaneGeometry, CentresAtAnIfOfAConvexRegion) {
         EXPECT_DOUBLE_EQ(met->low, c.expected->low) << c.name;
         EXPECT_DOUBLE_EQ(met->high, c.expected->high) << c.name;
     }
-}
-
-TEST(OutsideText, EscapesForXmlAndForAJsonStringInAPage) {
-    EXPECT_EQ(xmlText("<a href=\"x\">&'</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;&lt;/a&gt;");
-    EXPECT_EQ(jsonString("</script><!--\"\\&"),
-              "\"\\u003c/script\\u003e\\u003c!--\\\"\\\\\\u0026\"");
-    EXPECT_EQ(jsonString(std::string("\x01\n", 2)), "\"\uFFFD\uFFFD\"");
-    EXPECT_EQ(cleanText("\xe0\x80\xaf\xf0\x80\x80\xaf"),
-              "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD")  // overlong forms of '/'
-        << "overlong";
-    EXPECT_EQ(cleanText("\xf4\x90\x80\x80\xf0\x90\x80\x80"),
-              "\uFFFD\uFFFD\uFFFD\uFFFD\xf0\x90\x80\x80");
 }
 
 }  // namespace

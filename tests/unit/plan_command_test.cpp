@@ -278,13 +278,11 @@ TEST(FilterFile, RefusalsByLineAndColumn) {
 
 TEST(TextEscapes, WhateverTheBytes) {
     EXPECT_EQ(plan_command::quotedForMessage("a\x01\tb\xff\xc3\xa9"),
-              "'a\\x01\\x09b\\xFF\xc3\xa9'");
-    EXPECT_EQ(plan_command::jsonString("q\"\\\n\x01\x7f\xc2\x85\xff\xc3\xa9"),
-              "\"q\\\"\\\\\\n\\u0001\\u007f\\u0085\xef\xbf\xbd\xc3\xa9\"");
+              "'a<byte 0x01><byte 0x09>b<byte 0xFF>\xc3\xa9'");
     EXPECT_EQ(plan_command::csvField("plain"), "plain");
     EXPECT_EQ(plan_command::csvField("a,\"b\""), "\"a,\"\"b\"\"\"");
     EXPECT_EQ(plan_command::csvField(" lead"), "\" lead\"");
-    EXPECT_EQ(plan_command::csvField("line\nend"), "line\\x0Aend");
+    EXPECT_EQ(plan_command::csvField("line\nend"), "line<byte 0x0A>end");
 }
 
 }  // namespace
