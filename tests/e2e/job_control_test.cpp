@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "e2e/spursearch_session.h"
-#include "unit/results_files.h"
+#include "unit/results/results_files.h"
 
 namespace e2e {
 namespace {

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "e2e/spursearch_session.h"
-#include "unit/results_files.h"
+#include "unit/results/results_files.h"
 
 namespace e2e {
 namespace {

@@ -1,7 +1,7 @@
 // Whole searches on a real terminal: the pages, the pause, the end-of-search line and the file.
 #include "e2e/spursearch_session.h"
 #include "sweep/sweep_records.h"
-#include "unit/results_files.h"
+#include "unit/results/results_files.h"
 
 namespace e2e {
 namespace {

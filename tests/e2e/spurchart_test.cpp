@@ -21,7 +21,7 @@
 #include "e2e/spurchart_session.h"
 #include "e2e/spursearch_session.h"
 #include "fixtures/results_fixture.h"
-#include "unit/results_files.h"
+#include "unit/results/results_files.h"
 
 namespace e2e {
 namespace {

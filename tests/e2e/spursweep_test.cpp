@@ -22,7 +22,7 @@
 #include "e2e/spursearch_session.h"
 #include "fixtures/results_fixture.h"
 #include "number_text/number_syntax.h"
-#include "unit/results_files.h"
+#include "unit/results/results_files.h"
 
 namespace e2e {
 namespace {

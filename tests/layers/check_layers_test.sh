@@ -54,8 +54,8 @@ cases=(
     'src/drawing/drawing.cpp|page/hover_points.h|spur_drawing'
     'src/spurchart.cpp|console/console.h|spurchart'
     'src/spursweep.cpp|drawing/svg_writer.h|spursweep'
-    'tests/unit/sweep_test.cpp|linux/signals.h|sweep_test'
-    'tests/unit/fake_terminal.h|results/results_file.h|prompted_input_test'
+    'tests/unit/sweep/sweep_test.cpp|linux/signals.h|sweep_test'
+    'tests/unit/console/fake_terminal.h|results/results_file.h|prompted_input_test'
     'tests/e2e/spurchart_session.h|linux/tty.h|spurchart_e2e_test'
     'bench/sweep_bench.cpp|dialogue/main_flow.h|sweep_bench'
 )

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "e2e/spursearch_session.h"
-#include "unit/results_files.h"
+#include "unit/results/results_files.h"
 
 namespace e2e {
 namespace {
