@@ -1,5 +1,5 @@
-// JSON text as the companions and the planner write it: a string of any bytes, valid JSON whatever they are, and
-// a number of a decimal text. The page's data and spurchart's --json both use it.
+// JSON text as the companions and the planner write it: a string of any bytes, valid JSON
+// whatever they are, and a number of a decimal text; every page's data and every --json use it.
 #pragma once
 
 #include <string>
