@@ -9,12 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/exit_status.h"
 #include "plan_command/arguments.h"
 
 namespace plan_command {
 
-inline constexpr int refusalStatus = 2;
-inline constexpr int failureStatus = 1;
+using core::failureStatus;
+using core::refusalStatus;
 
 // What the run takes from the system under it.
 class CommandSystem {
