@@ -40,9 +40,6 @@ constexpr int yTitleColumn = 18;
 // The baseline of the note on a distance chart that is drawn, under the frame's top.
 constexpr int noteRow = 18;
 
-// Text as XML character data and attribute values: what XML cannot carry (a control, a byte that
-// is no UTF-8, from a file's name) replaced visibly first.
-
 // A coordinate to a tenth of a pixel.
 std::string px(double value) {
     char text[32];
