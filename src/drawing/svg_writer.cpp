@@ -40,15 +40,6 @@ constexpr int yTitleColumn = 18;
 // The baseline of the note on a distance chart that is drawn, under the frame's top.
 constexpr int noteRow = 18;
 
-// A coordinate to a tenth of a pixel.
-std::string px(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    std::string shown = text;
-    if (shown.ends_with(".0")) shown.resize(shown.size() - 2);
-    return shown == "-0" ? "0" : shown;
-}
-
 std::string px2(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
@@ -58,9 +49,9 @@ std::string px2(double value) {
 // Appends one command of a path's data and its point.
 void addStep(std::string& d, char command, double x, double y) {
     d += command;
-    d += px(x);
+    d += pixelText(x);
     d += ' ';
-    d += px(y);
+    d += pixelText(y);
 }
 
 std::string pathOf(const std::vector<std::vector<Point>>& outlines) {
@@ -81,11 +72,11 @@ std::string barsOf(const std::vector<Shape::Bar>& bars) {
     for (const Shape::Bar& bar : bars) {
         addStep(d, 'M', bar.x, bar.top);
         d += 'V';
-        d += px(bar.bottom);
+        d += pixelText(bar.bottom);
         for (const double y : {bar.top, bar.bottom}) {
             addStep(d, 'M', bar.x - capWidth / 2, y);
             d += 'h';
-            d += px(capWidth);
+            d += pixelText(capWidth);
         }
     }
     return d;
@@ -161,7 +152,7 @@ private:
         const int right = f.left + f.width, bottom = f.top + f.height;
         out_ << "<g class=\"axes\" data-chart=\"" << chart << "\">\n";
         for (const double value : plot.x.ticks) {
-            const std::string x = px(plot.xOf(value));
+            const std::string x = pixelText(plot.xOf(value));
             out_ << "<line x1=\"" << x << "\" y1=\"" << f.top << "\" x2=\"" << x << "\" y2=\""
                  << bottom << "\" stroke=\"" << gridColour << "\"/>"
                  << "<line x1=\"" << x << "\" y1=\"" << bottom << "\" x2=\"" << x << "\" y2=\""
@@ -170,13 +161,13 @@ private:
                  << "\" text-anchor=\"middle\">" << tickText(value, plot.x.decimals) << "</text>\n";
         }
         for (const double value : plot.y.ticks) {
-            const std::string y = px(plot.yOf(value));
+            const std::string y = pixelText(plot.yOf(value));
             out_ << "<line x1=\"" << f.left << "\" y1=\"" << y << "\" x2=\"" << right << "\" y2=\""
                  << y << "\" stroke=\"" << gridColour << "\"/>"
                  << "<line x1=\"" << f.left - tickLength << "\" y1=\"" << y << "\" x2=\"" << f.left
                  << "\" y2=\"" << y << "\" stroke=\"#000000\"/>"
                  << "<text x=\"" << f.left - yTickGap << "\" y=\""
-                 << px(plot.yOf(value) + yTickDrop) << "\" text-anchor=\"end\">"
+                 << pixelText(plot.yOf(value) + yTickDrop) << "\" text-anchor=\"end\">"
                  << tickText(value, plot.y.decimals) << "</text>\n";
         }
         out_ << "</g>\n";
@@ -260,9 +251,9 @@ private:
 
     // A stripe across the chart from `top` to `bottom`.
     void fill(double top, double bottom, const char* colour) {
-        out_ << "<rect x=\"" << px(farLeft) << "\" y=\"" << px(top) << "\" width=\""
-             << px(farRight - farLeft) << "\" height=\"" << px(bottom - top) << "\" fill=\""
-             << colour << "\"/>\n";
+        out_ << "<rect x=\"" << pixelText(farLeft) << "\" y=\"" << pixelText(top) << "\" width=\""
+             << pixelText(farRight - farLeft) << "\" height=\"" << pixelText(bottom - top)
+             << "\" fill=\"" << colour << "\"/>\n";
     }
 
     // The guard's lines and the band's edges on the distance chart.
@@ -274,16 +265,16 @@ private:
         }
         if (!d_.band) return;
         for (const double edge : {d_.band->low, d_.band->high}) {
-            const std::string x = px(d_.distance.xOf(edge));
-            out_ << "<line class=\"band\" x1=\"" << x << "\" y1=\"" << px(farLeft) << "\" x2=\""
-                 << x << "\" y2=\"" << px(farRight) << "\" stroke=\"" << bandEdgeColour
-                 << "\" stroke-width=\"1.5\" stroke-dasharray=\"8 4\"/>\n";
+            const std::string x = pixelText(d_.distance.xOf(edge));
+            out_ << "<line class=\"band\" x1=\"" << x << "\" y1=\"" << pixelText(farLeft)
+                 << "\" x2=\"" << x << "\" y2=\"" << pixelText(farRight) << "\" stroke=\""
+                 << bandEdgeColour << "\" stroke-width=\"1.5\" stroke-dasharray=\"8 4\"/>\n";
         }
     }
 
     void horizontalLine(double y, const char* colour, const char* dash) {
-        out_ << "<line x1=\"" << px(farLeft) << "\" y1=\"" << px(y) << "\" x2=\"" << px(farRight)
-             << "\" y2=\"" << px(y) << "\" stroke=\"" << colour
+        out_ << "<line x1=\"" << pixelText(farLeft) << "\" y1=\"" << pixelText(y) << "\" x2=\""
+             << pixelText(farRight) << "\" y2=\"" << pixelText(y) << "\" stroke=\"" << colour
              << "\" stroke-width=\"1.5\" stroke-dasharray=\"" << dash << "\"/>\n";
     }
 
@@ -308,7 +299,7 @@ private:
                  << "\"/>\n";
         }
         if (!shape.dots.empty()) {
-            out_ << "<path stroke-width=\"" << px(dotDiameter)
+            out_ << "<path stroke-width=\"" << pixelText(dotDiameter)
                  << "\" stroke-linecap=\"round\" stroke-dasharray=\"none\" d=\""
                  << dotsOf(shape.dots) << "\"/>\n";
         }
@@ -326,8 +317,8 @@ private:
             double x = box.left + box.width / 2;
             if (label->anchor == TextAnchor::start) x = box.left;
             if (label->anchor == TextAnchor::end) x = box.right();
-            out_ << "<text data-label=\"" << f.key << "\" x=\"" << px(x) << "\" y=\""
-                 << px(box.top + labelBaseline) << "\"";
+            out_ << "<text data-label=\"" << f.key << "\" x=\"" << pixelText(x) << "\" y=\""
+                 << pixelText(box.top + labelBaseline) << "\"";
             if (label->anchor != TextAnchor::middle) {
                 out_ << " text-anchor=\"" << (label->anchor == TextAnchor::start ? "start" : "end")
                      << "\"";
@@ -357,8 +348,9 @@ private:
                 out_ << "<g>";
                 legendSwatch(entry.kind, x, y);
             }
-            out_ << "<text x=\"" << px(x + G::legendTextIndent) << "\" y=\""
-                 << px(y + G::legendBaseline) << "\">" << xmlText(entry.text) << "</text></g>\n";
+            out_ << "<text x=\"" << pixelText(x + G::legendTextIndent) << "\" y=\""
+                 << pixelText(y + G::legendBaseline) << "\">" << xmlText(entry.text)
+                 << "</text></g>\n";
         }
         out_ << "</g>\n";
     }
@@ -374,15 +366,15 @@ private:
         const double middle = y + G::swatchHeight / 2.0;
         out_ << "<rect" << swatchPlace(x, y) << " fill=\""
              << (band ? bandFillColour : guardFillColour) << "\"/>"
-             << "<line x1=\"" << px(x) << "\" y1=\"" << px(middle) << "\" x2=\""
-             << px(x + G::swatchWidth) << "\" y2=\"" << px(middle) << "\" stroke=\""
+             << "<line x1=\"" << pixelText(x) << "\" y1=\"" << pixelText(middle) << "\" x2=\""
+             << pixelText(x + G::swatchWidth) << "\" y2=\"" << pixelText(middle) << "\" stroke=\""
              << (band ? bandEdgeColour : guardColour)
              << "\" stroke-width=\"1.5\" stroke-dasharray=\"" << (band ? "4 2" : "3 2") << "\"/>";
     }
 
     // The attributes that place a legend swatch with its top left at x, y.
     static std::string swatchPlace(double x, double y) {
-        return " x=\"" + px(x) + "\" y=\"" + px(y) + "\" width=\"" +
+        return " x=\"" + pixelText(x) + "\" y=\"" + pixelText(y) + "\" width=\"" +
                std::to_string(G::swatchWidth) + "\" height=\"" + std::to_string(G::swatchHeight) +
                "\"";
     }
@@ -412,6 +404,14 @@ std::string xmlText(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string pixelText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    std::string shown = text;
+    if (shown.ends_with(".0")) shown.resize(shown.size() - 2);
+    return shown == "-0" ? "0" : shown;
 }
 
 }  // namespace drawing

@@ -22,4 +22,8 @@ void writeSvg(std::ostream& out, const Drawing& drawing);
 // The page and the plan's chart write their texts with it too.
 std::string xmlText(std::string_view text);
 
+// A coordinate as the pictures write it: to a tenth of a pixel, without a trailing ".0" or a
+// "-0".
+std::string pixelText(double value);
+
 }  // namespace drawing

@@ -25,14 +25,7 @@ constexpr int yTickDrop = 4;
 constexpr int yTitleGap = 62;
 constexpr int headingRise = 8;  // the slice's heading's baseline over its frame
 
-// A coordinate to a tenth of a pixel.
-std::string px(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    std::string shown = text;
-    if (shown.ends_with(".0")) shown.resize(shown.size() - 2);
-    return shown == "-0" ? "0" : shown;
-}
+using drawing::pixelText;
 
 std::string opacity(double value) {
     char text[16];
@@ -44,7 +37,7 @@ std::string pathOf(const std::vector<drawing::Point>& outline) {
     std::string d;
     for (std::size_t i = 0; i < outline.size(); ++i) {
         d += i == 0 ? 'M' : 'L';
-        d += px(outline[i].x) + ' ' + px(outline[i].y);
+        d += pixelText(outline[i].x) + ' ' + pixelText(outline[i].y);
     }
     return d + 'Z';
 }
@@ -104,7 +97,7 @@ private:
         const int right = f.left + f.width, bottom = f.top + f.height;
         out_ << "<g class=\"axes\">\n";
         for (const double value : plot.x.ticks) {
-            const std::string x = px(plot.xOf(value));
+            const std::string x = pixelText(plot.xOf(value));
             out_ << "<line x1=\"" << x << "\" y1=\"" << f.top << "\" x2=\"" << x << "\" y2=\""
                  << bottom << "\" stroke=\"" << gridColour << "\"/><line x1=\"" << x << "\" y1=\""
                  << bottom << "\" x2=\"" << x << "\" y2=\"" << bottom + tickLength
@@ -113,12 +106,12 @@ private:
                  << "</text>\n";
         }
         for (const double value : plot.y.ticks) {
-            const std::string y = px(plot.yOf(value));
+            const std::string y = pixelText(plot.yOf(value));
             out_ << "<line x1=\"" << f.left << "\" y1=\"" << y << "\" x2=\"" << right << "\" y2=\""
                  << y << "\" stroke=\"" << gridColour << "\"/><line x1=\"" << f.left - tickLength
                  << "\" y1=\"" << y << "\" x2=\"" << f.left << "\" y2=\"" << y
                  << "\" stroke=\"#000000\"/><text x=\"" << f.left - yTickGap << "\" y=\""
-                 << px(plot.yOf(value) + yTickDrop) << "\" text-anchor=\"end\">"
+                 << pixelText(plot.yOf(value) + yTickDrop) << "\" text-anchor=\"end\">"
                  << drawing::tickText(value, plot.y.decimals) << "</text>\n";
         }
         out_ << "</g>\n";
@@ -146,8 +139,8 @@ private:
         openPanel("plane", b);
         for (std::size_t z = 0; z < d_.zones.size(); ++z) {
             const ZoneDrawing& zone = d_.zones[z];
-            out_ << "<rect class=\"zone\" data-zone=\"" << z << "\" x=\"" << px(zone.left)
-                 << "\" y=\"" << f.top << "\" width=\"" << px(zone.right - zone.left)
+            out_ << "<rect class=\"zone\" data-zone=\"" << z << "\" x=\"" << pixelText(zone.left)
+                 << "\" y=\"" << f.top << "\" width=\"" << pixelText(zone.right - zone.left)
                  << "\" height=\"" << f.height << "\" fill=\"" << zoneColour << "\"><title>"
                  << zoneTitle(p_.zones[z]) << "</title></rect>\n";
         }
@@ -155,9 +148,9 @@ private:
         openClip("plane", b);
         for (const ZoneDrawing& zone : d_.zones) {
             for (const double x : {zone.left, zone.right}) {
-                out_ << "<line class=\"zone-edge\" x1=\"" << px(x) << "\" y1=\"" << f.top
-                     << "\" x2=\"" << px(x) << "\" y2=\"" << f.top + f.height << "\" stroke=\""
-                     << zoneEdgeColour << "\"/>\n";
+                out_ << "<line class=\"zone-edge\" x1=\"" << pixelText(x) << "\" y1=\"" << f.top
+                     << "\" x2=\"" << pixelText(x) << "\" y2=\"" << f.top + f.height
+                     << "\" stroke=\"" << zoneEdgeColour << "\"/>\n";
             }
         }
         for (auto i = band.ranked.size(); i-- > 0;) planeSpur(b, band.ranked[i]);
@@ -203,7 +196,7 @@ private:
     }
 
     void sliceLine(const drawing::Plot& plot, double intermediate) {
-        const std::string x = px(plot.xOf(intermediate));
+        const std::string x = pixelText(plot.xOf(intermediate));
         out_ << "<line class=\"slice-line\" x1=\"" << x << "\" y1=\"" << plot.frame.top
              << "\" x2=\"" << x << "\" y2=\"" << plot.frame.top + plot.frame.height
              << "\" stroke=\"" << sliceLineColour
@@ -234,12 +227,12 @@ private:
              << "\"/>\n";
         const double top = plot.yOf(band.channelHalfWidth),
                      bottom = plot.yOf(-band.channelHalfWidth);
-        out_ << "<rect class=\"channel\" x=\"" << f.left << "\" y=\"" << px(top) << "\" width=\""
-             << f.width << "\" height=\"" << px(bottom - top) << "\" fill=\""
-             << (byChannel ? channelColour : "none") << "\" stroke=\"" << channelEdgeColour
-             << "\" stroke-dasharray=\"5 3\"/>\n"
-             << "<line class=\"wanted\" x1=\"" << f.left << "\" y1=\"" << px(plot.yOf(0))
-             << "\" x2=\"" << f.left + f.width << "\" y2=\"" << px(plot.yOf(0))
+        out_ << "<rect class=\"channel\" x=\"" << f.left << "\" y=\"" << pixelText(top)
+             << "\" width=\"" << f.width << "\" height=\"" << pixelText(bottom - top)
+             << "\" fill=\"" << (byChannel ? channelColour : "none") << "\" stroke=\""
+             << channelEdgeColour << "\" stroke-dasharray=\"5 3\"/>\n"
+             << "<line class=\"wanted\" x1=\"" << f.left << "\" y1=\"" << pixelText(plot.yOf(0))
+             << "\" x2=\"" << f.left + f.width << "\" y2=\"" << pixelText(plot.yOf(0))
              << "\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
         out_ << "</g>\n";
         axes(plot);
@@ -297,8 +290,8 @@ private:
             if (label->anchor == drawing::TextAnchor::start) x = box.left, anchor = "start";
             if (label->anchor == drawing::TextAnchor::end) x = box.right(), anchor = "end";
             out_ << "<text data-label=\"" << spur.key << "\" data-band=\""
-                 << drawing::xmlText(p_.bands[b].name) << "\" x=\"" << px(x) << "\" y=\""
-                 << px(box.top + drawing::labelBaseline) << "\" text-anchor=\"" << anchor
+                 << drawing::xmlText(p_.bands[b].name) << "\" x=\"" << pixelText(x) << "\" y=\""
+                 << pixelText(box.top + drawing::labelBaseline) << "\" text-anchor=\"" << anchor
                  << "\" fill=\"" << spur.style.colour << "\">" << drawing::xmlText(spur.label)
                  << "</text>\n";
         }
@@ -312,13 +305,14 @@ private:
         out_ << "<g class=\"zone-labels\" font-size=\"" << G::edgeFontSize << "\">\n";
         for (std::size_t z = 0; z < d_.zones.size(); ++z) {
             for (const EdgeLabel& label : d_.zones[z].labels) {
-                const std::string x = px(label.x);
+                const std::string x = pixelText(label.x);
                 out_ << "<text data-zone=\"" << z << "\" x=\"" << x << "\" y=\"" << base
                      << "\" transform=\"rotate(-90 " << x << ' ' << base << ")\">"
                      << drawing::xmlText(label.text) << "</text>\n";
-                out_ << "<line class=\"leader\" x1=\"" << px(label.x - G::edgeFontSize * 0.35)
-                     << "\" y1=\"" << base + 2 << "\" x2=\"" << px(label.edge) << "\" y2=\"" << top
-                     << "\" stroke=\"" << zoneEdgeColour << "\" stroke-width=\"0.75\"/>\n";
+                out_ << "<line class=\"leader\" x1=\""
+                     << pixelText(label.x - G::edgeFontSize * 0.35) << "\" y1=\"" << base + 2
+                     << "\" x2=\"" << pixelText(label.edge) << "\" y2=\"" << top << "\" stroke=\""
+                     << zoneEdgeColour << "\" stroke-width=\"0.75\"/>\n";
             }
         }
         out_ << "</g>\n";
@@ -330,20 +324,20 @@ private:
             const double x = entry.marker.x, y = entry.marker.y;
             const std::string band = drawing::xmlText(p_.bands[entry.band].name);
             if (entry.spur < 0) {
-                out_ << "<text class=\"legend-heading\" x=\"" << px(x) << "\" y=\"" << px(y + 9.5)
-                     << "\" font-weight=\"bold\">" << band << "</text>\n";
+                out_ << "<text class=\"legend-heading\" x=\"" << pixelText(x) << "\" y=\""
+                     << pixelText(y + 9.5) << "\" font-weight=\"bold\">" << band << "</text>\n";
                 continue;
             }
             const SpurDrawing& spur = d_.bands[entry.band].spurs[entry.spur];
             const std::string colour(spur.style.colour);
             out_ << "<g class=\"legend-entry\" data-legend=\"" << spur.key << "\" data-band=\""
-                 << band << "\"><rect x=\"" << px(x) << "\" y=\"" << px(y)
+                 << band << "\"><rect x=\"" << pixelText(x) << "\" y=\"" << pixelText(y)
                  << "\" width=\"16\" height=\"10\" fill=\"" << colour << "\" fill-opacity=\""
                  << opacity(d_.fillOpacity) << "\" stroke=\"" << colour
                  << "\" stroke-width=\"1.5\"";
             if (!spur.style.dash.empty()) out_ << " stroke-dasharray=\"" << spur.style.dash << "\"";
-            out_ << "/><text x=\"" << px(x + G::legendTextIndent) << "\" y=\"" << px(y + 9.5)
-                 << "\">" << drawing::xmlText(entry.text) << "</text></g>\n";
+            out_ << "/><text x=\"" << pixelText(x + G::legendTextIndent) << "\" y=\""
+                 << pixelText(y + 9.5) << "\">" << drawing::xmlText(entry.text) << "</text></g>\n";
         }
         out_ << "</g>\n";
     }
