@@ -6,21 +6,45 @@
 
 namespace drawing {
 
-void ColumnSpans::add(int column, double x, double y) {
-    if (spans_.empty() || spans_[last_].column != column) {
-        const auto at = std::lower_bound(spans_.begin(), spans_.end(), column,
-                                         [](const Span& s, int c) { return s.column < c; });
-        last_ = static_cast<std::size_t>(at - spans_.begin());
-        if (at == spans_.end() || at->column != column) spans_.insert(at, {column, x, x, y, y});
-    }
-    Span& span = spans_[last_];
+namespace {
+
+void widen(ColumnSpans::Span& span, double x, double y) {
     span.lowX = std::min(span.lowX, x);
     span.highX = std::max(span.highX, x);
     span.lowY = std::min(span.lowY, y);
     span.highY = std::max(span.highY, y);
-    lowestY_ = count_ == 0 ? y : std::min(lowestY_, y);
-    highestY_ = count_ == 0 ? y : std::max(highestY_, y);
-    ++count_;
+}
+
+}  // namespace
+
+void ColumnSpans::add(int column, double x, double y) {
+    const Span fresh{column, x, x, y, y};
+    if (empty()) {
+        spans_ = fresh;
+        return;
+    }
+    if (Span* single = std::get_if<Span>(&spans_)) {
+        if (single->column == column) return widen(*single, x, y);
+        const Span first = *single;
+        spans_ = column < first.column ? std::vector<Span>{fresh, first}
+                                       : std::vector<Span>{first, fresh};
+        last_ = column < first.column ? 0 : 1;
+        return;
+    }
+    std::vector<Span>& spans = std::get<std::vector<Span>>(spans_);
+    if (spans[last_].column != column) {
+        const auto at = std::lower_bound(spans.begin(), spans.end(), column,
+                                         [](const Span& s, int c) { return s.column < c; });
+        last_ = static_cast<std::uint32_t>(at - spans.begin());
+        if (at == spans.end() || at->column != column) return void(spans.insert(at, fresh));
+    }
+    widen(spans[last_], x, y);
+}
+
+std::span<const ColumnSpans::Span> ColumnSpans::spans() const {
+    if (const Span* single = std::get_if<Span>(&spans_)) return {single, 1};
+    if (const auto* spans = std::get_if<std::vector<Span>>(&spans_)) return *spans;
+    return {};
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <variant>
 #include <vector>
 
 #include "drawing/plot.h"
@@ -12,27 +14,24 @@
 namespace drawing {
 
 // Only the columns a family has hits in are kept, so that memory follows its hits, however many
-// families share the chart's columns.
+// families share the chart's columns; a family of one column, the commonest where families are
+// many, takes no heap block.
 class ColumnSpans {
 public:
-    void add(int column, double x, double y);
-    bool empty() const { return count_ == 0; }
-    double lowestY() const { return lowestY_; }
-    double highestY() const { return highestY_; }
-
     struct Span {
         int column = 0;
         double lowX = 0, highX = 0;  // values, not pixels
         double lowY = 0, highY = 0;
     };
+
+    void add(int column, double x, double y);
+    bool empty() const { return std::holds_alternative<std::monostate>(spans_); }
     // The columns with hits, left to right.
-    const std::vector<Span>& spans() const { return spans_; }
+    std::span<const Span> spans() const;
 
 private:
-    std::vector<Span> spans_;
-    std::size_t last_ = 0;  // the span last added to: a family's hits come a column at a time
-    std::uint64_t count_ = 0;
-    double lowestY_ = 0, highestY_ = 0;
+    std::variant<std::monostate, Span, std::vector<Span>> spans_;
+    std::uint32_t last_ = 0;  // the span last added to: a family's hits come a column at a time
 };
 
 // What a family looks like on the picture, in pixels: closed outlines of regions, spans of a
@@ -56,6 +55,7 @@ inline constexpr double dotDiameter = 6;
 // columns holds one is a subtraction, whatever its width.
 class GridColumns {
 public:
+    GridColumns() = default;  // of a chart without hits
     explicit GridColumns(const std::vector<bool>& hit);
     // Whether a column strictly between `left` and `right` has a hit.
     bool anyBetween(int left, int right) const;

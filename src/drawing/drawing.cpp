@@ -82,34 +82,15 @@ std::vector<std::string> titleOf(const families::FamilyAnalysis& analysis,
     return title;
 }
 
-std::string detailsOf(const families::Family& family, const families::FamilyFacts& facts) {
-    std::string details =
-        "order " + families::shortestSingleText(facts.order) + ", " + hitsText(family.hits);
-    if (facts.level) details += ", " + families::shortestDoubleText(*facts.level) + " dBc";
-    return details;
-}
-
-// The families in drawing order, the weakest spur first and the wanted last, each with its
-// style by strength.
+// The families in drawing order, the weakest spur first and the wanted last.
 std::vector<FamilyDrawing> familiesOf(const families::FamilyAnalysis& analysis) {
-    const std::vector<families::Family>& families = analysis.summary().families();
     const std::vector<int> strongestFirst = analysis.keptByStrength();
     std::vector<FamilyDrawing> drawings;
-    drawings.reserve(strongestFirst.size() + 1);  // no copy of them all as the vector grows
-    const auto add = [&](int family, FamilyStyle style) {
-        FamilyDrawing& drawing = drawings.emplace_back();
-        drawing.family = family;
-        drawing.key = familyKey(families[family]);
-        drawing.label =
-            families::productLabel(families[family].nText.text(), families[family].mText.text());
-        drawing.details = detailsOf(families[family], analysis.facts()[family]);
-        drawing.wanted = analysis.facts()[family].wanted;
-        drawing.style = style;
-    };
+    drawings.reserve(strongestFirst.size() + 1);
     for (int rank = static_cast<int>(strongestFirst.size()) - 1; rank >= 0; --rank) {
-        add(strongestFirst[rank], familyStyle(rank));
+        drawings.push_back({strongestFirst[rank], rank});
     }
-    if (analysis.wantedFamily() >= 0) add(analysis.wantedFamily(), {wantedColour, ""});
+    if (analysis.wantedFamily() >= 0) drawings.push_back({analysis.wantedFamily(), -1});
     return drawings;
 }
 
@@ -117,99 +98,78 @@ std::vector<FamilyDrawing> familiesOf(const families::FamilyAnalysis& analysis) 
 // this size in both directions), which a label's halo could hide whole.
 constexpr double smallShape = 24;
 
-// `owners`: the label request of each drawing.
-std::vector<Obstacle> obstaclesOf(const std::vector<FamilyDrawing>& drawings,
-                                  const std::vector<std::size_t>& owners, bool spur) {
-    std::vector<Obstacle> obstacles;
-    for (std::size_t i = 0; i < drawings.size(); ++i) {
-        const Shape& shape = spur ? drawings[i].spurShape : drawings[i].distanceShape;
-        const std::size_t owner = owners[i];
-        for (const Point& dot : shape.dots) {
-            obstacles.push_back(
-                {{dot.x - dotDiameter / 2, dot.y - dotDiameter / 2, dotDiameter, dotDiameter},
-                 owner});
-        }
-        for (const Shape::Bar& bar : shape.bars) {
-            obstacles.push_back(
-                {{bar.x - capWidth / 2, bar.top, capWidth, bar.bottom - bar.top}, owner});
-        }
-        for (const auto& outline : shape.outlines) {
-            Box box{outline[0].x, outline[0].y, 0, 0};
-            for (const Point& p : outline) {
-                const double right = std::max(box.right(), p.x),
-                             bottom = std::max(box.bottom(), p.y);
-                box.left = std::min(box.left, p.x);
-                box.top = std::min(box.top, p.y);
-                box.width = right - box.left;
-                box.height = bottom - box.top;
-            }
-            if (box.width < smallShape && box.height < smallShape) {
-                obstacles.push_back({box, owner});
-            }
-        }
+void addObstacles(const Shape& shape, std::size_t owner, Obstacles& obstacles) {
+    for (const Point& dot : shape.dots) {
+        obstacles.add({dot.x - dotDiameter / 2, dot.y - dotDiameter / 2, dotDiameter, dotDiameter},
+                      owner);
     }
-    return obstacles;
+    for (const Shape::Bar& bar : shape.bars) {
+        obstacles.add({bar.x - capWidth / 2, bar.top, capWidth, bar.bottom - bar.top}, owner);
+    }
+    for (const auto& outline : shape.outlines) {
+        Box box{outline[0].x, outline[0].y, 0, 0};
+        for (const Point& p : outline) {
+            const double right = std::max(box.right(), p.x), bottom = std::max(box.bottom(), p.y);
+            box.left = std::min(box.left, p.x);
+            box.top = std::min(box.top, p.y);
+            box.width = right - box.left;
+            box.height = bottom - box.top;
+        }
+        if (box.width < smallShape && box.height < smallShape) obstacles.add(box, owner);
+    }
 }
 
-// Labels go in the order of importance: the wanted, then the strongest spur first.
-void placeAllLabels(Drawing& drawing, const HitSpans& regions, bool distanceShown) {
-    // Drawing i is request n - 1 - i.
-    const std::size_t n = drawing.families.size();
-    std::vector<std::size_t> owners(n);
-    for (std::size_t i = 0; i < n; ++i) owners[i] = n - 1 - i;
-    for (const bool spur : {true, false}) {
-        if (!spur && !distanceShown) continue;
-        std::vector<LabelRequest> requests;
-        for (std::size_t k = 0; k < n; ++k) {
-            const FamilyDrawing& f = drawing.families[n - 1 - k];
-            requests.push_back(
-                {spur ? regions.spurSpans(f.family) : regions.distanceSpans(f.family),
-                 textWidth(f.label, labelFontSize)});
-        }
-        const auto boxes = placeLabels(requests, spur ? drawing.spur : drawing.distance,
-                                       obstaclesOf(drawing.families, owners, spur));
-        for (std::size_t k = 0; k < n; ++k) {
-            FamilyDrawing& f = drawing.families[n - 1 - k];
-            (spur ? f.spurLabel : f.distanceLabel) = boxes[k];
-        }
+// Labels go in the order of importance: the wanted, then the strongest spur first; only the
+// first `mostLabels` families with hits on the chart ask for one.
+std::vector<FamilyLabel> chartLabels(const Drawing& drawing, bool spur) {
+    const HitSpans& regions = *drawing.regions;
+    const int n = static_cast<int>(drawing.families.size());
+    std::vector<LabelRequest> requests;
+    std::vector<int> requesting;  // the drawing of each request
+    std::vector<std::size_t> requestOf(drawing.families.size(), noOwner);
+    for (int i = n - 1; i >= 0 && requests.size() < mostLabels; --i) {
+        const FamilyDrawing& f = drawing.families[i];
+        const ColumnSpans* spans =
+            spur ? regions.spurSpans(f.family) : regions.distanceSpans(f.family);
+        if (!spans || spans->empty()) continue;
+        requestOf[i] = requests.size();
+        requests.push_back({spans, textWidth(drawing.label(f), labelFontSize)});
+        requesting.push_back(i);
     }
+    Obstacles obstacles;
+    for (int i = 0; i < n; ++i) {
+        const FamilyDrawing& f = drawing.families[i];
+        addObstacles(spur ? drawing.spurShape(f) : drawing.distanceShape(f), requestOf[i],
+                     obstacles);
+    }
+    const auto places = placeLabels(requests, spur ? drawing.spur : drawing.distance, obstacles);
+    std::vector<FamilyLabel> labels;
+    for (std::size_t k = 0; k < requests.size(); ++k) {
+        if (places[k]) labels.push_back({requesting[k], *places[k]});
+    }
+    std::sort(labels.begin(), labels.end(),
+              [](const FamilyLabel& a, const FamilyLabel& b) { return a.drawing < b.drawing; });
+    return labels;
 }
 
 // The legend's entries in reading order: the wanted (or its absence), the spurs strongest
 // first, then the band and the guard; their places are left to `arrangeLegend`.
-std::vector<LegendEntry> legendEntries(const Drawing& drawing,
-                                       const families::FamilyAnalysis& analysis,
-                                       const ChartOptions& options, bool hasWanted) {
+std::vector<LegendEntry> legendEntries(const Drawing& drawing, const ChartOptions& options,
+                                       bool hasWanted) {
     using Kind = LegendEntry::Kind;
     std::vector<LegendEntry> entries;
     const int familyCount = static_cast<int>(drawing.families.size());
+    entries.reserve(drawing.families.size() + 3);
     if (hasWanted) {
-        const FamilyDrawing& wanted = drawing.families.back();
-        entries.push_back({Kind::family,
-                           familyCount - 1,
-                           wanted.label + ", wanted (" + wanted.details + ")",
-                           {}});
+        entries.push_back({Kind::family, familyCount - 1, {}});
     } else {
-        entries.push_back(
-            {Kind::absentWanted, -1, wantedLabel(analysis) + ", wanted: no hits", {}});
+        entries.push_back({Kind::absentWanted, -1, {}});
     }
     for (int i = familyCount - (hasWanted ? 2 : 1); i >= 0; --i) {
-        const FamilyDrawing& f = drawing.families[i];
-        entries.push_back({Kind::family, i, f.label + " (" + f.details + ")", {}});
+        entries.push_back({Kind::family, i, {}});
     }
-    if (options.band) {
-        entries.push_back({Kind::band,
-                           -1,
-                           "passband " + families::shortestDoubleText(options.band->low) + " to " +
-                               families::shortestDoubleText(options.band->high) + " MHz",
-                           {}});
-    }
-    if (options.guard && hasWanted) {
-        entries.push_back({Kind::guard,
-                           -1,
-                           "guard \u00b1" + families::shortestDoubleText(*options.guard) + " MHz",
-                           {}});
-    }
+    if (options.band) entries.push_back({Kind::band, -1, {}});
+    if (options.guard && hasWanted) entries.push_back({Kind::guard, -1, {}});
     return entries;
 }
 
@@ -219,7 +179,7 @@ void arrangeLegend(Drawing& drawing, std::vector<LegendEntry> entries) {
     const PictureGeometry& g = drawing.geometry;
     double widest = 0;
     for (const LegendEntry& entry : entries) {
-        widest = std::max(widest, textWidth(entry.text, g.fontSize));
+        widest = std::max(widest, textWidth(drawing.legendText(entry), g.fontSize));
     }
     const int columnWidth = g.legendTextIndent + static_cast<int>(widest) + g.legendColumnGap;
     const int perColumn = (g.height() - g.legendTop - g.legendMargin) / g.legendSpacing;
@@ -260,9 +220,55 @@ std::string familyKey(const families::Family& family) {
     return families::shortestSingleText(family.n) + "," + families::shortestSingleText(family.m);
 }
 
+std::string Drawing::key(const FamilyDrawing& family) const {
+    return familyKey(analysis->summary().families()[family.family]);
+}
+
+std::string Drawing::label(const FamilyDrawing& family) const {
+    const families::Family& f = analysis->summary().families()[family.family];
+    return families::productLabel(f.nText.text(), f.mText.text());
+}
+
+std::string Drawing::details(const FamilyDrawing& family) const {
+    const families::Family& f = analysis->summary().families()[family.family];
+    const families::FamilyFacts& facts = analysis->facts()[family.family];
+    std::string text =
+        "order " + families::shortestSingleText(facts.order) + ", " + hitsText(f.hits);
+    if (facts.level) text += ", " + families::shortestDoubleText(*facts.level) + " dBc";
+    return text;
+}
+
+Shape Drawing::spurShape(const FamilyDrawing& family) const {
+    const ColumnSpans* spans = regions->spurSpans(family.family);
+    return spans ? shapeOf(*spans, spurGrid, spur) : Shape{};
+}
+
+Shape Drawing::distanceShape(const FamilyDrawing& family) const {
+    const ColumnSpans* spans = regions->distanceSpans(family.family);
+    return spans && hasWanted ? shapeOf(*spans, distanceGrid, distance) : Shape{};
+}
+
+std::string Drawing::legendText(const LegendEntry& entry) const {
+    using Kind = LegendEntry::Kind;
+    switch (entry.kind) {
+        case Kind::family: {
+            const FamilyDrawing& f = families[entry.drawing];
+            return label(f) + (f.wanted() ? ", wanted (" : " (") + details(f) + ")";
+        }
+        case Kind::absentWanted: return wantedLabel(*analysis) + ", wanted: no hits";
+        case Kind::band:
+            return "passband " + families::shortestDoubleText(band->low) + " to " +
+                   families::shortestDoubleText(band->high) + " MHz";
+        case Kind::guard: return "guard \u00b1" + families::shortestDoubleText(*guard) + " MHz";
+    }
+    return "";
+}
+
 Drawing drawingOf(const families::FamilyAnalysis& analysis, const ChartOptions& options,
                   const PictureLayout& frame, const HitSpans& regions) {
     Drawing drawing;
+    drawing.analysis = &analysis;
+    drawing.regions = &regions;
     drawing.title = titleOf(analysis, options);
     drawing.hasHits = frame.hasHits;
     if (!frame.hasHits) {
@@ -279,21 +285,16 @@ Drawing drawingOf(const families::FamilyAnalysis& analysis, const ChartOptions& 
     drawing.distance = frame.distance;
     drawing.band = options.band;
     drawing.guard = options.guard;
+    drawing.hasWanted = frame.hasWanted;
     setDistanceAxis(drawing, analysis, frame, regions, options);
     drawing.families = familiesOf(analysis);
     drawing.fillOpacity =
         std::clamp(0.9 / static_cast<double>(drawing.families.size()), 0.06, 0.25);
-    const GridColumns spurGrid(regions.spurGrid()), distanceGrid(regions.distanceGrid());
-    for (FamilyDrawing& f : drawing.families) {
-        if (const ColumnSpans* spans = regions.spurSpans(f.family)) {
-            f.spurShape = shapeOf(*spans, spurGrid, drawing.spur);
-        }
-        if (const ColumnSpans* spans = regions.distanceSpans(f.family); spans && frame.hasWanted) {
-            f.distanceShape = shapeOf(*spans, distanceGrid, drawing.distance);
-        }
-    }
-    placeAllLabels(drawing, regions, frame.hasWanted);
-    arrangeLegend(drawing, legendEntries(drawing, analysis, options, frame.hasWanted));
+    drawing.spurGrid = GridColumns(regions.spurGrid());
+    drawing.distanceGrid = GridColumns(regions.distanceGrid());
+    drawing.spurLabels = chartLabels(drawing, true);
+    if (frame.hasWanted) drawing.distanceLabels = chartLabels(drawing, false);
+    arrangeLegend(drawing, legendEntries(drawing, options, frame.hasWanted));
     return drawing;
 }
 

@@ -1,6 +1,6 @@
-// The whole picture as data, once both readings are done: the title, the spur chart and the
-// distance chart with each kept family's shape and label on both, the band and the guard, and
-// the legend. The SVG file and the HTML page are written from it.
+// The whole picture, once both readings are done: the title, the spur chart and the distance
+// chart with each kept family's shape and label on both, the band and the guard, and the legend.
+// The SVG file and the HTML page are written from it.
 #pragma once
 
 #include <cstdint>
@@ -17,25 +17,29 @@
 
 namespace drawing {
 
+// A kept family as the picture draws it; its texts and shapes are made as they are written
+// (Drawing::label, Drawing::spurShape and the others), so that a file of hundreds of thousands
+// of families holds them once, in the analysis and the spans, and not once more here.
 struct FamilyDrawing {
-    int family = -1;      // its index in the summary
-    std::string key;      // "N,M" in shortest digits, as the SVG's data-family attribute gives it
-    std::string label;    // the product: "1·LO + 2·IF"
-    std::string details;  // order, hits and level, for the legend and the tooltips
-    bool wanted = false;
-    FamilyStyle style;
-    Shape spurShape;
-    Shape distanceShape;
-    std::optional<PlacedLabel> spurLabel;
-    std::optional<PlacedLabel> distanceLabel;
+    int family = -1;  // its index in the summary
+    int rank = -1;    // among the kept spurs, 0 the strongest; -1 for the wanted
+    bool wanted() const { return rank < 0; }
+    FamilyStyle style() const {
+        return wanted() ? FamilyStyle{wantedColour, ""} : familyStyle(rank);
+    }
+};
+
+// A label placed on a chart, for the drawing at that index in Drawing::families.
+struct FamilyLabel {
+    int drawing = -1;
+    PlacedLabel place;
 };
 
 struct LegendEntry {
     enum class Kind : std::uint8_t { family, absentWanted, band, guard };
     Kind kind = Kind::family;
     int drawing = -1;  // index in Drawing::families, for a family
-    std::string text;
-    Point marker;  // the top left of its swatch
+    Point marker;      // the top left of its swatch
 };
 
 struct Drawing {
@@ -52,14 +56,34 @@ struct Drawing {
     std::string distanceNote;  // instead of the distance chart, when it has nothing to show
     std::optional<Band> band;
     std::optional<double> guard;
+    bool hasWanted = false;  // the distance chart draws the families
     // Of each spur's fill: lighter the more families there are, so that where many overlap the
     // outlines still read.
     double fillOpacity = 0.2;
     // Drawn in this order, each over the ones before: the weakest spur first, the wanted last
     // (on the distance chart its line of distance 0 first, under the spurs).
     std::vector<FamilyDrawing> families;
+    // The placed labels of each chart, in the order of `families`.
+    std::vector<FamilyLabel> spurLabels;
+    std::vector<FamilyLabel> distanceLabels;
     // The wanted first, then the strongest spurs first, then the band and the guard.
     std::vector<LegendEntry> legend;
+
+    // "1,2": the family's key in data-family.
+    std::string key(const FamilyDrawing& family) const;
+    // The product: "1·LO + 2·IF".
+    std::string label(const FamilyDrawing& family) const;
+    // Order, hits and level, for the legend and the tooltips.
+    std::string details(const FamilyDrawing& family) const;
+    Shape spurShape(const FamilyDrawing& family) const;
+    Shape distanceShape(const FamilyDrawing& family) const;
+    std::string legendText(const LegendEntry& entry) const;
+
+    // What the texts and shapes are made from: they outlive the drawing.
+    const families::FamilyAnalysis* analysis = nullptr;
+    const HitSpans* regions = nullptr;
+    GridColumns spurGrid;
+    GridColumns distanceGrid;
 };
 
 Drawing drawingOf(const families::FamilyAnalysis& analysis, const ChartOptions& options,

@@ -12,18 +12,13 @@ HitSpans::HitSpans(const families::FamilyAnalysis& analysis, const PictureLayout
       spurGrid_(frame.spur.frame.width),
       distanceGrid_(frame.distance.frame.width) {}
 
-void HitSpans::add(std::unique_ptr<ColumnSpans>& spans, int column, double x, double y) {
-    if (!spans) spans = std::make_unique<ColumnSpans>();
-    spans->add(column, x, y);
-}
-
 void HitSpans::take(const families::AnalysedHit& analysed) {
     if (!frame_.hasHits) return;  // every family filtered out: nothing is drawn
     const families::Hit& hit = analysed.hit;
     const double x = frame_.acrossOf(hit), rf = hit.rfFrequency.value;
     const int column = frame_.spur.columnOf(x);
     spurGrid_[column] = true;
-    if (analysed.kept) add(spur_[analysed.family], column, x, rf);
+    if (analysed.kept) spur_[analysed.family].add(column, x, rf);
     if (!frame_.hasWanted) return;
 
     // The wanted's own hits lie on the line of distance 0, each spur's at its distance over the
@@ -37,7 +32,7 @@ void HitSpans::take(const families::AnalysedHit& analysed) {
     const int distanceColumn = frame_.distance.columnOf(wantedRf);
     distanceGrid_[distanceColumn] = true;
     if (!analysed.kept) return;
-    add(distance_[analysed.family], distanceColumn, wantedRf, delta);
+    distance_[analysed.family].add(distanceColumn, wantedRf, delta);
     if (wanted) return;
     smallestDistance_ = anyDistance_ ? std::min(smallestDistance_, delta) : delta;
     largestDistance_ = anyDistance_ ? std::max(largestDistance_, delta) : delta;

@@ -4,7 +4,6 @@
 // and the width of the charts, not the file.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "drawing/column_spans.h"
@@ -19,8 +18,8 @@ public:
     void take(const families::AnalysedHit& hit) override;
 
     // A family's spans; null for a family without hits on that chart.
-    const ColumnSpans* spurSpans(int family) const { return spur_[family].get(); }
-    const ColumnSpans* distanceSpans(int family) const { return distance_[family].get(); }
+    const ColumnSpans* spurSpans(int family) const { return spansOf(spur_, family); }
+    const ColumnSpans* distanceSpans(int family) const { return spansOf(distance_, family); }
     const std::vector<bool>& spurGrid() const { return spurGrid_; }
     const std::vector<bool>& distanceGrid() const { return distanceGrid_; }
     // Whether any kept spur shares a tuning state with the wanted, and the distances' range.
@@ -29,12 +28,14 @@ public:
     double largestDistance() const { return largestDistance_; }
 
 private:
-    static void add(std::unique_ptr<ColumnSpans>& spans, int column, double x, double y);
+    static const ColumnSpans* spansOf(const std::vector<ColumnSpans>& chart, int family) {
+        return chart[family].empty() ? nullptr : &chart[family];
+    }
 
     const families::FamilyAnalysis& analysis_;
     const PictureLayout& frame_;
-    std::vector<std::unique_ptr<ColumnSpans>> spur_;
-    std::vector<std::unique_ptr<ColumnSpans>> distance_;
+    std::vector<ColumnSpans> spur_;
+    std::vector<ColumnSpans> distance_;
     std::vector<bool> spurGrid_;
     std::vector<bool> distanceGrid_;
     bool anyDistance_ = false;

@@ -1,6 +1,7 @@
 #include "drawing/labels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -96,7 +97,7 @@ void addBeside(const Anchor& a, double width, const Rectangle& frame,
 
 // Places inside and beside the spans of columns spread over the region.
 std::vector<Candidate> candidatesOf(const ColumnSpans& spans, const Plot& plot, double width) {
-    const std::vector<ColumnSpans::Span>& used = spans.spans();
+    const std::span<const ColumnSpans::Span> used = spans.spans();
     std::vector<Candidate> candidates;
     const std::size_t count = std::min<std::size_t>(used.size(), candidateColumns);
     for (std::size_t k = 0; k < count; ++k) {
@@ -125,7 +126,7 @@ bool meets(const Box& a, const Box& b) {
 // has as many obstacles.
 class ObstacleGrid {
 public:
-    ObstacleGrid(const std::vector<Obstacle>& obstacles, const Rectangle& frame)
+    ObstacleGrid(const Obstacles& obstacles, const Rectangle& frame)
         : obstacles_(obstacles),
           frame_(frame),
           columns_(cellOf(frame.width) + 1),
@@ -146,7 +147,8 @@ public:
             for (const std::size_t i : cell) {
                 if (seen_[i] == query_) continue;
                 seen_[i] = query_;
-                if (obstacles_[i].owner != self && meets(box, obstacles_[i].box)) ++met;
+                const Obstacles::Counted& obstacle = obstacles_[i];
+                if (obstacle.owner != self && meets(box, obstacle.box)) met += obstacle.count;
             }
         });
         return met;
@@ -176,7 +178,7 @@ private:
         }
     }
 
-    const std::vector<Obstacle>& obstacles_;
+    const Obstacles& obstacles_;
     Rectangle frame_;
     int columns_, rows_;
     std::vector<std::vector<std::size_t>> cells_;
@@ -217,11 +219,52 @@ PlacedLabel cheapest(const std::vector<Candidate>& candidates, const Placed& pla
 
 constexpr int refinements = 3;
 
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool sameBox(const Box& a, const Box& b) {
+    return sameBits(a.left, b.left) && sameBits(a.top, b.top) && sameBits(a.width, b.width) &&
+           sameBits(a.height, b.height);
+}
+
 }  // namespace
 
+void Obstacles::add(const Box& box, std::size_t owner) {
+    if (2 * (kept_.size() + 1) > slots_.size()) grow();
+    const std::size_t slot = slotOf(box, owner);
+    if (slots_[slot] != 0) {
+        ++kept_[slots_[slot] - 1].count;
+        return;
+    }
+    kept_.push_back({box, owner, 1});
+    slots_[slot] = static_cast<std::uint32_t>(kept_.size());
+}
+
+// The slot of that box and owner, or the empty one where it would go.
+std::size_t Obstacles::slotOf(const Box& box, std::size_t owner) const {
+    constexpr std::uint64_t golden = 0x9e3779b97f4a7c15;  // 2^64 divided by the golden ratio
+    std::uint64_t hash = owner;
+    for (const double value : {box.left, box.top, box.width, box.height}) {
+        hash = (hash ^ std::bit_cast<std::uint64_t>(value)) * golden;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = (hash ^ hash >> 29) & mask;; at = (at + 1) & mask) {
+        if (slots_[at] == 0) return at;
+        const Counted& kept = kept_[slots_[at] - 1];
+        if (kept.owner == owner && sameBox(kept.box, box)) return at;
+    }
+}
+
+void Obstacles::grow() {
+    slots_.assign(std::max<std::size_t>(16, 2 * slots_.size()), 0);
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        slots_[slotOf(kept_[i].box, kept_[i].owner)] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
 std::vector<std::optional<PlacedLabel>> placeLabels(const std::vector<LabelRequest>& requests,
-                                                    const Plot& plot,
-                                                    const std::vector<Obstacle>& obstacles) {
+                                                    const Plot& plot, const Obstacles& obstacles) {
     std::vector<std::optional<PlacedLabel>> labels(requests.size());
     Placed placed{labels, {}};
     ObstacleGrid grid(obstacles, plot.frame);

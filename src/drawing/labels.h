@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -32,11 +33,31 @@ struct PlacedLabel {
     TextAnchor anchor = TextAnchor::middle;
 };
 
-// Something a label should leave uncovered, and the request whose own region it is (which may
-// have its label beside it).
-struct Obstacle {
-    Box box;
-    std::size_t owner = static_cast<std::size_t>(-1);
+// The owner of an obstacle whose family asks for no label.
+inline constexpr std::size_t noOwner = static_cast<std::size_t>(-1);
+
+// What labels should leave uncovered on a chart: boxes, each with the request whose own region it
+// is (which may have its label beside it). A chart of many small families has as many of them,
+// and where families crowd many alike: each box is kept once with how many it stands for, in
+// blocks that are never copied whole as they grow.
+class Obstacles {
+public:
+    struct Counted {
+        Box box;
+        std::size_t owner = noOwner;
+        std::size_t count = 0;
+    };
+
+    void add(const Box& box, std::size_t owner = noOwner);
+    std::size_t size() const { return kept_.size(); }
+    const Counted& operator[](std::size_t i) const { return kept_[i]; }
+
+private:
+    std::size_t slotOf(const Box& box, std::size_t owner) const;
+    void grow();
+
+    std::deque<Counted> kept_;
+    std::vector<std::uint32_t> slots_;  // open addressing: 1 + the index in kept_, 0 for none
 };
 
 struct LabelRequest {
@@ -57,8 +78,7 @@ inline constexpr std::size_t mostLabels = 200;
 // hide), nearest the middle of its region. None for a request without spans, nor for those after
 // the first mostLabels with spans.
 std::vector<std::optional<PlacedLabel>> placeLabels(const std::vector<LabelRequest>& requests,
-                                                    const Plot& plot,
-                                                    const std::vector<Obstacle>& obstacles);
+                                                    const Plot& plot, const Obstacles& obstacles);
 
 // A generous width of a UTF-8 text at `fontSize` in the chart's sans-serif font: the advance
 // widths of DejaVu Sans, the widest of the fonts it names.

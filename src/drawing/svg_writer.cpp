@@ -206,9 +206,9 @@ private:
                 horizontalLine(d_.spur.yOf(edge), bandEdgeColour, "8 4");
             }
         }
-        for (const FamilyDrawing& f : d_.families) family(f, f.spurShape);
+        for (const FamilyDrawing& f : d_.families) family(f, d_.spurShape(f));
         out_ << "</g>\n";
-        labels("spur", true);
+        labels("spur", d_.spurLabels);
         out_ << "</g>\n";
         frameAndTitles(d_.spur, d_.acrossName + " (MHz)", "RF (MHz)");
         out_ << "</g>\n";
@@ -233,11 +233,11 @@ private:
             // The wanted's line of distance 0 first: a spur that comes near it stays on top.
             for (const bool wanted : {true, false}) {
                 for (const FamilyDrawing& f : d_.families) {
-                    if (f.wanted == wanted) family(f, f.distanceShape);
+                    if (f.wanted() == wanted) family(f, d_.distanceShape(f));
                 }
             }
             out_ << "</g>\n";
-            labels("distance", false);
+            labels("distance", d_.distanceLabels);
             out_ << "</g>\n";
         }
         if (!d_.distanceNote.empty()) {
@@ -282,17 +282,18 @@ private:
     // style, the wanted hatched under a black outline.
     void family(const FamilyDrawing& f, const Shape& shape) {
         if (shape.empty()) return;
-        const std::string colour(f.style.colour);
-        out_ << "<g data-family=\"" << f.key << "\" stroke=\"" << colour << "\" ";
-        if (f.wanted) {
+        const FamilyStyle style = f.style();
+        const std::string colour(style.colour);
+        out_ << "<g data-family=\"" << d_.key(f) << "\" stroke=\"" << colour << "\" ";
+        if (f.wanted()) {
             out_ << "fill=\"url(#wanted-hatch)\" stroke-width=\"2\"";
         } else {
             out_ << "fill=\"" << colour << "\" fill-opacity=\"" << px2(d_.fillOpacity)
                  << "\" stroke-width=\"1.5\"";
         }
-        if (!f.style.dash.empty()) out_ << " stroke-dasharray=\"" << f.style.dash << "\"";
-        out_ << " stroke-linejoin=\"round\">\n<title>" << xmlText(f.label) << " ("
-             << xmlText(f.details) << ")</title>\n";
+        if (!style.dash.empty()) out_ << " stroke-dasharray=\"" << style.dash << "\"";
+        out_ << " stroke-linejoin=\"round\">\n<title>" << xmlText(d_.label(f)) << " ("
+             << xmlText(d_.details(f)) << ")</title>\n";
         if (!shape.outlines.empty()) out_ << "<path d=\"" << pathOf(shape.outlines) << "\"/>\n";
         if (!shape.bars.empty()) {
             out_ << "<path fill=\"none\" stroke-dasharray=\"none\" d=\"" << barsOf(shape.bars)
@@ -306,24 +307,24 @@ private:
         out_ << "</g>\n";
     }
 
-    void labels(const char* chart, bool spur) {
+    void labels(const char* chart, const std::vector<FamilyLabel>& placed) {
         out_ << "<g class=\"labels\" data-chart=\"" << chart << "\" font-size=\"" << labelFontSize
              << "\" text-anchor=\"middle\" stroke=\"#ffffff\" stroke-width=\"2.5\" "
                 "stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
-        for (const FamilyDrawing& f : d_.families) {
-            const std::optional<PlacedLabel>& label = spur ? f.spurLabel : f.distanceLabel;
-            if (!label || (spur ? f.spurShape : f.distanceShape).empty()) continue;
-            const Box& box = label->box;
+        for (const FamilyLabel& label : placed) {
+            const FamilyDrawing& f = d_.families[label.drawing];
+            const Box& box = label.place.box;
+            const TextAnchor anchor = label.place.anchor;
             double x = box.left + box.width / 2;
-            if (label->anchor == TextAnchor::start) x = box.left;
-            if (label->anchor == TextAnchor::end) x = box.right();
-            out_ << "<text data-label=\"" << f.key << "\" x=\"" << pixelText(x) << "\" y=\""
+            if (anchor == TextAnchor::start) x = box.left;
+            if (anchor == TextAnchor::end) x = box.right();
+            out_ << "<text data-label=\"" << d_.key(f) << "\" x=\"" << pixelText(x) << "\" y=\""
                  << pixelText(box.top + labelBaseline) << "\"";
-            if (label->anchor != TextAnchor::middle) {
-                out_ << " text-anchor=\"" << (label->anchor == TextAnchor::start ? "start" : "end")
+            if (anchor != TextAnchor::middle) {
+                out_ << " text-anchor=\"" << (anchor == TextAnchor::start ? "start" : "end")
                      << "\"";
             }
-            out_ << " fill=\"" << f.style.colour << "\">" << xmlText(f.label) << "</text>\n";
+            out_ << " fill=\"" << f.style().colour << "\">" << xmlText(d_.label(f)) << "</text>\n";
         }
         out_ << "</g>\n";
     }
@@ -334,22 +335,23 @@ private:
             const double x = entry.marker.x, y = entry.marker.y;
             if (entry.kind == LegendEntry::Kind::family) {
                 const FamilyDrawing& f = d_.families[entry.drawing];
-                out_ << "<g class=\"legend-entry\" data-legend=\"" << f.key << "\">"
-                     << "<rect" << swatchPlace(x, y) << " stroke=\"" << f.style.colour << "\" ";
-                if (f.wanted) {
+                const FamilyStyle style = f.style();
+                out_ << "<g class=\"legend-entry\" data-legend=\"" << d_.key(f) << "\">"
+                     << "<rect" << swatchPlace(x, y) << " stroke=\"" << style.colour << "\" ";
+                if (f.wanted()) {
                     out_ << "fill=\"url(#wanted-hatch)\" stroke-width=\"2\"";
                 } else {
-                    out_ << "fill=\"" << f.style.colour << "\" fill-opacity=\""
-                         << px2(d_.fillOpacity) << "\" stroke-width=\"1.5\"";
+                    out_ << "fill=\"" << style.colour << "\" fill-opacity=\"" << px2(d_.fillOpacity)
+                         << "\" stroke-width=\"1.5\"";
                 }
-                if (!f.style.dash.empty()) out_ << " stroke-dasharray=\"" << f.style.dash << "\"";
+                if (!style.dash.empty()) out_ << " stroke-dasharray=\"" << style.dash << "\"";
                 out_ << "/>";
             } else {
                 out_ << "<g>";
                 legendSwatch(entry.kind, x, y);
             }
             out_ << "<text x=\"" << pixelText(x + G::legendTextIndent) << "\" y=\""
-                 << pixelText(y + G::legendBaseline) << "\">" << xmlText(entry.text)
+                 << pixelText(y + G::legendBaseline) << "\">" << xmlText(d_.legendText(entry))
                  << "</text></g>\n";
         }
         out_ << "</g>\n";

@@ -16,8 +16,11 @@ namespace {
 
 using families::testing::hitLine;
 
+// The drawing makes its texts and shapes from the readings and the spans, which it outlives
+// nowhere.
 struct Pictured {
-    std::unique_ptr<families::testing::Analysed> analysed;
+    std::unique_ptr<families::FamilyReadings> readings;
+    std::unique_ptr<HitSpans> regions;
     Drawing drawing;
     std::string svg;
 };
@@ -28,14 +31,15 @@ Pictured pictureOf(const std::string& hitLines, const ChartOptions& options = {}
     const std::string file = families::testing::resultsHead + hitLines;
     Pictured pictured;
     // The frame and the regions take part in the second reading, so the survey comes first.
-    families::FamilyReadings readings(wanted, analysisOptions);
+    pictured.readings = std::make_unique<families::FamilyReadings>(wanted, analysisOptions);
+    families::FamilyReadings& readings = *pictured.readings;
     families::testing::readInto(file, readings.survey());
     const families::FamilyAnalysis& analysis = readings.startAnalysis();
     const PictureLayout frame = pictureLayout(analysis, options);
-    HitSpans regions(analysis, frame);
-    families::SecondReading second = readings.secondReading({&regions});
+    pictured.regions = std::make_unique<HitSpans>(analysis, frame);
+    families::SecondReading second = readings.secondReading({pictured.regions.get()});
     families::testing::readInto(file, second);
-    pictured.drawing = drawingOf(analysis, options, frame, regions);
+    pictured.drawing = drawingOf(analysis, options, frame, *pictured.regions);
     std::ostringstream out;
     writeSvg(out, pictured.drawing);
     pictured.svg = out.str();
@@ -79,11 +83,11 @@ TEST(Drawing, GroupsEachFamilyOnEachChartWeakestFirstAndTheWantedLast) {
     const Drawing& d = p.drawing;
     ASSERT_EQ(d.families.size(), 4u);
     std::vector<std::string> keys;
-    for (const FamilyDrawing& f : d.families) keys.push_back(f.key);
+    for (const FamilyDrawing& f : d.families) keys.push_back(d.key(f));
     EXPECT_EQ(keys, (std::vector<std::string>{"-2,5", "0,2", "1,0", "1,1"}));
-    EXPECT_TRUE(d.families.back().wanted);
-    EXPECT_EQ(d.families.back().style.colour, wantedColour);
-    EXPECT_EQ(d.families[2].style.colour, familyStyle(0).colour) << "the strongest spur";
+    EXPECT_TRUE(d.families.back().wanted());
+    EXPECT_EQ(d.families.back().style().colour, wantedColour);
+    EXPECT_EQ(d.families[2].style().colour, familyStyle(0).colour) << "the strongest spur";
 
     // On the spur chart every family; on the distance chart those that meet the wanted, and the
     // wanted's own line; in the SVG in drawing order.
@@ -113,9 +117,10 @@ TEST(Drawing, TheLegendListsTheWantedFirstThenTheStrongest) {
     const Pictured p = pictureOf(planLines, {}, {{}, &levels, {}});
     std::vector<std::string> texts;
     for (const LegendEntry& entry : p.drawing.legend) {
-        texts.push_back(entry.text);
+        texts.push_back(p.drawing.legendText(entry));
         if (entry.kind == LegendEntry::Kind::family) {
-            EXPECT_NE(p.svg.find("data-legend=\"" + p.drawing.families[entry.drawing].key + "\""),
+            EXPECT_NE(p.svg.find("data-legend=\"" +
+                                 p.drawing.key(p.drawing.families[entry.drawing]) + "\""),
                       std::string::npos);
         }
     }
@@ -184,7 +189,8 @@ TEST(Drawing, DrawsTheBandOnBothChartsAndTheGuardAroundTheWanted) {
 
 TEST(Drawing, SaysSoWhenThereIsNothingToDraw) {
     const Pictured noWanted = pictureOf(hitLine("1", "0", "100", "1000", "1000"));
-    EXPECT_EQ(noWanted.drawing.legend.front().text, "1·LO + 1·IF, wanted: no hits");
+    EXPECT_EQ(noWanted.drawing.legendText(noWanted.drawing.legend.front()),
+              "1·LO + 1·IF, wanted: no hits");
     EXPECT_EQ(noWanted.drawing.legend.front().kind, LegendEntry::Kind::absentWanted);
     EXPECT_NE(noWanted.svg.find("No distance chart: the file holds no hit of the wanted"),
               std::string::npos);

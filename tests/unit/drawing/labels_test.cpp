@@ -77,7 +77,9 @@ TEST(PlaceLabels, LeavesTheDotOfASmallFamilyUncovered) {
     }
     // The dot sits where the label of the wide region would go first: its middle.
     const Point dot{plot.xOf(100), plot.yOf(50)};
-    const auto boxes = placeLabels({{&wide, 60}}, plot, {{{dot.x - 3, dot.y - 3, 6, 6}}});
+    Obstacles obstacles;
+    obstacles.add({dot.x - 3, dot.y - 3, 6, 6});
+    const auto boxes = placeLabels({{&wide, 60}}, plot, obstacles);
     ASSERT_TRUE(boxes[0]);
     const Box& box = boxes[0]->box;
     EXPECT_FALSE(dot.x >= box.left - 2 && dot.x <= box.right() + 2 && dot.y >= box.top - 2 &&
@@ -91,15 +93,65 @@ TEST(PlaceLabels, LeavesADotUncoveredAmongManyAndAtTheFramesEdge) {
     ColumnSpans corner;
     corner.add(199, 199, 99);
     corner.add(199, 199, 99.5);
-    std::vector<Obstacle> obstacles;
-    for (int k = 0; k < 2000; ++k) obstacles.push_back({{1 + k % 40 * 0.5, 1, 1, 1}, 1});
+    Obstacles obstacles;
+    for (int k = 0; k < 2000; ++k) obstacles.add({1 + k % 40 * 0.5, 1, 1, 1}, 1);
     const Point dot{plot.xOf(195), plot.yOf(97)};
-    obstacles.push_back({{dot.x - 3, dot.y - 3, 6, 6}, 1});
+    obstacles.add({dot.x - 3, dot.y - 3, 6, 6}, 1);
     const auto boxes = placeLabels({{&corner, 20}}, plot, obstacles);
     ASSERT_TRUE(boxes[0]);
     const Box& box = boxes[0]->box;
     EXPECT_FALSE(dot.x >= box.left - 2 && dot.x <= box.right() + 2 && dot.y >= box.top - 2 &&
                  dot.y <= box.bottom() + 2);
+}
+
+// Alike boxes are kept once, with how many they stand for: a place that covers a stack of many
+// families' dots costs as much as covering as many dots apart.
+TEST(PlaceLabels, AStackOfAlikeDotsWeighsAsManyDots) {
+    const Plot plot = plotOf(200, 100);
+    ColumnSpans wide;
+    for (int column = 0; column < 200; ++column) {
+        wide.add(column, column, 40);
+        wide.add(column, column, 60);
+    }
+    // Two dots at every place but a hole round the region's middle, where a stack stands: a
+    // label in the hole covers the stack alone, anywhere else at least two dots.
+    Obstacles obstacles;
+    for (int x = 12; x < 210; x += 5) {
+        for (int y = 12; y < 110; y += 5) {
+            if (x > 70 && x < 150 && y > 45 && y < 75) continue;
+            obstacles.add({x - 1.0, y - 1.0, 2, 2});
+            obstacles.add({x - 1.0, y - 1.0, 2, 2.001});
+        }
+    }
+    const Point stack{plot.xOf(100), plot.yOf(50)};
+    for (int k = 0; k < 1000; ++k) obstacles.add({stack.x - 3, stack.y - 3, 6, 6});
+    EXPECT_EQ(obstacles[obstacles.size() - 1].count, 1000u);
+    const auto boxes = placeLabels({{&wide, 60}}, plot, obstacles);
+    ASSERT_TRUE(boxes[0]);
+    const Box& box = boxes[0]->box;
+    EXPECT_FALSE(stack.x + 3 >= box.left - 2 && stack.x - 3 <= box.right() + 2 &&
+                 stack.y + 3 >= box.top - 2 && stack.y - 3 <= box.bottom() + 2);
+}
+
+// Each box is kept once for each owner, whatever the order they come in.
+TEST(Obstacles, CountsAlikeBoxesOfOneOwnerAsOne) {
+    Obstacles obstacles;
+    const Box a{1, 2, 3, 4}, b{1, 2, 3, 4.5};
+    for (const auto& [box, owner] : std::vector<std::pair<Box, std::size_t>>{
+             {a, noOwner}, {b, noOwner}, {a, 7}, {a, noOwner}, {b, noOwner}, {a, noOwner}}) {
+        obstacles.add(box, owner);
+    }
+    ASSERT_EQ(obstacles.size(), 3u);
+    EXPECT_EQ(obstacles[0].count, 3u);
+    EXPECT_EQ(obstacles[1].count, 2u);
+    EXPECT_EQ(obstacles[2].owner, 7u);
+    EXPECT_EQ(obstacles[2].count, 1u);
+    Obstacles many;  // growth keeps every box findable
+    for (int i = 0; i < 5000; ++i) many.add({i * 0.5, 0, 1, 1});
+    for (int i = 0; i < 5000; i += 7) many.add({i * 0.5, 0, 1, 1});
+    ASSERT_EQ(many.size(), 5000u);
+    EXPECT_EQ(many[7].count, 2u);
+    EXPECT_EQ(many[8].count, 1u);
 }
 
 // A frame holds no more legible labels than mostLabels: the most important ones get them.

@@ -69,8 +69,50 @@ TEST(ShapeOf, JoinsTheSpansOfTheColumnsIntoOneOutlineUpperEdgeFirst) {
     EXPECT_TRUE(shape.bars.empty() && shape.dots.empty());
     const std::vector<Point> expected = {{10.5, 80}, {30.5, 60}, {30.5, 90}, {10.5, 90}};
     EXPECT_EQ(shape.outlines[0], expected);
-    EXPECT_EQ(spans.lowestY(), 10);
-    EXPECT_EQ(spans.highestY(), 40);
+}
+
+// Hits come in any order of columns, one family's between others': each column's span is its
+// hits' least and greatest values, left to right, whatever the order.
+TEST(ColumnSpans, KeepsEachColumnsExtremesInColumnOrderWhateverTheOrderOfHits) {
+    struct HitAt {
+        int column;
+        double x, y;
+    };
+    const std::vector<HitAt> hits = {{5, 5.2, 30}, {5, 5.7, 10}, {2, 2.1, 50}, {9, 9.9, 20},
+                                     {2, 2.8, 40}, {7, 7.5, 60}, {5, 5.1, 35}, {9, 9.0, 25}};
+    const std::vector<ColumnSpans::Span> expected = {
+        {2, 2.1, 2.8, 40, 50}, {5, 5.1, 5.7, 10, 35}, {7, 7.5, 7.5, 60, 60}, {9, 9.0, 9.9, 20, 25}};
+    const struct {
+        const char* name;
+        std::vector<std::size_t> order;
+    } cases[] = {
+        {"as they came", {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"left to right", {2, 4, 0, 1, 6, 5, 3, 7}},
+        {"right to left", {7, 3, 5, 6, 1, 0, 4, 2}},
+        {"one column first, then the one before it", {0, 2, 1, 4, 6, 5, 7, 3}},
+    };
+    for (const auto& c : cases) {
+        ColumnSpans spans;
+        EXPECT_TRUE(spans.empty());
+        for (const std::size_t i : c.order) spans.add(hits[i].column, hits[i].x, hits[i].y);
+        EXPECT_FALSE(spans.empty());
+        ASSERT_EQ(spans.spans().size(), expected.size()) << c.name;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const ColumnSpans::Span& got = spans.spans()[k];
+            const ColumnSpans::Span& want = expected[k];
+            EXPECT_EQ(got.column, want.column) << c.name << " " << k;
+            EXPECT_EQ(got.lowX, want.lowX) << c.name << " " << k;
+            EXPECT_EQ(got.highX, want.highX) << c.name << " " << k;
+            EXPECT_EQ(got.lowY, want.lowY) << c.name << " " << k;
+            EXPECT_EQ(got.highY, want.highY) << c.name << " " << k;
+        }
+    }
+    ColumnSpans single;
+    single.add(4, 4.5, 1);
+    single.add(4, 4.25, 3);
+    ASSERT_EQ(single.spans().size(), 1u) << "one column's hits widen its one span";
+    EXPECT_EQ(single.spans()[0].lowX, 4.25);
+    EXPECT_EQ(single.spans()[0].highY, 3);
 }
 
 TEST(ShapeOf, SplitsWhereOthersHaveHitsAndThisFamilyNone) {
