@@ -27,12 +27,15 @@ bool ChannelStream::guarded(const std::function<void()>& step) {
 
 // Only whole lines go on; the rest waits for its line end, or for the close.
 bool ChannelStream::take(std::string_view bytes) {
-    unended_ += bytes;
-    const std::size_t end = unended_.rfind('\n');
-    if (end == std::string::npos) return !stopped_;
-    const bool taken =
-        guarded([&] { lines_.writeLines(std::string_view(unended_).substr(0, end + 1)); });
-    unended_.erase(0, end + 1);
+    // Only the new bytes can hold a line end: the text before them holds none.
+    const std::size_t end = bytes.rfind('\n');
+    if (end == std::string_view::npos) {
+        unended_ += bytes;
+        return !stopped_;
+    }
+    unended_ += bytes.substr(0, end + 1);
+    const bool taken = guarded([&] { lines_.writeLines(unended_); });
+    unended_.assign(bytes.substr(end + 1));
     return taken;
 }
 
