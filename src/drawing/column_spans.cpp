@@ -26,24 +26,22 @@ void ColumnSpans::add(int column, double x, double y) {
     if (Span* single = std::get_if<Span>(&spans_)) {
         if (single->column == column) return widen(*single, x, y);
         const Span first = *single;
-        spans_ = column < first.column ? std::vector<Span>{fresh, first}
-                                       : std::vector<Span>{first, fresh};
-        last_ = column < first.column ? 0 : 1;
+        spans_ = column < first.column ? Many{{fresh, first}, 0} : Many{{first, fresh}, 1};
         return;
     }
-    std::vector<Span>& spans = std::get<std::vector<Span>>(spans_);
-    if (spans[last_].column != column) {
+    auto& [spans, last] = std::get<Many>(spans_);
+    if (spans[last].column != column) {
         const auto at = std::lower_bound(spans.begin(), spans.end(), column,
                                          [](const Span& s, int c) { return s.column < c; });
-        last_ = static_cast<std::uint32_t>(at - spans.begin());
+        last = static_cast<std::size_t>(at - spans.begin());
         if (at == spans.end() || at->column != column) return void(spans.insert(at, fresh));
     }
-    widen(spans[last_], x, y);
+    widen(spans[last], x, y);
 }
 
 std::span<const ColumnSpans::Span> ColumnSpans::spans() const {
     if (const Span* single = std::get_if<Span>(&spans_)) return {single, 1};
-    if (const auto* spans = std::get_if<std::vector<Span>>(&spans_)) return *spans;
+    if (const Many* many = std::get_if<Many>(&spans_)) return many->spans;
     return {};
 }
 

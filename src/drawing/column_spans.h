@@ -30,8 +30,11 @@ public:
     std::span<const Span> spans() const;
 
 private:
-    std::variant<std::monostate, Span, std::vector<Span>> spans_;
-    std::uint32_t last_ = 0;  // the span last added to: a family's hits come a column at a time
+    struct Many {
+        std::vector<Span> spans;
+        std::size_t last = 0;  // the span last added to: a family's hits come a column at a time
+    };
+    std::variant<std::monostate, Span, Many> spans_;
 };
 
 // What a family looks like on the picture, in pixels: closed outlines of regions, spans of a
