@@ -152,45 +152,25 @@ std::vector<FamilyLabel> chartLabels(const Drawing& drawing, bool spur) {
     return labels;
 }
 
-// The legend's entries in reading order: the wanted (or its absence), the spurs strongest
-// first, then the band and the guard; their places are left to `arrangeLegend`.
-std::vector<LegendEntry> legendEntries(const Drawing& drawing, const ChartOptions& options,
-                                       bool hasWanted) {
-    using Kind = LegendEntry::Kind;
-    std::vector<LegendEntry> entries;
-    const int familyCount = static_cast<int>(drawing.families.size());
-    entries.reserve(drawing.families.size() + 3);
-    if (hasWanted) {
-        entries.push_back({Kind::family, familyCount - 1, {}});
-    } else {
-        entries.push_back({Kind::absentWanted, -1, {}});
-    }
-    for (int i = familyCount - (hasWanted ? 2 : 1); i >= 0; --i) {
-        entries.push_back({Kind::family, i, {}});
-    }
-    if (options.band) entries.push_back({Kind::band, -1, {}});
-    if (options.guard && hasWanted) entries.push_back({Kind::guard, -1, {}});
-    return entries;
-}
-
-// Fills the legend's columns top to bottom beside the charts, each as wide as the widest
-// entry, and makes the picture wide enough for them.
-void arrangeLegend(Drawing& drawing, std::vector<LegendEntry> entries) {
+// Sets the legend's columns, each as wide as the widest entry, and makes the picture wide
+// enough for them.
+void arrangeLegend(Drawing& drawing, const ChartOptions& options, bool hasWanted) {
     const PictureGeometry& g = drawing.geometry;
+    Legend& legend = drawing.legend;
+    legend.wantedDrawn = hasWanted;
+    legend.spurs = drawing.families.size() - (hasWanted ? 1 : 0);
+    legend.band = options.band.has_value();
+    legend.size = 1 + legend.spurs + (legend.band ? 1 : 0) + (options.guard && hasWanted ? 1 : 0);
     double widest = 0;
-    for (const LegendEntry& entry : entries) {
-        widest = std::max(widest, textWidth(drawing.legendText(entry), g.fontSize));
+    for (std::size_t r = 0; r < legend.size; ++r) {
+        widest =
+            std::max(widest, textWidth(drawing.legendText(drawing.legendEntry(r)), g.fontSize));
     }
-    const int columnWidth = g.legendTextIndent + static_cast<int>(widest) + g.legendColumnGap;
-    const int perColumn = (g.height() - g.legendTop - g.legendMargin) / g.legendSpacing;
-    for (std::size_t r = 0; r < entries.size(); ++r) {
-        const int column = static_cast<int>(r) / perColumn, row = static_cast<int>(r) % perColumn;
-        entries[r].marker = {static_cast<double>(g.legendLeft() + column * columnWidth),
-                             static_cast<double>(g.legendTop + row * g.legendSpacing)};
-    }
-    const int columns = (static_cast<int>(entries.size()) + perColumn - 1) / perColumn;
-    drawing.legend = std::move(entries);
-    drawing.width = g.legendLeft() + columns * columnWidth + g.legendMargin;
+    legend.columnWidth = g.legendTextIndent + static_cast<int>(widest) + g.legendColumnGap;
+    legend.perColumn = (g.height() - g.legendTop - g.legendMargin) / g.legendSpacing;
+    const std::size_t perColumn = static_cast<std::size_t>(legend.perColumn);
+    const int columns = static_cast<int>((legend.size + perColumn - 1) / perColumn);
+    drawing.width = g.legendLeft() + columns * legend.columnWidth + g.legendMargin;
     drawing.height = g.height();
 }
 
@@ -248,6 +228,23 @@ Shape Drawing::distanceShape(const FamilyDrawing& family) const {
     return spans && hasWanted ? shapeOf(*spans, distanceGrid, distance) : Shape{};
 }
 
+LegendEntry Drawing::legendEntry(std::size_t r) const {
+    using Kind = LegendEntry::Kind;
+    const std::size_t perColumn = static_cast<std::size_t>(legend.perColumn);
+    const Point marker{
+        static_cast<double>(geometry.legendLeft() +
+                            static_cast<int>(r / perColumn) * legend.columnWidth),
+        static_cast<double>(geometry.legendTop +
+                            static_cast<int>(r % perColumn) * PictureGeometry::legendSpacing)};
+    if (r == 0) {
+        return legend.wantedDrawn
+                   ? LegendEntry{Kind::family, static_cast<int>(families.size()) - 1, marker}
+                   : LegendEntry{Kind::absentWanted, -1, marker};
+    }
+    if (r <= legend.spurs) return {Kind::family, static_cast<int>(legend.spurs - r), marker};
+    return {r == legend.spurs + 1 && legend.band ? Kind::band : Kind::guard, -1, marker};
+}
+
 std::string Drawing::legendText(const LegendEntry& entry) const {
     using Kind = LegendEntry::Kind;
     switch (entry.kind) {
@@ -294,7 +291,7 @@ Drawing drawingOf(const families::FamilyAnalysis& analysis, const ChartOptions& 
     drawing.distanceGrid = GridColumns(regions.distanceGrid());
     drawing.spurLabels = chartLabels(drawing, true);
     if (frame.hasWanted) drawing.distanceLabels = chartLabels(drawing, false);
-    arrangeLegend(drawing, legendEntries(drawing, options, frame.hasWanted));
+    arrangeLegend(drawing, options, frame.hasWanted);
     return drawing;
 }
 

@@ -42,6 +42,18 @@ struct LegendEntry {
     Point marker;      // the top left of its swatch
 };
 
+// The legend's entries in reading order, the wanted first (or a word of its absence), then the
+// spurs strongest first, then the band and the guard, in columns top to bottom beside the
+// charts; each entry is made as it is read (Drawing::legendEntry).
+struct Legend {
+    std::size_t size = 0;  // none where nothing is drawn
+    bool wantedDrawn = false;
+    std::size_t spurs = 0;
+    bool band = false;
+    int perColumn = 1;
+    int columnWidth = 0;
+};
+
 struct Drawing {
     PictureGeometry geometry;
     int width = 0;
@@ -66,8 +78,7 @@ struct Drawing {
     // The placed labels of each chart, in the order of `families`.
     std::vector<FamilyLabel> spurLabels;
     std::vector<FamilyLabel> distanceLabels;
-    // The wanted first, then the strongest spurs first, then the band and the guard.
-    std::vector<LegendEntry> legend;
+    Legend legend;
 
     // "1,2": the family's key in data-family.
     std::string key(const FamilyDrawing& family) const;
@@ -77,6 +88,8 @@ struct Drawing {
     std::string details(const FamilyDrawing& family) const;
     Shape spurShape(const FamilyDrawing& family) const;
     Shape distanceShape(const FamilyDrawing& family) const;
+    // The legend's entry `r`, from 0, and its text.
+    LegendEntry legendEntry(std::size_t r) const;
     std::string legendText(const LegendEntry& entry) const;
 
     // What the texts and shapes are made from: they outlive the drawing.

@@ -331,7 +331,8 @@ private:
 
     void legend() {
         out_ << "<g class=\"legend\">\n";
-        for (const LegendEntry& entry : d_.legend) {
+        for (std::size_t r = 0; r < d_.legend.size; ++r) {
+            const LegendEntry entry = d_.legendEntry(r);
             const double x = entry.marker.x, y = entry.marker.y;
             if (entry.kind == LegendEntry::Kind::family) {
                 const FamilyDrawing& f = d_.families[entry.drawing];

@@ -116,7 +116,8 @@ TEST(Drawing, TheLegendListsTheWantedFirstThenTheStrongest) {
     levels.set(2, 5, -10);
     const Pictured p = pictureOf(planLines, {}, {{}, &levels, {}});
     std::vector<std::string> texts;
-    for (const LegendEntry& entry : p.drawing.legend) {
+    for (std::size_t r = 0; r < p.drawing.legend.size; ++r) {
+        const LegendEntry entry = p.drawing.legendEntry(r);
         texts.push_back(p.drawing.legendText(entry));
         if (entry.kind == LegendEntry::Kind::family) {
             EXPECT_NE(p.svg.find("data-legend=\"" +
@@ -189,9 +190,9 @@ TEST(Drawing, DrawsTheBandOnBothChartsAndTheGuardAroundTheWanted) {
 
 TEST(Drawing, SaysSoWhenThereIsNothingToDraw) {
     const Pictured noWanted = pictureOf(hitLine("1", "0", "100", "1000", "1000"));
-    EXPECT_EQ(noWanted.drawing.legendText(noWanted.drawing.legend.front()),
-              "1·LO + 1·IF, wanted: no hits");
-    EXPECT_EQ(noWanted.drawing.legend.front().kind, LegendEntry::Kind::absentWanted);
+    const LegendEntry absent = noWanted.drawing.legendEntry(0);
+    EXPECT_EQ(noWanted.drawing.legendText(absent), "1·LO + 1·IF, wanted: no hits");
+    EXPECT_EQ(absent.kind, LegendEntry::Kind::absentWanted);
     EXPECT_NE(noWanted.svg.find("No distance chart: the file holds no hit of the wanted"),
               std::string::npos);
     EXPECT_NE(noWanted.svg.find("<g data-family=\"1,0\""), std::string::npos);
