@@ -1,6 +1,7 @@
 #include "drawing/drawing.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "families/number_style.h"
 
@@ -125,21 +126,25 @@ std::vector<FamilyLabel> chartLabels(const Drawing& drawing, bool spur) {
     const HitSpans& regions = *drawing.regions;
     const int n = static_cast<int>(drawing.families.size());
     std::vector<LabelRequest> requests;
-    std::vector<int> requesting;  // the drawing of each request
-    std::vector<std::size_t> requestOf(drawing.families.size(), noOwner);
+    std::vector<int> requesting;  // the drawing of each request, from the last drawn
     for (int i = n - 1; i >= 0 && requests.size() < mostLabels; --i) {
         const FamilyDrawing& f = drawing.families[i];
         const ColumnSpans* spans =
             spur ? regions.spurSpans(f.family) : regions.distanceSpans(f.family);
         if (!spans || spans->empty()) continue;
-        requestOf[i] = requests.size();
         requests.push_back({spans, textWidth(drawing.label(f), labelFontSize)});
         requesting.push_back(i);
     }
+    const auto requestOf = [&](int i) {
+        const auto at = std::lower_bound(requesting.begin(), requesting.end(), i, std::greater<>());
+        return at != requesting.end() && *at == i
+                   ? static_cast<std::size_t>(at - requesting.begin())
+                   : noOwner;
+    };
     Obstacles obstacles;
     for (int i = 0; i < n; ++i) {
         const FamilyDrawing& f = drawing.families[i];
-        addObstacles(spur ? drawing.spurShape(f) : drawing.distanceShape(f), requestOf[i],
+        addObstacles(spur ? drawing.spurShape(f) : drawing.distanceShape(f), requestOf(i),
                      obstacles);
     }
     const auto places = placeLabels(requests, spur ? drawing.spur : drawing.distance, obstacles);

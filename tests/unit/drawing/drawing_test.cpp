@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "drawing/svg_writer.h"
@@ -109,6 +111,27 @@ TEST(Drawing, GroupsEachFamilyOnEachChartWeakestFirstAndTheWantedLast) {
         EXPECT_EQ(occurrences(spur, "<text data-label=\"" + key + "\""), 1u) << key;
     }
     EXPECT_TRUE(p.svg.ends_with("</svg>\n"));
+}
+
+// A label leaves others' dots uncovered, not its own family's: a family of one dot is named
+// right beside it.
+TEST(Drawing, ALabelStandsRightBesideItsOwnFamilysDot) {
+    const Pictured p = pictureOf(planLines);
+    const Drawing& d = p.drawing;
+    const auto drawn = std::find_if(d.families.begin(), d.families.end(),
+                                    [&](const FamilyDrawing& f) { return d.key(f) == "-2,5"; });
+    ASSERT_NE(drawn, d.families.end());
+    const Shape shape = d.spurShape(*drawn);
+    ASSERT_EQ(shape.dots.size(), 1u);
+    const auto label = std::find_if(d.spurLabels.begin(), d.spurLabels.end(), [&](const auto& l) {
+        return l.drawing == drawn - d.families.begin();
+    });
+    ASSERT_NE(label, d.spurLabels.end());
+    const Box& box = label->place.box;
+    const Point& dot = shape.dots[0];
+    const double dx = std::max({box.left - dot.x, 0.0, dot.x - box.right()});
+    const double dy = std::max({box.top - dot.y, 0.0, dot.y - box.bottom()});
+    EXPECT_LT(std::hypot(dx, dy), 6) << box.left << ", " << box.top;
 }
 
 TEST(Drawing, TheLegendListsTheWantedFirstThenTheStrongest) {
