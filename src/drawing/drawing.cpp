@@ -22,7 +22,7 @@ struct Span {
     const families::Extent* high = nullptr;
 };
 
-Span spanOf(const std::vector<families::Family>& families,
+Span spanOf(const families::FamilyList& families,
             const families::Extent families::Family::*column) {
     Span span;
     for (const families::Family& family : families) {
@@ -66,7 +66,7 @@ std::string filterText(const families::FamilyAnalysis& analysis) {
 std::vector<std::string> titleOf(const families::FamilyAnalysis& analysis,
                                  const ChartOptions& options) {
     std::vector<std::string> title = {"Spur chart: " + options.fileName};
-    const std::vector<families::Family>& families = analysis.summary().families();
+    const families::FamilyList& families = analysis.summary().families();
     std::string holds =
         hitsText(analysis.summary().hitCount()) + " in " + familiesText(families.size());
     if (!families.empty()) {
@@ -92,7 +92,7 @@ std::string detailsOf(const families::Family& family, const families::FamilyFact
 // The families in drawing order, the weakest spur first and the wanted last, each with its
 // style by strength.
 std::vector<FamilyDrawing> familiesOf(const families::FamilyAnalysis& analysis) {
-    const std::vector<families::Family>& families = analysis.summary().families();
+    const families::FamilyList& families = analysis.summary().families();
     const std::vector<int> strongestFirst = analysis.keptByStrength();
     std::vector<FamilyDrawing> drawings;
     drawings.reserve(strongestFirst.size() + 1);  // no copy of them all as the vector grows
