@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "families/number_style.h"
 #include "families/readings.h"
 #include "unit/families/chart_testing.h"
@@ -189,6 +193,21 @@ TEST(FamilyAnalysis, TheNearestOfEquallyNearSpursIsTheLowestOrderThenTheStronges
         {"only the order 6 one left that near", {{}, &levels, -20}, "-1,5"},
     };
     for (const auto& c : cases) EXPECT_EQ(nearestOf(c.options), c.nearest) << c.name;
+}
+
+// A level reads back as it was set, the zeros and the infinities a difference of huge levels
+// comes to as well; none until one is set.
+TEST(OptionalLevel, HoldsEveryLevelAndNoneBeforeOne) {
+    EXPECT_FALSE(OptionalLevel());
+    for (const double level :
+         {0.0, -0.0, -20.0, 35.5, 1e-300, -1.7e308, std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
+        OptionalLevel kept;
+        kept = level;
+        ASSERT_TRUE(kept) << level;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*kept), std::bit_cast<std::uint64_t>(level))
+            << level;
+    }
 }
 
 // A data sheet's levels are relative to its own reference; the analysis gives them relative to
