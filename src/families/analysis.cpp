@@ -70,7 +70,7 @@ std::optional<AnalysedHit> FamilyAnalysis::take(const Hit& hit) {
 
 // Strictly nearer only: the first of equal approaches in file order stays.
 void FamilyAnalysis::approach(int family, const Hit& hit, double distance) {
-    std::optional<Approach>& nearest = facts_[family].nearest;
+    OptionalApproach& nearest = facts_[family].nearest;
     if (nearest && nearest->distance <= distance) return;
     nearest = Approach{distance, hit.loFrequency.value, hit.ifFrequency.value,
                        PackedText(hit.loFrequency.text), PackedText(hit.ifFrequency.text)};

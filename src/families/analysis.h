@@ -53,8 +53,31 @@ private:
     double level_ = std::numeric_limits<double>::quiet_NaN();
 };
 
-// One for each of what may be hundreds of thousands of families: the two flags last, where
-// they take the padding of one 8-byte field.
+// The nearest approach, or none, read as an optional is: the LO of a tuning state, as a file
+// or a sweep gives it, is a finite number, so a NaN LO stands for none in the approach's own
+// bytes, without the 8 an optional's flag and padding add.
+class OptionalApproach {
+public:
+    OptionalApproach() { approach_.lo = std::numeric_limits<double>::quiet_NaN(); }
+    OptionalApproach& operator=(const Approach& approach) {
+        assert(!std::isnan(approach.lo));
+        approach_ = approach;
+        return *this;
+    }
+    explicit operator bool() const { return has_value(); }
+    bool has_value() const { return !std::isnan(approach_.lo); }
+    const Approach& operator*() const {
+        assert(has_value());
+        return approach_;
+    }
+    const Approach* operator->() const { return &**this; }
+
+private:
+    Approach approach_;
+};
+
+// One for each of what may be hundreds of thousands of families: the 8-byte fields first and
+// the two flags together last, so that only the flags' field is padded.
 struct FamilyFacts {
     double order = 0;
     // In dB relative to the wanted's own cell of the spur table (the wanted is 0); as the
@@ -62,7 +85,7 @@ struct FamilyFacts {
     OptionalLevel level;
     // Over the tuning states at which the wanted is a hit too; none for the wanted itself and
     // for a family that shares no tuning state with it.
-    std::optional<Approach> nearest;
+    OptionalApproach nearest;
     // The hits of the second reading at those tuning states; none for the wanted itself.
     std::uint64_t sharedHits = 0;
     bool wanted = false;

@@ -210,6 +210,31 @@ TEST(OptionalLevel, HoldsEveryLevelAndNoneBeforeOne) {
     }
 }
 
+// An approach reads back whole, one of a sweep's hits without texts and a LO of -0 too, and the
+// last one set stays; none until one is set.
+TEST(OptionalApproach, HoldsTheLastApproachSetAndNoneBeforeOne) {
+    OptionalApproach nearest;
+    EXPECT_FALSE(nearest);
+    EXPECT_FALSE(nearest.has_value());
+    const Approach approaches[] = {
+        {2.5, 1000, 100, PackedText("1000"), PackedText("100")},
+        {0, -0.0, 0.5, PackedText("-0"), PackedText(".5")},
+        {1e-7, 3, 1e300, PackedText("3"), PackedText("1.000000000000000E+300")},
+        {0.25, 700, 150, PackedText(), PackedText()},
+    };
+    for (const Approach& approach : approaches) {
+        nearest = approach;
+        ASSERT_TRUE(nearest) << approach.lo;
+        EXPECT_EQ(nearest->distance, approach.distance) << approach.lo;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(nearest->lo),
+                  std::bit_cast<std::uint64_t>(approach.lo))
+            << approach.lo;
+        EXPECT_EQ((*nearest).intermediate, approach.intermediate) << approach.lo;
+        EXPECT_EQ(nearest->loText, approach.loText.text()) << approach.lo;
+        EXPECT_EQ(nearest->intermediateText, approach.intermediateText.text()) << approach.lo;
+    }
+}
+
 // A data sheet's levels are relative to its own reference; the analysis gives them relative to
 // the wanted's cell, so that the wanted is 0 and a spur below it negative.
 TEST(FamilyAnalysis, LevelsAreRelativeToTheWantedsOwnCell) {
