@@ -1,11 +1,13 @@
 // The families' chunked store: elements read back by index and by iteration in the order they
-// were added, each made afresh, and never moved by what is added after them, across many chunks.
+// were added, each made afresh, and never moved by what is added after them, across many chunks;
+// a store moved keeps them where they were and leaves none behind.
 #include "families/chunked_store.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace families {
@@ -51,6 +53,26 @@ TEST(ChunkedStore, ChangesAnElementInPlaceByItsIndex) {
     EXPECT_EQ(read[4].value, 4);
     EXPECT_EQ(read.begin()->value, 0);
     static_assert(std::forward_iterator<ChunkedStore<Element, 4>::const_iterator>);
+}
+
+TEST(ChunkedStore, AMovedStoreKeepsItsElementsInPlaceAndLeavesNone) {
+    ChunkedStore<Element, 4> store;
+    for (int i = 0; i < 6; ++i) store.emplace_back().value = i;
+    const Element* const fifth = &store[4];
+    ChunkedStore<Element, 4> moved(std::move(store));
+    EXPECT_TRUE(store.empty());
+    EXPECT_EQ(store.begin(), store.end());
+    ASSERT_EQ(moved.size(), 6u);
+    EXPECT_EQ(&moved[4], fifth);
+    ChunkedStore<Element, 4> assigned;
+    assigned.emplace_back();
+    assigned = std::move(moved);
+    EXPECT_TRUE(moved.empty());
+    ASSERT_EQ(assigned.size(), 6u);
+    EXPECT_EQ(assigned[5].value, 5);
+    EXPECT_EQ(&assigned[4], fifth);
+    store.emplace_back().value = 40;
+    EXPECT_EQ(store[0].value, 40) << "a store moved from takes new elements";
 }
 
 }  // namespace
