@@ -23,7 +23,7 @@ struct Span {
     const families::Extent* high = nullptr;
 };
 
-Span spanOf(const std::vector<families::Family>& families,
+Span spanOf(const families::FamilyList& families,
             const families::Extent families::Family::*column) {
     Span span;
     for (const families::Family& family : families) {
@@ -67,7 +67,7 @@ std::string filterText(const families::FamilyAnalysis& analysis) {
 std::vector<std::string> titleOf(const families::FamilyAnalysis& analysis,
                                  const ChartOptions& options) {
     std::vector<std::string> title = {"Spur chart: " + options.fileName};
-    const std::vector<families::Family>& families = analysis.summary().families();
+    const families::FamilyList& families = analysis.summary().families();
     std::string holds =
         hitsText(analysis.summary().hitCount()) + " in " + familiesText(families.size());
     if (!families.empty()) {

@@ -41,7 +41,7 @@ PictureLayout pictureLayout(const families::FamilyAnalysis& analysis, const Char
     frame.spur.frame = {g.plotLeft, g.spurTop, g.plotWidth, g.spurHeight};
     frame.distance.frame = {g.plotLeft, g.distanceTop(), g.plotWidth, g.distanceHeight};
 
-    const std::vector<families::Family>& families = analysis.summary().families();
+    const families::FamilyList& families = analysis.summary().families();
     Range across, rf;
     for (std::size_t i = 0; i < families.size(); ++i) {
         if (!analysis.facts()[i].kept) continue;

@@ -14,7 +14,7 @@ double singleOf(double value) { return static_cast<float>(value); }
 
 FamilyAnalysis::FamilyAnalysis(const Survey& survey, const AnalysisOptions& options)
     : survey_(survey), options_(options) {
-    const std::vector<Family>& families = survey.summary().families();
+    const FamilyList& families = survey.summary().families();
     facts_.resize(families.size());
     secondHits_.resize(families.size());
     const Product wanted = survey.wanted();
@@ -39,7 +39,7 @@ FamilyAnalysis::FamilyAnalysis(const Survey& survey, const AnalysisOptions& opti
 }
 
 int FamilyAnalysis::familyOf(const Hit& hit) {
-    const std::vector<Family>& families = survey_.summary().families();
+    const FamilyList& families = survey_.summary().families();
     const double n = hit.loHarmonic.value, m = hit.ifHarmonic.value;
     if (lastFamily_ < 0 || families[lastFamily_].n != n || families[lastFamily_].m != m) {
         lastFamily_ = survey_.summary().indexOf(n, m);
@@ -70,14 +70,14 @@ std::optional<AnalysedHit> FamilyAnalysis::take(const Hit& hit) {
 
 // Strictly nearer only: the first of equal approaches in file order stays.
 void FamilyAnalysis::approach(int family, const Hit& hit, double distance) {
-    std::optional<Approach>& nearest = facts_[family].nearest;
+    OptionalApproach& nearest = facts_[family].nearest;
     if (nearest && nearest->distance <= distance) return;
     nearest = Approach{distance, hit.loFrequency.value, hit.ifFrequency.value,
                        PackedText(hit.loFrequency.text), PackedText(hit.ifFrequency.text)};
 }
 
 bool FamilyAnalysis::matchesSurvey() const {
-    const std::vector<Family>& families = survey_.summary().families();
+    const FamilyList& families = survey_.summary().families();
     for (std::size_t i = 0; i < families.size(); ++i) {
         if (secondHits_[i] != families[i].hits) return false;
     }

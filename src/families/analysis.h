@@ -6,7 +6,10 @@
 // file or straight from a sweep.
 #pragma once
 
+#include <cassert>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,18 +34,62 @@ struct Approach {
     PackedText intermediateText;
 };
 
+// A family's level, or none, read as an optional is: a difference of the spur table's finite
+// levels is never a NaN, so a NaN stands for none in 8 bytes in place of an optional's 16.
+class OptionalLevel {
+public:
+    OptionalLevel& operator=(double level) {
+        assert(!std::isnan(level));
+        level_ = level;
+        return *this;
+    }
+    explicit operator bool() const { return !std::isnan(level_); }
+    double operator*() const {
+        assert(*this);
+        return level_;
+    }
+
+private:
+    double level_ = std::numeric_limits<double>::quiet_NaN();
+};
+
+// The nearest approach, or none, read as an optional is: the LO of a tuning state, as a file
+// or a sweep gives it, is a finite number, so a NaN LO stands for none in the approach's own
+// bytes, without the 8 an optional's flag and padding add.
+class OptionalApproach {
+public:
+    OptionalApproach() { approach_.lo = std::numeric_limits<double>::quiet_NaN(); }
+    OptionalApproach& operator=(const Approach& approach) {
+        assert(!std::isnan(approach.lo));
+        approach_ = approach;
+        return *this;
+    }
+    explicit operator bool() const { return has_value(); }
+    bool has_value() const { return !std::isnan(approach_.lo); }
+    const Approach& operator*() const {
+        assert(has_value());
+        return approach_;
+    }
+    const Approach* operator->() const { return &**this; }
+
+private:
+    Approach approach_;
+};
+
+// One for each of what may be hundreds of thousands of families: the 8-byte fields first and
+// the two flags together last, so that only the flags' field is padded.
 struct FamilyFacts {
     double order = 0;
     // In dB relative to the wanted's own cell of the spur table (the wanted is 0); as the
     // table gives it where the table has no cell for the wanted.
-    std::optional<double> level;
-    bool wanted = false;
-    bool kept = true;  // by the order and level filters; the wanted always
+    OptionalLevel level;
     // Over the tuning states at which the wanted is a hit too; none for the wanted itself and
     // for a family that shares no tuning state with it.
-    std::optional<Approach> nearest;
+    OptionalApproach nearest;
     // The hits of the second reading at those tuning states; none for the wanted itself.
     std::uint64_t sharedHits = 0;
+    bool wanted = false;
+    bool kept = true;  // by the order and level filters; the wanted always
 };
 
 // A hit of the second reading with what the analysis knows of it.

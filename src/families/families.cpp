@@ -1,7 +1,5 @@
 #include "families/families.h"
 
-#include <functional>
-
 namespace families {
 
 void Extent::start(const Number& number) {
@@ -26,9 +24,10 @@ void FamilySummary::take(const Hit& hit) {
     const bool sameAsLast = lastIndex_ >= 0 && families_[lastIndex_].n == hit.loHarmonic.value &&
                             families_[lastIndex_].m == hit.ifHarmonic.value;
     if (!sameAsLast) {
-        const auto [found, added] = indexByKey_.try_emplace(
-            Key{hit.loHarmonic.value, hit.ifHarmonic.value}, static_cast<int>(families_.size()));
-        lastIndex_ = found->second;
+        const auto [found, added] = indexByPair_.tryAdd(
+            {hit.loHarmonic.value, hit.ifHarmonic.value}, static_cast<int>(families_.size()),
+            [this](int index) { return pairOf(index); });
+        lastIndex_ = found;
         if (added) {
             Family& family = families_.emplace_back();
             family.n = hit.loHarmonic.value;
@@ -48,13 +47,12 @@ void FamilySummary::take(const Hit& hit) {
 }
 
 int FamilySummary::indexOf(double n, double m) const {
-    const auto found = indexByKey_.find(Key{n + 0.0, m + 0.0});
-    return found == indexByKey_.end() ? -1 : found->second;
+    return indexByPair_.find({n, m}, [this](int index) { return pairOf(index); });
 }
 
-std::size_t FamilySummary::KeyHash::operator()(const Key& key) const {
-    const std::hash<double> hash;
-    return hash(key.n) * 31 + hash(key.m);
+PairIndex::Pair FamilySummary::pairOf(int index) const {
+    const Family& family = families_[static_cast<std::size_t>(index)];
+    return {family.n, family.m};
 }
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
+#include "families/chunked_store.h"
 #include "families/packed_text.h"
+#include "families/pair_index.h"
 #include "families/results_reader.h"
 
 namespace families {
@@ -36,27 +36,24 @@ struct Family {
     Extent rf;
 };
 
+// In file order; a family keeps its index and its place as more are found.
+using FamilyList = ChunkedStore<Family>;
+
 class FamilySummary : public HitSink {
 public:
     void take(const Hit& hit) override;
 
-    const std::vector<Family>& families() const { return families_; }
+    const FamilyList& families() const { return families_; }
     // The index of the family (N, M) in families(), or -1 when the file has none of it.
     int indexOf(double n, double m) const;
     std::uint64_t hitCount() const { return hitCount_; }
 
 private:
-    struct Key {
-        double n, m;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
+    PairIndex::Pair pairOf(int index) const;
 
-    std::vector<Family> families_;
-    std::unordered_map<Key, int, KeyHash> indexByKey_;
-    int lastIndex_ = -1;  // consecutive hits are mostly of one family
+    FamilyList families_;
+    PairIndex indexByPair_;  // of families_, by (N, M)
+    int lastIndex_ = -1;     // consecutive hits are mostly of one family
     std::uint64_t hitCount_ = 0;
 };
 

@@ -50,7 +50,7 @@ std::vector<std::string_view> familyColumns(const FamilyAnalysis& analysis) {
 void forEachFamilyRow(const FamilyAnalysis& analysis, Digits digits,
                       const std::function<void(const std::vector<std::string>&)>& take) {
     const bool withLevel = analysis.options().levels != nullptr;
-    const std::vector<Family>& families = analysis.summary().families();
+    const FamilyList& families = analysis.summary().families();
     for (std::size_t i = 0; i < families.size(); ++i) {
         const FamilyFacts& facts = analysis.facts()[i];
         if (facts.kept) take(familyRow(families[i], facts, withLevel, digits));

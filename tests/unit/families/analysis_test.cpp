@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "families/number_style.h"
 #include "families/readings.h"
 #include "unit/families/chart_testing.h"
@@ -189,6 +193,46 @@ TEST(FamilyAnalysis, TheNearestOfEquallyNearSpursIsTheLowestOrderThenTheStronges
         {"only the order 6 one left that near", {{}, &levels, -20}, "-1,5"},
     };
     for (const auto& c : cases) EXPECT_EQ(nearestOf(c.options), c.nearest) << c.name;
+}
+
+// A level reads back as it was set, the zeros and the infinities a difference of huge levels
+// comes to as well; none until one is set.
+TEST(OptionalLevel, HoldsEveryLevelAndNoneBeforeOne) {
+    EXPECT_FALSE(OptionalLevel());
+    for (const double level :
+         {0.0, -0.0, -20.0, 35.5, 1e-300, -1.7e308, std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
+        OptionalLevel kept;
+        kept = level;
+        ASSERT_TRUE(kept) << level;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*kept), std::bit_cast<std::uint64_t>(level))
+            << level;
+    }
+}
+
+// An approach reads back whole, one of a sweep's hits without texts and a LO of -0 too, and the
+// last one set stays; none until one is set.
+TEST(OptionalApproach, HoldsTheLastApproachSetAndNoneBeforeOne) {
+    OptionalApproach nearest;
+    EXPECT_FALSE(nearest);
+    EXPECT_FALSE(nearest.has_value());
+    const Approach approaches[] = {
+        {2.5, 1000, 100, PackedText("1000"), PackedText("100")},
+        {0, -0.0, 0.5, PackedText("-0"), PackedText(".5")},
+        {1e-7, 3, 1e300, PackedText("3"), PackedText("1.000000000000000E+300")},
+        {0.25, 700, 150, PackedText(), PackedText()},
+    };
+    for (const Approach& approach : approaches) {
+        nearest = approach;
+        ASSERT_TRUE(nearest) << approach.lo;
+        EXPECT_EQ(nearest->distance, approach.distance) << approach.lo;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(nearest->lo),
+                  std::bit_cast<std::uint64_t>(approach.lo))
+            << approach.lo;
+        EXPECT_EQ((*nearest).intermediate, approach.intermediate) << approach.lo;
+        EXPECT_EQ(nearest->loText, approach.loText.text()) << approach.lo;
+        EXPECT_EQ(nearest->intermediateText, approach.intermediateText.text()) << approach.lo;
+    }
 }
 
 // A data sheet's levels are relative to its own reference; the analysis gives them relative to
