@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "unit/families/chart_testing.h"
 
@@ -24,6 +25,18 @@ struct Hovered {
     drawing::PictureLayout frame;
     std::unique_ptr<HoverPoints> points;
 };
+
+std::string spurPointsOf(const HoverPoints& points, int family) {
+    std::ostringstream out;
+    points.writeSpurPoints(out, family);
+    return out.str();
+}
+
+std::string distancePointsOf(const HoverPoints& points, int family) {
+    std::ostringstream out;
+    points.writeDistancePoints(out, family);
+    return out.str();
+}
 
 // The frame takes the survey, the points the second reading.
 std::unique_ptr<Hovered> hovered(const std::string& hitLines,
@@ -64,14 +77,14 @@ TEST(HoverPoints, KeepsEachChartsOwnFirstHitsTheWantedsOnItsLineOfDistanceZero) 
         {3, R"(["100","50.5","150.5",""])", R"(["100","50.5","150.5",""])"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(points.spurPointsOf(c.family), c.spur) << "family " << c.family;
-        EXPECT_EQ(points.distancePointsOf(c.family), c.distance) << "family " << c.family;
+        EXPECT_EQ(spurPointsOf(points, c.family), c.spur) << "family " << c.family;
+        EXPECT_EQ(distancePointsOf(points, c.family), c.distance) << "family " << c.family;
     }
 
     // Without the wanted there is no distance chart to point at.
     const auto alone = hovered(hitLine("2", "0", "50.5", "100", "200"));
-    EXPECT_EQ(alone->points->spurPointsOf(0), R"(["100","50.5","200",""])");
-    EXPECT_EQ(alone->points->distancePointsOf(0), "");
+    EXPECT_EQ(spurPointsOf(*alone->points, 0), R"(["100","50.5","200",""])");
+    EXPECT_EQ(distancePointsOf(*alone->points, 0), "");
 }
 
 // Cells are each family's own: two families with hits at the same place each keep theirs.
@@ -82,8 +95,8 @@ TEST(HoverPoints, FamiliesInOneCellEachKeepTheirOwnPoint) {
     const auto h = hovered(lines);
     ASSERT_EQ(h->analysis->wantedFamily(), 2);
     for (const int family : {0, 1}) {
-        EXPECT_EQ(h->points->spurPointsOf(family), R"(["100","50.5","200","49.5"])") << family;
-        EXPECT_EQ(h->points->distancePointsOf(family), R"(["100","50.5","200","49.5"])") << family;
+        EXPECT_EQ(spurPointsOf(*h->points, family), R"(["100","50.5","200","49.5"])") << family;
+        EXPECT_EQ(distancePointsOf(*h->points, family), R"(["100","50.5","200","49.5"])") << family;
     }
 }
 
@@ -105,10 +118,10 @@ TEST(HoverPoints, CoarsensTheDistanceRowsAsTheDistancesWidenKeepingTheFirstOfEac
                  hitLine("1", "1", state.intermediate, state.lo, "1000");
     }
     const auto h = hovered(lines);
-    EXPECT_EQ(h->points->distancePointsOf(0),
+    EXPECT_EQ(distancePointsOf(*h->points, 0),
               R"(["500.25","499.75","1000.5","0.5"],["550","450","1100","100"],)"
               R"(["500.75","499.25","1001.5","1.5"])");
-    EXPECT_EQ(h->points->distancePointsOf(1), R"(["500.25","499.75","1000",""])");
+    EXPECT_EQ(distancePointsOf(*h->points, 1), R"(["500.25","499.75","1000",""])");
 }
 
 }  // namespace
