@@ -100,6 +100,19 @@ TEST(HoverPoints, FamiliesInOneCellEachKeepTheirOwnPoint) {
     }
 }
 
+// Below the wanted, in one row of the distance chart: at each of the wanted's RFs its own cell.
+TEST(HoverPoints, KeepsAPointBelowTheWantedInEachColumnOfOneRow) {
+    const std::string lines =
+        hitLine("0", "2", "400", "600", "800") + hitLine("1", "1", "400", "600", "1000") +
+        hitLine("0", "2", "500", "700", "1000") + hitLine("1", "1", "500", "700", "1200");
+    const auto h = hovered(lines);
+    ASSERT_EQ(h->analysis->wantedFamily(), 1);
+    EXPECT_EQ(distancePointsOf(*h->points, 0),
+              R"(["600","400","800","-200"],["700","500","1000","-200"])");
+    EXPECT_EQ(distancePointsOf(*h->points, 1),
+              R"(["600","400","1000",""],["700","500","1200",""])");
+}
+
 TEST(HoverPoints, CoarsensTheDistanceRowsAsTheDistancesWidenKeepingTheFirstOfEachCell) {
     // 2·LO at the wanted's RF of 1000 MHz, in one column of the distance chart, LO − IF above it.
     // Over 0.75 MHz the rows are finer than 0.005 MHz and 0.5 and 0.75 have cells of their own;
