@@ -110,7 +110,8 @@ std::uint64_t HoverPoints::distanceKey(const DistancePoint& point) const {
 }
 
 // Coarsens the rows where `delta` widens the span past them: the points are rebuilt in place, in
-// the order of the file, keeping of each family the first in each coarser cell.
+// the order of the file, keeping of each family the first in each coarser cell, and the texts of
+// those dropped go where no spur point keeps them.
 void HoverPoints::widenRows(double delta) {
     lowestDelta_ = std::min(lowestDelta_, delta);
     highestDelta_ = std::max(highestDelta_, delta);
@@ -128,7 +129,34 @@ void HoverPoints::widenRows(double delta) {
         distanceLists_.append(point.family);
         distancePoints_[kept++] = point;
     }
+    if (kept == distancePoints_.size()) return;
     distancePoints_.cutTo(kept);
+    dropUnusedTexts();
+}
+
+// Keeps the texts the points refer to, renumbered. The points of each chart refer to their texts
+// in ascending order, as they came, so one merge of the two meets each text kept in turn, a text
+// of both charts twice running.
+void HoverPoints::dropUnusedTexts() {
+    constexpr std::uint32_t none = ~std::uint32_t{0};
+    std::uint32_t kept = 0;
+    std::uint32_t last = none;  // the index the last text kept had
+    const auto keep = [&](std::uint32_t& text) {
+        if (text != last) {
+            last = text;
+            texts_.moveDown(text, kept++);
+        }
+        text = kept - 1;
+    };
+    std::size_t spur = 0;
+    std::size_t distance = 0;
+    while (spur < spurTexts_.size() || distance < distancePoints_.size()) {
+        const bool spurNext =
+            distance == distancePoints_.size() ||
+            (spur < spurTexts_.size() && spurTexts_[spur] <= distancePoints_[distance].text);
+        keep(spurNext ? spurTexts_[spur++] : distancePoints_[distance++].text);
+    }
+    texts_.cutTo(kept);
 }
 
 void HoverPoints::writeSpurPoints(std::ostream& out, int family) const {

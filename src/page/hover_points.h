@@ -32,6 +32,8 @@ public:
     // and for the wanted's own hits.
     void writeSpurPoints(std::ostream& out, int family) const;
     void writeDistancePoints(std::ostream& out, int family) const;
+    // How many texts it holds: one for each hit that is a point on either chart.
+    std::size_t textCount() const { return texts_.size(); }
 
 private:
     struct DistancePoint {
@@ -45,6 +47,7 @@ private:
     std::optional<DistancePoint> distancePointOf(const families::AnalysedHit& hit);
     std::uint64_t distanceKey(const DistancePoint& point) const;
     void widenRows(double delta);
+    void dropUnusedTexts();
     std::string hitText(const families::AnalysedHit& hit) const;
 
     const drawing::PictureLayout& frame_;

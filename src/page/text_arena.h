@@ -1,6 +1,7 @@
 // Short texts kept end to end in blocks of one arena, where a std::string each would cost 32
 // bytes and, past 15 characters, a heap block. A text is its index in the order of adding; it
-// costs its characters and 8 bytes of where it ends.
+// costs its characters and 8 bytes of where it ends. Texts no longer wanted are dropped by moving
+// those kept down over them.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,21 @@ public:
         characters_.forEachPiece(begin, ends_[index], [&](std::span<const char> piece) {
             out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         });
+    }
+
+    // Moves the text of `from` down to index `to`, where the texts before `to` are the ones kept
+    // and no more than `from` are: with cutTo, drops the texts between those kept.
+    void moveDown(std::uint32_t from, std::uint32_t to) {
+        const std::size_t begin = from == 0 ? 0 : ends_[from - 1];
+        std::size_t at = to == 0 ? 0 : ends_[to - 1];
+        for (std::size_t i = begin; i < ends_[from]; ++i) characters_[at++] = characters_[i];
+        ends_[to] = at;
+    }
+
+    // Keeps the first `count` texts.
+    void cutTo(std::size_t count) {
+        ends_.cutTo(count);
+        characters_.cutTo(count == 0 ? 0 : ends_[count - 1]);
     }
 
     std::size_t size() const { return ends_.size(); }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "unit/families/chart_testing.h"
@@ -36,6 +37,22 @@ std::string distancePointsOf(const HoverPoints& points, int family) {
     std::ostringstream out;
     points.writeDistancePoints(out, family);
     return out.str();
+}
+
+// The points of both charts of all the families, each text once.
+std::set<std::string> textsOf(const HoverPoints& points, int familyCount) {
+    std::set<std::string> texts;
+    for (int family = 0; family < familyCount; ++family) {
+        for (const std::string& joined :
+             {spurPointsOf(points, family), distancePointsOf(points, family)}) {
+            for (std::size_t at = 0; at < joined.size();) {
+                const std::size_t end = joined.find(']', at) + 1;
+                texts.insert(joined.substr(at, end - at));
+                at = end + 1;  // past the comma
+            }
+        }
+    }
+    return texts;
 }
 
 // The frame takes the survey, the points the second reading.
@@ -135,6 +152,10 @@ TEST(HoverPoints, CoarsensTheDistanceRowsAsTheDistancesWidenKeepingTheFirstOfEac
               R"(["500.25","499.75","1000.5","0.5"],["550","450","1100","100"],)"
               R"(["500.75","499.25","1001.5","1.5"])");
     EXPECT_EQ(distancePointsOf(*h->points, 1), R"(["500.25","499.75","1000",""])");
+    // The texts of the distance points dropped are gone, but where a spur point keeps them.
+    const std::set<std::string> texts = textsOf(*h->points, 2);
+    EXPECT_EQ(h->points->textCount(), texts.size());
+    EXPECT_LT(texts.size(), 10U);
 }
 
 }  // namespace

@@ -115,5 +115,43 @@ TEST(TextArena, WritesEachTextBackWholeAcrossBlocks) {
     }
 }
 
+// As the distance chart's coarser rows drop points: the texts kept moved down over the others,
+// whole, and texts added after them.
+TEST(TextArena, KeepsTheTextsMovedDownAndDropsTheRest) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < 3000; ++i)
+        texts.push_back(std::to_string(i) + std::string(i % 97, '.'));
+    const struct {
+        const char* name;
+        bool (*kept)(std::size_t);
+    } cases[] = {
+        {"every third", [](std::size_t i) { return i % 3 == 1; }},
+        {"all", [](std::size_t) { return true; }},
+        {"none", [](std::size_t) { return false; }},
+        {"all but the first", [](std::size_t i) { return i > 0; }},
+        {"the last", [](std::size_t i) { return i == 2999; }},
+    };
+    for (const auto& c : cases) {
+        TextArena arena;
+        for (const std::string& text : texts) arena.add(text);
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (!c.kept(i)) continue;
+            arena.moveDown(static_cast<std::uint32_t>(i),
+                           static_cast<std::uint32_t>(expected.size()));
+            expected.push_back(texts[i]);
+        }
+        arena.cutTo(expected.size());
+        expected.push_back("added");
+        EXPECT_EQ(arena.add("added"), expected.size() - 1) << c.name;
+        ASSERT_EQ(arena.size(), expected.size()) << c.name;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            std::ostringstream out;
+            arena.write(out, static_cast<std::uint32_t>(i));
+            ASSERT_EQ(out.str(), expected[i]) << c.name << " " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace page
