@@ -159,19 +159,19 @@ void HoverPoints::dropUnusedTexts() {
     texts_.cutTo(kept);
 }
 
-void HoverPoints::writeSpurPoints(std::ostream& out, int family) const {
+void HoverPoints::appendSpurPoints(std::string& out, int family) const {
     bool first = true;
     spurLists_.forEach(static_cast<std::size_t>(family), [&](std::size_t point) {
-        if (!std::exchange(first, false)) out << ',';
-        texts_.write(out, spurTexts_[point]);
+        if (!std::exchange(first, false)) out += ',';
+        texts_.appendTo(out, spurTexts_[point]);
     });
 }
 
-void HoverPoints::writeDistancePoints(std::ostream& out, int family) const {
+void HoverPoints::appendDistancePoints(std::string& out, int family) const {
     bool first = true;
     distanceLists_.forEach(static_cast<std::size_t>(family), [&](std::size_t point) {
-        if (!std::exchange(first, false)) out << ',';
-        texts_.write(out, distancePoints_[point].text);
+        if (!std::exchange(first, false)) out += ',';
+        texts_.appendTo(out, distancePoints_[point].text);
     });
 }
 

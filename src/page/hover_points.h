@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "drawing/picture_layout.h"
@@ -27,11 +26,11 @@ public:
                 families::Digits digits);
     void take(const families::AnalysedHit& hit) override;
 
-    // Write the family's points on a chart as JSON arrays of texts, ["LO","IF","RF","distance"],
+    // Append the family's points on a chart as JSON arrays of texts, ["LO","IF","RF","distance"],
     // joined by commas, in the order of the file; the distance is "" where the wanted is no hit,
     // and for the wanted's own hits.
-    void writeSpurPoints(std::ostream& out, int family) const;
-    void writeDistancePoints(std::ostream& out, int family) const;
+    void appendSpurPoints(std::string& out, int family) const;
+    void appendDistancePoints(std::string& out, int family) const;
     // How many texts it holds: one for each hit that is a point on either chart.
     std::size_t textCount() const { return texts_.size(); }
 

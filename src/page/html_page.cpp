@@ -26,21 +26,25 @@ std::string chartData(const drawing::Plot& plot, std::string_view xName, int xTi
            ",\"yTicks\":" + std::to_string(yTicks) + "}";
 }
 
-void writeFamilyData(std::ostream& out, const drawing::FamilyDrawing& drawing,
-                     const families::FamilyAnalysis& analysis, const HoverPoints& points,
-                     families::Digits digits) {
+std::string familyData(const drawing::FamilyDrawing& drawing,
+                       const families::FamilyAnalysis& analysis, const HoverPoints& points,
+                       families::Digits digits) {
     const families::Family& family = analysis.summary().families()[drawing.family];
     const families::FamilyFacts& facts = analysis.facts()[drawing.family];
-    out << "{\"key\":" << jsonText(drawing.key) << ",\"label\":" << jsonText(drawing.label)
-        << ",\"n\":" << jsonText(families::shownText(family.n, family.nText.text(), digits))
-        << ",\"m\":" << jsonText(families::shownText(family.m, family.mText.text(), digits))
-        << ",\"order\":" << jsonText(families::derivedText(facts.order, digits)) << ",\"level\":"
-        << (facts.level ? jsonText(families::shortestDoubleText(*facts.level)) : "null")
-        << ",\"wanted\":" << (drawing.wanted ? "true" : "false") << ",\"points\":{\"spur\":[";
-    points.writeSpurPoints(out, drawing.family);
-    out << "],\"distance\":[";
-    points.writeDistancePoints(out, drawing.family);
-    out << "]}}";
+    // One string a family, written at once: the page's stream seeks the end of its line in all
+    // it holds of the line at each write, and a family's line may be long.
+    std::string data =
+        "{\"key\":" + jsonText(drawing.key) + ",\"label\":" + jsonText(drawing.label) +
+        ",\"n\":" + jsonText(families::shownText(family.n, family.nText.text(), digits)) +
+        ",\"m\":" + jsonText(families::shownText(family.m, family.mText.text(), digits)) +
+        ",\"order\":" + jsonText(families::derivedText(facts.order, digits)) + ",\"level\":" +
+        (facts.level ? jsonText(families::shortestDoubleText(*facts.level)) : "null") +
+        ",\"wanted\":" + (drawing.wanted ? "true" : "false") + ",\"points\":{\"spur\":[";
+    points.appendSpurPoints(data, drawing.family);
+    data += "],\"distance\":[";
+    points.appendDistancePoints(data, drawing.family);
+    data += "]}}";
+    return data;
 }
 
 void writeData(std::ostream& out, const drawing::Drawing& drawing,
@@ -55,8 +59,7 @@ void writeData(std::ostream& out, const drawing::Drawing& drawing,
         << "},\"hasLevels\":" << (analysis.options().levels ? "true" : "false")
         << ",\"families\":[";
     for (std::size_t i = 0; i < drawing.families.size(); ++i) {
-        out << (i ? ",\n" : "\n");
-        writeFamilyData(out, drawing.families[i], analysis, points, digits);
+        out << (i ? ",\n" : "\n") << familyData(drawing.families[i], analysis, points, digits);
     }
     out << "]}";
 }

@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "page/chunked_store.h"
@@ -24,11 +24,11 @@ public:
         return static_cast<std::uint32_t>(ends_.size() - 1);
     }
 
-    // Writes the text of `index`, which may lie across blocks, piece by piece.
-    void write(std::ostream& out, std::uint32_t index) const {
+    // Appends the text of `index`, which may lie across blocks, piece by piece.
+    void appendTo(std::string& out, std::uint32_t index) const {
         const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
         characters_.forEachPiece(begin, ends_[index], [&](std::span<const char> piece) {
-            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            out.append(piece.data(), piece.size());
         });
     }
 

@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "unit/families/chart_testing.h"
 
@@ -28,15 +27,15 @@ struct Hovered {
 };
 
 std::string spurPointsOf(const HoverPoints& points, int family) {
-    std::ostringstream out;
-    points.writeSpurPoints(out, family);
-    return out.str();
+    std::string out;
+    points.appendSpurPoints(out, family);
+    return out;
 }
 
 std::string distancePointsOf(const HoverPoints& points, int family) {
-    std::ostringstream out;
-    points.writeDistancePoints(out, family);
-    return out.str();
+    std::string out;
+    points.appendDistancePoints(out, family);
+    return out;
 }
 
 // The points of both charts of all the families, each text once.

@@ -4,7 +4,6 @@
 // whole where they lie across the arena's blocks.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,9 +108,9 @@ TEST(TextArena, WritesEachTextBackWholeAcrossBlocks) {
     for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(arena.add(texts[i]), i);
     ASSERT_EQ(arena.size(), texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        std::ostringstream out;
-        arena.write(out, static_cast<std::uint32_t>(i));
-        ASSERT_EQ(out.str(), texts[i]) << i;
+        std::string out = "before ";
+        arena.appendTo(out, static_cast<std::uint32_t>(i));
+        ASSERT_EQ(out, "before " + texts[i]) << i;
     }
 }
 
@@ -146,9 +145,9 @@ TEST(TextArena, KeepsTheTextsMovedDownAndDropsTheRest) {
         EXPECT_EQ(arena.add("added"), expected.size() - 1) << c.name;
         ASSERT_EQ(arena.size(), expected.size()) << c.name;
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            std::ostringstream out;
-            arena.write(out, static_cast<std::uint32_t>(i));
-            ASSERT_EQ(out.str(), expected[i]) << c.name << " " << i;
+            std::string out = "before ";
+            arena.appendTo(out, static_cast<std::uint32_t>(i));
+            ASSERT_EQ(out, "before " + expected[i]) << c.name << " " << i;
         }
     }
 }
