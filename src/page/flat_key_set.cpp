@@ -14,10 +14,15 @@ constexpr std::size_t smallestSlotCount = 16;
 
 bool FlatKeySet::insert(std::uint64_t key) {
     assert(key != vacant);
-    if (!slots_.empty() && slots_[slotOf(key)] == key) return false;
+    if (slots_.empty()) grow();
+    std::size_t at = slotOf(key);
+    if (slots_[at] == key) return false;
     // Not held: only now may the set grow, before the key takes its slot.
-    if (4 * (size_ + 1) > 3 * slots_.size()) grow();
-    slots_[slotOf(key)] = key;
+    if (4 * (size_ + 1) > 3 * slots_.size()) {
+        grow();
+        at = slotOf(key);
+    }
+    slots_[at] = key;
     ++size_;
     return true;
 }
