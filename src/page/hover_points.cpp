@@ -29,6 +29,13 @@ int exponentFor(double span, int rows) {
 // geometry's growth stops at some 64 families), so a cell's column and row take 16 bits each, a
 // row below 0 as its two's complement; a family's index, a nonnegative int, keeps the key from
 // the set's vacant mark.
+using G = drawing::PictureGeometry;
+constexpr int mostGrowth = G::growthTo - G::growthFrom;
+static_assert((G{}.plotWidth + G::widthPerFamily * mostGrowth) / cellSize < 1 << 16);
+static_assert((G{}.spurHeight + G::spurHeightPerFamily * mostGrowth) / cellSize < 1 << 16);
+static_assert(distanceRowsPerCellHeight *
+                  (G{}.distanceHeight + G::distanceHeightPerFamily * mostGrowth) / cellSize <
+              1 << 14);
 std::uint64_t keyOf(int family, std::uint32_t column, std::int32_t row) {
     return std::uint64_t{static_cast<std::uint32_t>(family)} << 32 | (column & 0xffff) << 16 |
            (static_cast<std::uint32_t>(row) & 0xffff);
