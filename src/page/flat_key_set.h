@@ -22,8 +22,8 @@ public:
     std::size_t size() const { return size_; }
     std::size_t slotCount() const { return slots_.size(); }
 
-    // The slot a key is first sought in, of `slotCount` (a power of two): the high bits of a
-    // mix of all its bits, so keys that differ only in a few low or high bits spread.
+    // The slot a key is first sought in, of `slotCount` (a power of two above 1): the high bits of
+    // a mix of all its bits, so keys that differ only in a few low or high bits spread.
     static std::size_t homeSlot(std::uint64_t key, std::size_t slotCount);
 
 private:
