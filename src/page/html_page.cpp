@@ -31,15 +31,19 @@ std::string familyData(const drawing::Drawing& picture, const drawing::FamilyDra
                        families::Digits digits) {
     const families::Family& family = analysis.summary().families()[drawing.family];
     const families::FamilyFacts& facts = analysis.facts()[drawing.family];
-    return "{\"key\":" + jsonText(picture.key(drawing)) +
-           ",\"label\":" + jsonText(picture.label(drawing)) +
-           ",\"n\":" + jsonText(families::shownText(family.n, family.nText.text(), digits)) +
-           ",\"m\":" + jsonText(families::shownText(family.m, family.mText.text(), digits)) +
-           ",\"order\":" + jsonText(families::derivedText(facts.order, digits)) + ",\"level\":" +
-           (facts.level ? jsonText(families::shortestDoubleText(*facts.level)) : "null") +
-           ",\"wanted\":" + (drawing.wanted() ? "true" : "false") + ",\"points\":{\"spur\":[" +
-           points.spurPointsOf(drawing.family) + "],\"distance\":[" +
-           points.distancePointsOf(drawing.family) + "]}}";
+    std::string data =
+        "{\"key\":" + jsonText(picture.key(drawing)) +
+        ",\"label\":" + jsonText(picture.label(drawing)) +
+        ",\"n\":" + jsonText(families::shownText(family.n, family.nText.text(), digits)) +
+        ",\"m\":" + jsonText(families::shownText(family.m, family.mText.text(), digits)) +
+        ",\"order\":" + jsonText(families::derivedText(facts.order, digits)) + ",\"level\":" +
+        (facts.level ? jsonText(families::shortestDoubleText(*facts.level)) : "null") +
+        ",\"wanted\":" + (drawing.wanted() ? "true" : "false") + ",\"points\":{\"spur\":[";
+    points.appendSpurPoints(data, drawing.family);
+    data += "],\"distance\":[";
+    points.appendDistancePoints(data, drawing.family);
+    data += "]}}";
+    return data;
 }
 
 void writeData(std::ostream& out, const drawing::Drawing& drawing,

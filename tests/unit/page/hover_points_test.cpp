@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "unit/families/chart_testing.h"
 
@@ -24,6 +25,34 @@ struct Hovered {
     drawing::PictureLayout frame;
     std::unique_ptr<HoverPoints> points;
 };
+
+std::string spurPointsOf(const HoverPoints& points, int family) {
+    std::string out;
+    points.appendSpurPoints(out, family);
+    return out;
+}
+
+std::string distancePointsOf(const HoverPoints& points, int family) {
+    std::string out;
+    points.appendDistancePoints(out, family);
+    return out;
+}
+
+// The points of both charts of all the families, each text once.
+std::set<std::string> textsOf(const HoverPoints& points, int familyCount) {
+    std::set<std::string> texts;
+    for (int family = 0; family < familyCount; ++family) {
+        for (const std::string& joined :
+             {spurPointsOf(points, family), distancePointsOf(points, family)}) {
+            for (std::size_t at = 0; at < joined.size();) {
+                const std::size_t end = joined.find(']', at) + 1;
+                texts.insert(joined.substr(at, end - at));
+                at = end + 1;  // past the comma
+            }
+        }
+    }
+    return texts;
+}
 
 // The frame takes the survey, the points the second reading.
 std::unique_ptr<Hovered> hovered(const std::string& hitLines,
@@ -64,14 +93,14 @@ TEST(HoverPoints, KeepsEachChartsOwnFirstHitsTheWantedsOnItsLineOfDistanceZero) 
         {3, R"(["100","50.5","150.5",""])", R"(["100","50.5","150.5",""])"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(points.spurPointsOf(c.family), c.spur) << "family " << c.family;
-        EXPECT_EQ(points.distancePointsOf(c.family), c.distance) << "family " << c.family;
+        EXPECT_EQ(spurPointsOf(points, c.family), c.spur) << "family " << c.family;
+        EXPECT_EQ(distancePointsOf(points, c.family), c.distance) << "family " << c.family;
     }
 
     // Without the wanted there is no distance chart to point at.
     const auto alone = hovered(hitLine("2", "0", "50.5", "100", "200"));
-    EXPECT_EQ(alone->points->spurPointsOf(0), R"(["100","50.5","200",""])");
-    EXPECT_EQ(alone->points->distancePointsOf(0), "");
+    EXPECT_EQ(spurPointsOf(*alone->points, 0), R"(["100","50.5","200",""])");
+    EXPECT_EQ(distancePointsOf(*alone->points, 0), "");
 }
 
 // Cells are each family's own: two families with hits at the same place each keep theirs.
@@ -82,9 +111,22 @@ TEST(HoverPoints, FamiliesInOneCellEachKeepTheirOwnPoint) {
     const auto h = hovered(lines);
     ASSERT_EQ(h->analysis->wantedFamily(), 2);
     for (const int family : {0, 1}) {
-        EXPECT_EQ(h->points->spurPointsOf(family), R"(["100","50.5","200","49.5"])") << family;
-        EXPECT_EQ(h->points->distancePointsOf(family), R"(["100","50.5","200","49.5"])") << family;
+        EXPECT_EQ(spurPointsOf(*h->points, family), R"(["100","50.5","200","49.5"])") << family;
+        EXPECT_EQ(distancePointsOf(*h->points, family), R"(["100","50.5","200","49.5"])") << family;
     }
+}
+
+// Below the wanted, in one row of the distance chart: at each of the wanted's RFs its own cell.
+TEST(HoverPoints, KeepsAPointBelowTheWantedInEachColumnOfOneRow) {
+    const std::string lines =
+        hitLine("0", "2", "400", "600", "800") + hitLine("1", "1", "400", "600", "1000") +
+        hitLine("0", "2", "500", "700", "1000") + hitLine("1", "1", "500", "700", "1200");
+    const auto h = hovered(lines);
+    ASSERT_EQ(h->analysis->wantedFamily(), 1);
+    EXPECT_EQ(distancePointsOf(*h->points, 0),
+              R"(["600","400","800","-200"],["700","500","1000","-200"])");
+    EXPECT_EQ(distancePointsOf(*h->points, 1),
+              R"(["600","400","1000",""],["700","500","1200",""])");
 }
 
 TEST(HoverPoints, CoarsensTheDistanceRowsAsTheDistancesWidenKeepingTheFirstOfEachCell) {
@@ -105,10 +147,14 @@ TEST(HoverPoints, CoarsensTheDistanceRowsAsTheDistancesWidenKeepingTheFirstOfEac
                  hitLine("1", "1", state.intermediate, state.lo, "1000");
     }
     const auto h = hovered(lines);
-    EXPECT_EQ(h->points->distancePointsOf(0),
+    EXPECT_EQ(distancePointsOf(*h->points, 0),
               R"(["500.25","499.75","1000.5","0.5"],["550","450","1100","100"],)"
               R"(["500.75","499.25","1001.5","1.5"])");
-    EXPECT_EQ(h->points->distancePointsOf(1), R"(["500.25","499.75","1000",""])");
+    EXPECT_EQ(distancePointsOf(*h->points, 1), R"(["500.25","499.75","1000",""])");
+    // The texts of the distance points dropped are gone, but where a spur point keeps them.
+    const std::set<std::string> texts = textsOf(*h->points, 2);
+    EXPECT_EQ(h->points->textCount(), texts.size());
+    EXPECT_LT(texts.size(), 10U);
 }
 
 }  // namespace
