@@ -5,13 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "drawing/column_spans.h"
 #include "drawing/plot.h"
+#include "families/chunked_store.h"
 
 namespace drawing {
 
@@ -39,7 +39,7 @@ inline constexpr std::size_t noOwner = static_cast<std::size_t>(-1);
 // What labels should leave uncovered on a chart: boxes, each with the request whose own region it
 // is (which may have its label beside it). A chart of many small families has as many of them,
 // and where families crowd many alike: each box is kept once with how many it stands for, in
-// blocks that are never copied whole as they grow.
+// chunks that are never copied as they grow.
 class Obstacles {
 public:
     struct Counted {
@@ -56,7 +56,7 @@ private:
     std::size_t slotOf(const Box& box, std::size_t owner) const;
     void grow();
 
-    std::deque<Counted> kept_;
+    families::ChunkedStore<Counted> kept_;
     std::vector<std::uint32_t> slots_;  // open addressing: 1 + the index in kept_, 0 for none
 };
 

@@ -1,14 +1,17 @@
 // A growing sequence kept in chunks of a fixed size: an element never moves once added, so its
 // index and its address hold for good, growth copies nothing, and no more than one chunk's tail
 // stands empty, unwritten, so that a system that commits pages when first written does not
-// commit it. The survey's families, of which a file may hold hundreds of thousands.
+// commit it. The survey's families, of which a file may hold hundreds of thousands, the page's
+// hover points and the labels' obstacles.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -73,6 +76,28 @@ public:
             chunks_.push_back(std::move(chunk));
         }
         return *std::construct_at(chunks_.back().get() + size_++ % chunkSize);
+    }
+
+    void push_back(const T& value) { emplace_back() = value; }
+
+    // Keeps the first `size` elements (at most as many as it holds) and frees the chunks past
+    // them.
+    void cutTo(std::size_t size) {
+        assert(size <= size_);
+        size_ = size;
+        chunks_.resize((size + chunkSize - 1) / chunkSize);
+    }
+
+    // Calls `use` with the elements from `begin` up to `end`, chunk by chunk, in order.
+    template <class Use>
+    void forEachPiece(std::size_t begin, std::size_t end, Use use) const {
+        assert(end <= size_);
+        while (begin < end) {
+            const std::size_t inChunk = begin & (chunkSize - 1);
+            const std::size_t length = std::min(end - begin, chunkSize - inChunk);
+            use(std::span<const T>(chunks_[begin >> chunkShift].get() + inChunk, length));
+            begin += length;
+        }
     }
 
     const T& operator[](std::size_t index) const {

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "page/chunked_store.h"
+#include "families/chunked_store.h"
 
 namespace page {
 
@@ -53,7 +53,7 @@ private:
     };
 
     std::vector<Ends> ends_;
-    ChunkedStore<std::uint32_t, 4096> next_;
+    families::ChunkedStore<std::uint32_t, 4096> next_;
 };
 
 }  // namespace page

@@ -12,8 +12,8 @@
 
 #include "drawing/picture_layout.h"
 #include "families/analysis.h"
+#include "families/chunked_store.h"
 #include "families/number_style.h"
-#include "page/chunked_store.h"
 #include "page/family_lists.h"
 #include "page/flat_key_set.h"
 #include "page/text_arena.h"
@@ -58,10 +58,11 @@ private:
     // where there are many families of few hits.
     FlatKeySet spurCells_;
     FamilyLists spurLists_;
-    ChunkedStore<std::uint32_t, 4096> spurTexts_;  // of each spur point, in the order of spurLists_
+    families::ChunkedStore<std::uint32_t, 4096>
+        spurTexts_;  // of each spur point, in the order of spurLists_
     FlatKeySet distanceCells_;
     FamilyLists distanceLists_;
-    ChunkedStore<DistancePoint, 4096> distancePoints_;
+    families::ChunkedStore<DistancePoint, 4096> distancePoints_;
     // The distance chart's axis up is settled by the distances themselves, after the reading; so
     // its rows of cells are steps of 2^rowExponent_ MHz from 0, the finest in which the distances
     // met so far (and 0) span at most `distanceRows_` steps. A wider span coarsens them, keeping

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "page/chunked_store.h"
+#include "families/chunked_store.h"
 
 namespace page {
 
@@ -50,8 +50,8 @@ public:
     std::size_t size() const { return ends_.size(); }
 
 private:
-    ChunkedStore<char, std::size_t{1} << 16> characters_;
-    ChunkedStore<std::uint64_t, 4096> ends_;
+    families::ChunkedStore<char, std::size_t{1} << 16> characters_;
+    families::ChunkedStore<std::uint64_t, 4096> ends_;
 };
 
 }  // namespace page

@@ -1,12 +1,14 @@
-// The families' chunked store: elements read back by index and by iteration in the order they
-// were added, each made afresh, and never moved by what is added after them, across many chunks;
-// a store moved keeps them where they were and leaves none behind.
+// The chunked store: elements read back by index and by iteration in the order they were added,
+// each made afresh, and never moved by what is added after them, across many chunks; cut short
+// and grown again; read chunk by chunk; a store moved keeps them where they were and leaves none
+// behind.
 #include "families/chunked_store.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <iterator>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -73,6 +75,51 @@ TEST(ChunkedStore, AMovedStoreKeepsItsElementsInPlaceAndLeavesNone) {
     EXPECT_EQ(&assigned[4], fifth);
     store.emplace_back().value = 40;
     EXPECT_EQ(store[0].value, 40) << "a store moved from takes new elements";
+}
+
+TEST(ChunkedStore, KeepsValuesInPlaceAndInOrder) {
+    ChunkedStore<int, 4> store;
+    for (int i = 0; i < 10; ++i) store.push_back(10 * i);
+    const int* first = &store[0];
+    const int* fifth = &store[5];
+    for (int i = 10; i < 30; ++i) store.push_back(10 * i);
+    EXPECT_EQ(&store[0], first);
+    EXPECT_EQ(&store[5], fifth);
+    ASSERT_EQ(store.size(), 30U);
+    for (std::size_t i = 0; i < store.size(); ++i) EXPECT_EQ(store[i], static_cast<int>(10 * i));
+
+    // Cut within a block and at a block's end, then grown again after what is kept.
+    for (const std::size_t kept : {std::size_t{9}, std::size_t{8}, std::size_t{0}}) {
+        store.cutTo(kept);
+        store.push_back(-1);
+        ASSERT_EQ(store.size(), kept + 1);
+        for (std::size_t i = 0; i < kept; ++i) EXPECT_EQ(store[i], static_cast<int>(10 * i));
+        EXPECT_EQ(store[kept], -1) << kept;
+        store.cutTo(kept);
+    }
+}
+
+TEST(ChunkedStore, HandsOverRangesBlockByBlock) {
+    ChunkedStore<int, 4> store;
+    for (int i = 0; i < 13; ++i) store.push_back(i);
+    const struct {
+        std::size_t begin, end;
+        std::vector<std::size_t> pieces;
+    } cases[] = {
+        {0, 13, {4, 4, 4, 1}}, {1, 9, {3, 4, 1}}, {4, 8, {4}}, {5, 6, {1}}, {7, 7, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::size_t> pieces;
+        std::vector<int> values;
+        store.forEachPiece(c.begin, c.end, [&](std::span<const int> piece) {
+            pieces.push_back(piece.size());
+            values.insert(values.end(), piece.begin(), piece.end());
+        });
+        EXPECT_EQ(pieces, c.pieces) << c.begin << ".." << c.end;
+        std::vector<int> expected;
+        for (std::size_t i = c.begin; i < c.end; ++i) expected.push_back(static_cast<int>(i));
+        EXPECT_EQ(values, expected) << c.begin << ".." << c.end;
+    }
 }
 
 }  // namespace
