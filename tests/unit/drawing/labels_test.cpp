@@ -68,13 +68,19 @@ TEST(PlaceLabels, CrowdedRegionsEachGetAFreePlaceWithinReachOfTheirOwn) {
     }
 }
 
-TEST(PlaceLabels, LeavesTheDotOfASmallFamilyUncovered) {
-    const Plot plot = plotOf(200, 100);
+// A region across the whole of a frame 200 wide, from 40 to 60 up.
+ColumnSpans wideRegion() {
     ColumnSpans wide;
     for (int column = 0; column < 200; ++column) {
         wide.add(column, column, 40);
         wide.add(column, column, 60);
     }
+    return wide;
+}
+
+TEST(PlaceLabels, LeavesTheDotOfASmallFamilyUncovered) {
+    const Plot plot = plotOf(200, 100);
+    const ColumnSpans wide = wideRegion();
     // The dot sits where the label of the wide region would go first: its middle.
     const Point dot{plot.xOf(100), plot.yOf(50)};
     Obstacles obstacles;
@@ -108,11 +114,7 @@ TEST(PlaceLabels, LeavesADotUncoveredAmongManyAndAtTheFramesEdge) {
 // families' dots costs as much as covering as many dots apart.
 TEST(PlaceLabels, AStackOfAlikeDotsWeighsAsManyDots) {
     const Plot plot = plotOf(200, 100);
-    ColumnSpans wide;
-    for (int column = 0; column < 200; ++column) {
-        wide.add(column, column, 40);
-        wide.add(column, column, 60);
-    }
+    const ColumnSpans wide = wideRegion();
     // Two dots at every place but a hole round the region's middle, where a stack stands: a
     // label in the hole covers the stack alone, anywhere else at least two dots.
     Obstacles obstacles;
