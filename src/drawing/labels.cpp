@@ -219,48 +219,23 @@ PlacedLabel cheapest(const std::vector<Candidate>& candidates, const Placed& pla
 
 constexpr int refinements = 3;
 
-bool sameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-bool sameBox(const Box& a, const Box& b) {
-    return sameBits(a.left, b.left) && sameBits(a.top, b.top) && sameBits(a.width, b.width) &&
-           sameBits(a.height, b.height);
-}
-
 }  // namespace
 
 void Obstacles::add(const Box& box, std::size_t owner) {
-    if (2 * (kept_.size() + 1) > slots_.size()) grow();
-    const std::size_t slot = slotOf(box, owner);
-    if (slots_[slot] != 0) {
-        ++kept_[slots_[slot] - 1].count;
-        return;
-    }
-    kept_.push_back({box, owner, 1});
-    slots_[slot] = static_cast<std::uint32_t>(kept_.size());
+    const auto keyOf = [&](int i) { return Key{kept_[i].box, kept_[i].owner}; };
+    const auto [index, added] = index_.tryAdd({box, owner}, static_cast<int>(kept_.size()), keyOf);
+    if (added) kept_.push_back({box, owner, 0});
+    ++kept_[index].count;
 }
 
-// The slot of that box and owner, or the empty one where it would go.
-std::size_t Obstacles::slotOf(const Box& box, std::size_t owner) const {
+// Boxes equal as doubles compare are one key, so -0 and +0 hash alike.
+std::uint64_t Obstacles::KeyHash::operator()(const Key& key) const {
     constexpr std::uint64_t golden = 0x9e3779b97f4a7c15;  // 2^64 divided by the golden ratio
-    std::uint64_t hash = owner;
-    for (const double value : {box.left, box.top, box.width, box.height}) {
-        hash = (hash ^ std::bit_cast<std::uint64_t>(value)) * golden;
+    std::uint64_t hash = key.owner;
+    for (const double value : {key.box.left, key.box.top, key.box.width, key.box.height}) {
+        hash = (hash ^ std::bit_cast<std::uint64_t>(value + 0.0)) * golden;
     }
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = (hash ^ hash >> 29) & mask;; at = (at + 1) & mask) {
-        if (slots_[at] == 0) return at;
-        const Counted& kept = kept_[slots_[at] - 1];
-        if (kept.owner == owner && sameBox(kept.box, box)) return at;
-    }
-}
-
-void Obstacles::grow() {
-    slots_.assign(std::max<std::size_t>(16, 2 * slots_.size()), 0);
-    for (std::size_t i = 0; i < kept_.size(); ++i) {
-        slots_[slotOf(kept_[i].box, kept_[i].owner)] = static_cast<std::uint32_t>(i + 1);
-    }
+    return hash;
 }
 
 std::vector<std::optional<PlacedLabel>> placeLabels(const std::vector<LabelRequest>& requests,

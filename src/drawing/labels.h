@@ -12,6 +12,7 @@
 #include "drawing/column_spans.h"
 #include "drawing/plot.h"
 #include "families/chunked_store.h"
+#include "families/key_index.h"
 
 namespace drawing {
 
@@ -22,6 +23,7 @@ struct Box {
     double height = 0;
     double right() const { return left + width; }
     double bottom() const { return top + height; }
+    friend bool operator==(const Box&, const Box&) = default;
 };
 
 // Where a placed label's text is anchored in its box: a label to the side of its region starts
@@ -53,11 +55,17 @@ public:
     const Counted& operator[](std::size_t i) const { return kept_[i]; }
 
 private:
-    std::size_t slotOf(const Box& box, std::size_t owner) const;
-    void grow();
+    struct Key {
+        Box box;
+        std::size_t owner = noOwner;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::uint64_t operator()(const Key& key) const;
+    };
 
     families::ChunkedStore<Counted> kept_;
-    std::vector<std::uint32_t> slots_;  // open addressing: 1 + the index in kept_, 0 for none
+    families::KeyIndex<Key, KeyHash> index_;  // of kept_, by box and owner
 };
 
 struct LabelRequest {
