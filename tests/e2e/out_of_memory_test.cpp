@@ -48,9 +48,9 @@ TEST(OutOfMemory, TheSweepsArraysFailingIsErrorSeven) {
         << session.screenText();
 }
 
-// A file of 360,000 families of one hit each (10.8 MB): the charts take some 580 MB resident,
-// about 1.6 kB a family, and fit in 768 MB of address space; in 256 MB the run ends with the
-// cause and status 1.
+// A file of 360,000 families of one hit each (10.8 MB): both charts at once take some 180 MB
+// resident, about 500 bytes a family, and fit in 320 MB of address space; in 96 MB the run
+// ends with the cause and status 1.
 TEST(OutOfMemory, SpurchartOfVeryManyFamiliesFitsItsBoundAndSaysSoBelowIt) {
     const std::optional<std::string> program = programThatCanRunOutOfMemory();
     if (!program) {
@@ -68,11 +68,11 @@ TEST(OutOfMemory, SpurchartOfVeryManyFamiliesFitsItsBoundAndSaysSoBelowIt) {
     chart.program = (programs / "spurchart").string();
     chart.arguments = {"many.txt", "--svg", "many.svg", "--html", "many.html"};
     chart.workingDirectory = folder.path().string();
-    chart.limits = {{RLIMIT_AS, std::uint64_t{768} << 20}};
+    chart.limits = {{RLIMIT_AS, std::uint64_t{320} << 20}};
     const ProgramRun fits = runCollected(chart, std::chrono::seconds(300));
     EXPECT_EQ(fits.status, ExitStatus::ofCode(0)) << fits.errors;
     EXPECT_EQ(std::count(fits.output.begin(), fits.output.end(), '\n'), 360001);
-    chart.limits = {{RLIMIT_AS, std::uint64_t{256} << 20}};
+    chart.limits = {{RLIMIT_AS, std::uint64_t{96} << 20}};
     const ProgramRun tooLittle = runCollected(chart, std::chrono::seconds(300));
     EXPECT_EQ(tooLittle.status, ExitStatus::ofCode(1));
     EXPECT_EQ(tooLittle.errors, "spurchart: Error 7  at pgm-ctr: 500 - out of memory\n");
