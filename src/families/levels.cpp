@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "core/table_words.h"
+
 namespace families {
 
 std::optional<double> LevelTable::levelOf(double n, double m) const {
@@ -22,43 +24,6 @@ namespace {
 
 constexpr std::string_view minusSign = "\u2212";  // as a data sheet's PDF gives it
 constexpr int largestHarmonic = 9999;
-
-struct Word {
-    std::string_view text;
-    std::size_t column;  // from 1, counting characters, not the bytes of UTF-8
-};
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-// The words of one line, up to a '#'.
-std::vector<Word> wordsOf(std::string_view line) {
-    std::vector<Word> words;
-    std::size_t column = 1;
-    std::size_t at = 0;
-    const auto advance = [&] {
-        if ((static_cast<unsigned char>(line[at]) & 0xc0) != 0x80) ++column;
-        ++at;
-    };
-    while (at < line.size() && line[at] != '#') {
-        if (isBlank(line[at])) {
-            advance();
-            continue;
-        }
-        const std::size_t start = at, startColumn = column;
-        while (at < line.size() && !isBlank(line[at]) && line[at] != '#') advance();
-        words.push_back({line.substr(start, at - start), startColumn});
-    }
-    return words;
-}
-
-// The column just after the line's last character before a comment: where a missing word goes.
-std::size_t endColumnOf(std::string_view line) {
-    std::size_t column = 1;
-    for (const char c : line.substr(0, line.find('#'))) {
-        if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++column;
-    }
-    return column;
-}
 
 std::optional<int> harmonicOf(std::string_view text) {
     int value = 0;
@@ -108,7 +73,7 @@ public:
             const std::string_view line = text.substr(0, end);
             text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
             ++lineNumber;
-            const std::vector<Word> words = wordsOf(line);
+            const std::vector<core::TableWord> words = core::tableWords(line);
             if (words.empty()) continue;
             const bool taken =
                 headed ? takeRow(lineNumber, line, words) : takeHeading(lineNumber, line, words);
@@ -129,7 +94,8 @@ private:
         return false;
     }
 
-    bool takeHeading(std::size_t line, std::string_view text, const std::vector<Word>& words) {
+    bool takeHeading(std::size_t line, std::string_view text,
+                     const std::vector<core::TableWord>& words) {
         const std::string_view corner = words[0].text;
         if (corner != "M\\N" && corner != "N\\M" && corner != "m\\n" && corner != "n\\m") {
             return fail(line, words[0].column,
@@ -139,7 +105,7 @@ private:
         }
         rowsAreM_ = corner[0] == 'M' || corner[0] == 'm';
         if (words.size() == 1) {
-            return fail(line, endColumnOf(text),
+            return fail(line, core::endColumnOf(text),
                         "expected the harmonic of each column after " + quoted(corner) +
                             ", found the line's end");
         }
@@ -160,7 +126,8 @@ private:
         return true;
     }
 
-    bool takeRow(std::size_t line, std::string_view text, const std::vector<Word>& words) {
+    bool takeRow(std::size_t line, std::string_view text,
+                 const std::vector<core::TableWord>& words) {
         const auto harmonic = harmonicOf(words[0].text);
         if (!harmonic) {
             return fail(line, words[0].column,
@@ -173,21 +140,21 @@ private:
         }
         const std::size_t cells = words.size() - 1;
         if (cells < columns_.size()) {
-            return fail(line, endColumnOf(text),
+            return fail(line, core::endColumnOf(text),
                         "expected " + std::to_string(columns_.size()) +
                             " cells, one for each column of the heading, found the line's end "
                             "after " +
                             std::to_string(cells));
         }
         if (cells > columns_.size()) {
-            const Word& extra = words[columns_.size() + 1];
+            const core::TableWord& extra = words[columns_.size() + 1];
             return fail(line, extra.column,
                         "expected the line's end after " + std::to_string(columns_.size()) +
                             " cells, one for each column of the heading, found " +
                             quoted(extra.text));
         }
         for (std::size_t i = 0; i < cells; ++i) {
-            const Word& cell = words[i + 1];
+            const core::TableWord& cell = words[i + 1];
             if (cell.text == "-") continue;
             const auto level = levelValueOf(cell.text);
             if (!level) {

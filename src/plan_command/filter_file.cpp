@@ -2,39 +2,12 @@
 
 #include <vector>
 
+#include "core/table_words.h"
 #include "plan_command/text_escapes.h"
 
 namespace plan_command {
 
 namespace {
-
-struct Word {
-    std::string_view text;
-    std::size_t column;
-};
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-// The words of a line before any '#', with their columns in characters (UTF-8 counted whole).
-std::vector<Word> wordsOf(std::string_view line, std::size_t& endColumn) {
-    std::vector<Word> words;
-    std::size_t column = 1, at = 0;
-    const auto advance = [&] {
-        if ((static_cast<unsigned char>(line[at]) & 0xc0) != 0x80) ++column;
-        ++at;
-    };
-    while (at < line.size() && line[at] != '#') {
-        if (isBlank(line[at])) {
-            advance();
-            continue;
-        }
-        const std::size_t start = at, startColumn = column;
-        while (at < line.size() && !isBlank(line[at]) && line[at] != '#') advance();
-        words.push_back({line.substr(start, at - start), startColumn});
-    }
-    endColumn = column;
-    return words;
-}
 
 std::string quoted(std::string_view text) { return quotedForMessage(text); }
 
@@ -48,11 +21,10 @@ std::variant<plan::Rejection, FilterError> parseFilter(std::string_view text) {
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
-        std::size_t endColumn = 1;
-        const std::vector<Word> words = wordsOf(line, endColumn);
+        const std::vector<core::TableWord> words = core::tableWords(line);
         if (words.empty()) continue;
         if (words.size() == 1) {
-            return FilterError{lineNumber, endColumn,
+            return FilterError{lineNumber, core::endColumnOf(line),
                                "expected the rejection in dB after the frequency, found the "
                                "line's end"};
         }
