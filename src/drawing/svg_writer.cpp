@@ -148,28 +148,8 @@ private:
 
     // Grid lines, ticks and tick labels of one chart; the page redraws them when it zooms.
     void axes(const char* chart, const Plot& plot) {
-        const Rectangle& f = plot.frame;
-        const int right = f.left + f.width, bottom = f.top + f.height;
         out_ << "<g class=\"axes\" data-chart=\"" << chart << "\">\n";
-        for (const double value : plot.x.ticks) {
-            const std::string x = pixelText(plot.xOf(value));
-            out_ << "<line x1=\"" << x << "\" y1=\"" << f.top << "\" x2=\"" << x << "\" y2=\""
-                 << bottom << "\" stroke=\"" << gridColour << "\"/>"
-                 << "<line x1=\"" << x << "\" y1=\"" << bottom << "\" x2=\"" << x << "\" y2=\""
-                 << bottom + tickLength << "\" stroke=\"#000000\"/>"
-                 << "<text x=\"" << x << "\" y=\"" << bottom + xTickRow
-                 << "\" text-anchor=\"middle\">" << tickText(value, plot.x.decimals) << "</text>\n";
-        }
-        for (const double value : plot.y.ticks) {
-            const std::string y = pixelText(plot.yOf(value));
-            out_ << "<line x1=\"" << f.left << "\" y1=\"" << y << "\" x2=\"" << right << "\" y2=\""
-                 << y << "\" stroke=\"" << gridColour << "\"/>"
-                 << "<line x1=\"" << f.left - tickLength << "\" y1=\"" << y << "\" x2=\"" << f.left
-                 << "\" y2=\"" << y << "\" stroke=\"#000000\"/>"
-                 << "<text x=\"" << f.left - yTickGap << "\" y=\""
-                 << pixelText(plot.yOf(value) + yTickDrop) << "\" text-anchor=\"end\">"
-                 << tickText(value, plot.y.decimals) << "</text>\n";
-        }
+        writeAxisMarks(out_, plot);
         out_ << "</g>\n";
     }
 
@@ -387,6 +367,30 @@ private:
 };
 
 }  // namespace
+
+void writeAxisMarks(std::ostream& out, const Plot& plot) {
+    const Rectangle& f = plot.frame;
+    const int right = f.left + f.width, bottom = f.top + f.height;
+    for (const double value : plot.x.ticks) {
+        const std::string x = pixelText(plot.xOf(value));
+        out << "<line x1=\"" << x << "\" y1=\"" << f.top << "\" x2=\"" << x << "\" y2=\"" << bottom
+            << "\" stroke=\"" << gridColour << "\"/>"
+            << "<line x1=\"" << x << "\" y1=\"" << bottom << "\" x2=\"" << x << "\" y2=\""
+            << bottom + tickLength << "\" stroke=\"#000000\"/>"
+            << "<text x=\"" << x << "\" y=\"" << bottom + xTickRow << "\" text-anchor=\"middle\">"
+            << tickText(value, plot.x.decimals) << "</text>\n";
+    }
+    for (const double value : plot.y.ticks) {
+        const std::string y = pixelText(plot.yOf(value));
+        out << "<line x1=\"" << f.left << "\" y1=\"" << y << "\" x2=\"" << right << "\" y2=\"" << y
+            << "\" stroke=\"" << gridColour << "\"/>"
+            << "<line x1=\"" << f.left - tickLength << "\" y1=\"" << y << "\" x2=\"" << f.left
+            << "\" y2=\"" << y << "\" stroke=\"#000000\"/>"
+            << "<text x=\"" << f.left - yTickGap << "\" y=\""
+            << pixelText(plot.yOf(value) + yTickDrop) << "\" text-anchor=\"end\">"
+            << tickText(value, plot.y.decimals) << "</text>\n";
+    }
+}
 
 void writeSvgElement(std::ostream& out, const Drawing& drawing) { SvgWriter(out, drawing).write(); }
 

@@ -17,6 +17,10 @@ void writeSvgElement(std::ostream& out, const Drawing& drawing);
 // A standalone SVG document.
 void writeSvg(std::ostream& out, const Drawing& drawing);
 
+// A chart's grid lines and its axes' ticks and tick labels outside its frame, as every chart of
+// the pictures draws them (the plan's too); the caller groups them.
+void writeAxisMarks(std::ostream& out, const Plot& plot);
+
 // Text from anywhere as XML's element text or a double-quoted attribute's value, whatever its
 // bytes: the characters XML cannot carry replaced visibly (core::visibleText), & < > " escaped.
 // The page and the plan's chart write their texts with it too.

@@ -14,14 +14,9 @@ namespace {
 
 using G = PlanGeometry;
 
-constexpr const char* gridColour = "#e6e6e6";
-// Around a frame, in pixels from it: the ticks, the x axis's tick labels and title under it,
-// the y axis's tick labels left of it and its upright title `yTitleGap` left of the frame.
-constexpr int tickLength = 5;
-constexpr int xTickRow = 18;
+// Around a frame, in pixels from it (the ticks and their labels are the drawing's): the x
+// axis's title under it, and the y axis's upright title `yTitleGap` left of it.
 constexpr int xTitleRow = 38;
-constexpr int yTickGap = 8;
-constexpr int yTickDrop = 4;
 constexpr int yTitleGap = 62;
 constexpr int headingRise = 8;  // the slice's heading's baseline over its frame
 
@@ -93,27 +88,8 @@ private:
     }
 
     void axes(const drawing::Plot& plot) {
-        const drawing::Rectangle& f = plot.frame;
-        const int right = f.left + f.width, bottom = f.top + f.height;
         out_ << "<g class=\"axes\">\n";
-        for (const double value : plot.x.ticks) {
-            const std::string x = pixelText(plot.xOf(value));
-            out_ << "<line x1=\"" << x << "\" y1=\"" << f.top << "\" x2=\"" << x << "\" y2=\""
-                 << bottom << "\" stroke=\"" << gridColour << "\"/><line x1=\"" << x << "\" y1=\""
-                 << bottom << "\" x2=\"" << x << "\" y2=\"" << bottom + tickLength
-                 << "\" stroke=\"#000000\"/><text x=\"" << x << "\" y=\"" << bottom + xTickRow
-                 << "\" text-anchor=\"middle\">" << drawing::tickText(value, plot.x.decimals)
-                 << "</text>\n";
-        }
-        for (const double value : plot.y.ticks) {
-            const std::string y = pixelText(plot.yOf(value));
-            out_ << "<line x1=\"" << f.left << "\" y1=\"" << y << "\" x2=\"" << right << "\" y2=\""
-                 << y << "\" stroke=\"" << gridColour << "\"/><line x1=\"" << f.left - tickLength
-                 << "\" y1=\"" << y << "\" x2=\"" << f.left << "\" y2=\"" << y
-                 << "\" stroke=\"#000000\"/><text x=\"" << f.left - yTickGap << "\" y=\""
-                 << pixelText(plot.yOf(value) + yTickDrop) << "\" text-anchor=\"end\">"
-                 << drawing::tickText(value, plot.y.decimals) << "</text>\n";
-        }
+        drawing::writeAxisMarks(out_, plot);
         out_ << "</g>\n";
     }
 
