@@ -97,10 +97,7 @@ public:
     SvgWriter(std::ostream& out, const Drawing& drawing) : out_(out), d_(drawing) {}
 
     void write() {
-        out_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << d_.width << "\" height=\""
-             << d_.height << "\" viewBox=\"0 0 " << d_.width << ' ' << d_.height
-             << "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" font-size=\""
-             << G::fontSize << "\">\n";
+        writeSvgStart(out_, d_.width, d_.height, G::fontSize);
         definitions();
         out_ << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
         title();
@@ -367,6 +364,13 @@ private:
 };
 
 }  // namespace
+
+void writeSvgStart(std::ostream& out, int width, int height, int fontSize) {
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << width << ' ' << height
+        << "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" font-size=\""
+        << fontSize << "\">\n";
+}
 
 void writeAxisMarks(std::ostream& out, const Plot& plot) {
     const Rectangle& f = plot.frame;

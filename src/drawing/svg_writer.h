@@ -17,6 +17,9 @@ void writeSvgElement(std::ostream& out, const Drawing& drawing);
 // A standalone SVG document.
 void writeSvg(std::ostream& out, const Drawing& drawing);
 
+// The <svg> element's opening tag, of that size in pixels, in the pictures' font.
+void writeSvgStart(std::ostream& out, int width, int height, int fontSize);
+
 // A chart's grid lines and its axes' ticks and tick labels outside its frame, as every chart of
 // the pictures draws them (the plan's too); the caller groups them.
 void writeAxisMarks(std::ostream& out, const Plot& plot);

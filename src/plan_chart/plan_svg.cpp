@@ -43,10 +43,7 @@ public:
         : out_(out), p_(picture), d_(drawing) {}
 
     void write() {
-        out_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << d_.width << "\" height=\""
-             << d_.height << "\" viewBox=\"0 0 " << d_.width << ' ' << d_.height
-             << "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" font-size=\""
-             << G::fontSize << "\">\n";
+        drawing::writeSvgStart(out_, d_.width, d_.height, G::fontSize);
         definitions();
         out_ << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
              << "<text class=\"title\" x=\"" << G::plotLeft << "\" y=\"" << G::titleRow
