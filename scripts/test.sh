@@ -95,6 +95,11 @@ cmake --build build-tests/windows -j "$jobs"
 export WINEPREFIX=$PWD/build-tests/windows/wine WINEDEBUG=-all
 wine wineboot --init
 wineserver --wait
+# One wine server for all the Windows tests, ended with this script: where each stage's server
+# ended after it, the tests that ctest starts at once raced to start the next, and now and then
+# one seemed to end before its program ran.
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
 
 # The end-to-end tests compare the aarch64 program's results files with this build's, then the
 # clang program's and the Windows program's, and run the Windows programs in a terminal.
