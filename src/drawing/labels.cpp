@@ -1,9 +1,10 @@
 #include "drawing/labels.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
+
+#include "families/key_bits.h"
 
 namespace drawing {
 
@@ -230,10 +231,9 @@ void Obstacles::add(const Box& box, std::size_t owner) {
 
 // Boxes equal as doubles compare are one key, so -0 and +0 hash alike.
 std::uint64_t Obstacles::KeyHash::operator()(const Key& key) const {
-    constexpr std::uint64_t golden = 0x9e3779b97f4a7c15;  // 2^64 divided by the golden ratio
     std::uint64_t hash = key.owner;
     for (const double value : {key.box.left, key.box.top, key.box.width, key.box.height}) {
-        hash = (hash ^ std::bit_cast<std::uint64_t>(value + 0.0)) * golden;
+        hash = (hash ^ families::keyBitsOf(value)) * families::goldenMultiplier;
     }
     return hash;
 }

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "families/key_bits.h"
+
 namespace families {
 
 // The value kept for a key when a table is a set.
@@ -61,14 +63,13 @@ private:
 
     static std::uint64_t bitsOf(double key) {
         assert(!std::isnan(key));
-        return std::bit_cast<std::uint64_t>(key + 0.0);  // -0 + 0 is +0
+        return keyBitsOf(key);
     }
 
     // The slot that holds `bits`, or the empty one where it would go.
     std::size_t slotOf(std::uint64_t bits) const {
-        constexpr std::uint64_t golden = 0x9e3779b97f4a7c15;  // 2^64 divided by the golden ratio
         const std::size_t mask = slots_.size() - 1;
-        std::size_t at = static_cast<std::size_t>((bits * golden) >> shift_);
+        std::size_t at = static_cast<std::size_t>((bits * goldenMultiplier) >> shift_);
         while (slots_[at].key != bits && slots_[at].key != emptyKey) at = (at + 1) & mask;
         return at;
     }

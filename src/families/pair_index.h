@@ -2,11 +2,11 @@
 // are one key; 4 bytes a slot into the summary's own families.
 #pragma once
 
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 
+#include "families/key_bits.h"
 #include "families/key_index.h"
 
 namespace families {
@@ -22,10 +22,8 @@ struct HarmonicPair {
 struct HarmonicPairHash {
     std::uint64_t operator()(const HarmonicPair& key) const {
         assert(!std::isnan(key.first) && !std::isnan(key.second));
-        constexpr std::uint64_t golden = 0x9e3779b97f4a7c15;  // 2^64 divided by the golden ratio
-        const auto first = std::bit_cast<std::uint64_t>(key.first + 0.0);  // -0 + 0 is +0
-        const auto second = std::bit_cast<std::uint64_t>(key.second + 0.0);
-        return ((first * golden) ^ second) * golden;
+        return ((keyBitsOf(key.first) * goldenMultiplier) ^ keyBitsOf(key.second)) *
+               goldenMultiplier;
     }
 };
 
