@@ -167,18 +167,21 @@ void HoverPoints::dropUnusedTexts() {
 }
 
 void HoverPoints::appendSpurPoints(std::string& out, int family) const {
-    bool first = true;
-    spurLists_.forEach(static_cast<std::size_t>(family), [&](std::size_t point) {
-        if (!std::exchange(first, false)) out += ',';
-        texts_.appendTo(out, spurTexts_[point]);
-    });
+    appendPoints(out, spurLists_, family, [&](std::size_t point) { return spurTexts_[point]; });
 }
 
 void HoverPoints::appendDistancePoints(std::string& out, int family) const {
+    appendPoints(out, distanceLists_, family,
+                 [&](std::size_t point) { return distancePoints_[point].text; });
+}
+
+template <class TextOf>
+void HoverPoints::appendPoints(std::string& out, const FamilyLists& lists, int family,
+                               const TextOf& textOf) const {
     bool first = true;
-    distanceLists_.forEach(static_cast<std::size_t>(family), [&](std::size_t point) {
+    lists.forEach(static_cast<std::size_t>(family), [&](std::size_t point) {
         if (!std::exchange(first, false)) out += ',';
-        texts_.appendTo(out, distancePoints_[point].text);
+        texts_.appendTo(out, textOf(point));
     });
 }
 

@@ -48,6 +48,10 @@ private:
     void widenRows(double delta);
     void dropUnusedTexts();
     std::string hitText(const families::AnalysedHit& hit) const;
+    // The texts of a family's points on one chart, joined by commas; `textOf` gives a point's.
+    template <class TextOf>
+    void appendPoints(std::string& out, const FamilyLists& lists, int family,
+                      const TextOf& textOf) const;
 
     const drawing::PictureLayout& frame_;
     families::Digits digits_;
