@@ -131,7 +131,7 @@ std::vector<FamilyLabel> chartLabels(const Drawing& drawing, bool spur) {
         const FamilyDrawing& f = drawing.families[i];
         const ColumnSpans* spans =
             spur ? regions.spurSpans(f.family) : regions.distanceSpans(f.family);
-        if (!spans || spans->empty()) continue;
+        if (!spans) continue;
         requests.push_back({spans, textWidth(drawing.label(f), labelFontSize)});
         requesting.push_back(i);
     }
